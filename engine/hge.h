@@ -1,0 +1,184 @@
+// The engine object: window, frame loop, timer, input, textures, drawing and the resource
+// pack, behind one small set of calls. Game code sees only this header; SDL stays inside
+// engine/. Two backends implement it: a real window, and a headless one that renders the same
+// frames offscreen with a manual clock and scripted input.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Interface version that callers pass to hgeCreate.
+constexpr int HGE_VERSION = 0x160;
+
+using HTEXTURE = std::uint32_t;
+using HTARGET = std::uint32_t;
+
+// One corner of a quad: screen position, depth, ARGB colour and texture coordinates (0..1).
+struct hgeVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.5f;
+    std::uint32_t col = 0xFFFFFFFF;
+    float tx = 0.0f;
+    float ty = 0.0f;
+};
+
+// Four vertices (top-left, top-right, bottom-right, bottom-left), a texture and a blend mode.
+struct hgeQuad {
+    hgeVertex v[4];
+    HTEXTURE tex = 0;
+    int blend = 2;
+};
+
+// Blend mode 2: texture colour multiplied by vertex colour, alpha-blended over the frame.
+constexpr int HGE_BLEND_DEFAULT = 2;
+
+// State numbers understood by System_SetState.
+enum hgeState : int {
+    HGE_STATE_FRAME_FUNC = 1,
+    HGE_STATE_RENDER_FUNC = 2,
+    HGE_STATE_TITLE = 7,
+    HGE_STATE_SCREEN_WIDTH = 8,
+    HGE_STATE_SCREEN_HEIGHT = 9,
+    HGE_STATE_SCREEN_BPP = 10,
+    HGE_STATE_WINDOWED = 11,
+    HGE_STATE_DEPTH_BUFFER = 12,
+    HGE_STATE_TEXTURE_FILTER = 13,
+    HGE_STATE_USE_SOUND = 18,
+    HGE_STATE_FPS = 23,
+    HGE_STATE_DONT_SUSPEND = 24,
+    HGE_STATE_HIDE_MOUSE = 25,
+};
+
+// Key codes of Input_GetKeyState and Input_GetKey. Letters and digits use their upper-case
+// ASCII codes ('A' = 65, '0' = 48).
+enum hgeKeyCode : int {
+    HGE_KEY_LBUTTON = 1,
+    HGE_KEY_RBUTTON = 2,
+    HGE_KEY_ENTER = 13,
+    HGE_KEY_ESCAPE = 27,
+    HGE_KEY_SPACE = 32,
+    HGE_KEY_F12 = 123,
+};
+
+// Message box styles (bit flags).
+enum hgeMessageBoxStyle : unsigned {
+    HGE_MB_OK = 0,
+    HGE_MB_ICONERROR = 0x10,
+    HGE_MB_SYSTEMMODAL = 0x1000,
+};
+
+using hgeCallback = bool (*)();
+
+// One scripted or injected input change. The headless backend applies these at frame starts.
+struct hgeInputEvent {
+    enum class Type { KeyDown, KeyUp, MouseMove, PointerLeave, PointerEnter };
+    Type type = Type::MouseMove;
+    int key = 0;  // key code for KeyDown/KeyUp (buttons are keys 1 and 2)
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// Options chosen on the command line before System_Initiate; the window backend ignores the
+// headless-only ones.
+struct hgeRunOptions {
+    bool headless = false;
+    long long frameLimit = -1;             // headless: stop after this many frames; -1 = never
+    std::vector<std::pair<long long, hgeInputEvent>> script;  // (frame, event), frame >= 1
+    std::string screenshotPath;            // written after the last frame when not empty
+};
+
+// A drawing call as the engine received it; tests collect these through Gfx_SetRecorder.
+struct hgeDrawCall {
+    enum class Kind { Quad, Line, Clear };
+    Kind kind = Kind::Quad;
+    hgeQuad quad;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0, z = 0;
+    std::uint32_t color = 0;
+};
+
+class EngineCore;
+
+class HGE {
+public:
+    // Drops one reference; the last Release destroys the engine.
+    void Release();
+
+    void System_SetState(hgeState state, bool value);
+    void System_SetState(hgeState state, int value);
+    void System_SetState(hgeState state, const char* value);
+    void System_SetState(hgeState state, hgeCallback value);
+    bool System_GetStateBool(hgeState state) const;
+    int System_GetStateInt(hgeState state) const;
+    std::string System_GetStateString(hgeState state) const;
+
+    // Our own configuration call: choose the backend and the headless run options.
+    void System_Configure(const hgeRunOptions& options);
+
+    bool System_Initiate();
+    void System_Shutdown();
+    // Runs the frame loop until the window closes (or the headless frame limit is reached).
+    bool System_Start();
+    // Headless only: run exactly one frame (scripted input, frame function, render function).
+    // Returns false when the frame function asked to stop.
+    bool System_StepFrame();
+    const char* System_GetErrorMessage() const;
+    void System_Log(const char* format, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 2, 3)))
+#endif
+        ;
+    // Modal message box; headless answers OK at once and writes "caption: text" to stderr.
+    int System_MessageBox(const char* text, const char* caption, unsigned style);
+    // Starts a program with its arguments, without a shell and without waiting; headless
+    // records the arguments instead. Returns false when it could not be started.
+    bool System_Launch(const std::vector<std::string>& argv);
+    // Saves the last drawn frame as an opaque PNG.
+    bool System_Snapshot(const char* filename);
+    // Frames run since System_Initiate.
+    long long System_GetFrameCount() const;
+    bool System_IsHeadless() const;
+
+    bool Resource_AttachPack(const char* filename, const char* password = nullptr);
+    void* Resource_Load(const char* filename, std::uint32_t* size = nullptr);
+    void Resource_Free(void* resource);
+
+    HTEXTURE Texture_Load(const char* filename, std::uint32_t size = 0, bool mipmap = false);
+    void Texture_Free(HTEXTURE texture);
+    int Texture_GetWidth(HTEXTURE texture, bool original = false);
+    int Texture_GetHeight(HTEXTURE texture, bool original = false);
+
+    float Timer_GetDelta();
+
+    void Input_GetMousePos(float* x, float* y);
+    bool Input_IsMouseOver();
+    bool Input_GetKeyState(int key);
+    int Input_GetKey();
+    // Applies an input change now (headless tests; scripts go through the same path).
+    void Input_ApplyEvent(const hgeInputEvent& event);
+
+    bool Gfx_BeginScene(HTARGET target = 0);
+    void Gfx_EndScene();
+    void Gfx_Clear(std::uint32_t color);
+    void Gfx_RenderLine(float x1, float y1, float x2, float y2, std::uint32_t color = 0xFFFFFFFF,
+                        float z = 0.5f);
+    void Gfx_RenderQuad(const hgeQuad* quad);
+    // Test hook: every drawing call is also appended to *sink while it is set (null stops).
+    void Gfx_SetRecorder(std::vector<hgeDrawCall>* sink);
+
+    HGE(const HGE&) = delete;
+    HGE& operator=(const HGE&) = delete;
+
+private:
+    friend HGE* hgeCreate(int version);
+    HGE();
+    ~HGE();
+    std::unique_ptr<EngineCore> core_;
+    int references_ = 0;
+};
+
+// Returns the one engine object, adding a reference; null for an unknown interface version.
+HGE* hgeCreate(int version);

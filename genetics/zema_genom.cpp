@@ -1,0 +1,76 @@
+#include "genetics/zema_genom.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// Gene widths ride in the name list's pointer-sized value slot.
+void* WidthToValue(int width) {
+    return reinterpret_cast<void*>(static_cast<std::intptr_t>(width));
+}
+
+int ValueToWidth(void* value) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(value));
+}
+
+}  // namespace
+
+ZEMA_GENOM::ZEMA_GENOM(std::string_view name)
+    : name_(name), genes_(/*sorted=*/false, /*caseSensitive=*/false) {
+    Clear();
+}
+
+std::int32_t ZEMA_GENOM::AddGene(int width, std::string_view geneName) {
+    if (width < 0) {
+        width = 1;
+    } else if (width > kMaxGeneWidth) {
+        width = kMaxGeneWidth;
+    }
+    const int existing = genes_.IndexOf(geneName);
+    if (existing >= 0) {
+        return existing;
+    }
+    // Global bit indices are 32-bit; a schema that outgrew them could not be addressed.
+    if (totalBits_ > std::numeric_limits<std::int32_t>::max() - width) {
+        return -1;
+    }
+    totalBits_ += width;
+    return genes_.Add(geneName, WidthToValue(width));
+}
+
+void ZEMA_GENOM::Clear() {
+    genes_.Clear();
+    totalBits_ = 0;
+}
+
+void ZEMA_GENOM::CopyFrom(const ZEMA_GENOM& other) {
+    if (&other == this) {
+        return;
+    }
+    name_ = other.name_;
+    totalBits_ = other.totalBits_;
+    genes_.Clear();
+    for (int i = 0; i < other.genes_.Count(); ++i) {
+        genes_.Add(other.genes_.Text(i), other.genes_.Value(i));
+    }
+}
+
+const std::string& ZEMA_GENOM::GeneName(int index) const {
+    static const std::string kNone;
+    if (index < 0 || index >= genes_.Count()) {
+        return kNone;
+    }
+    return genes_.Text(index);
+}
+
+int ZEMA_GENOM::GeneWidthAt(int index) const {
+    if (index < 0 || index >= genes_.Count()) {
+        return 0;
+    }
+    return ValueToWidth(genes_.Value(index));
+}
+
+int ZEMA_GENOM::IndexOf(std::string_view geneName) const {
+    return genes_.IndexOf(geneName);
+}

@@ -1,0 +1,116 @@
+// DROM: a scene of named, numbered objects kept in depth order, with the registry of the
+// graphics they are drawn with.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/hge.h"
+#include "engine/string_list.h"
+#include "scene/drom_collision_circle.h"
+#include "scene/drom_graphics.h"
+#include "scene/drom_object.h"
+#include "scene/scene_ref.h"
+
+class hgeRect;
+
+class DROM {
+  public:
+    DROM();
+    ~DROM();
+
+    DROM(const DROM&) = delete;
+    DROM& operator=(const DROM&) = delete;
+
+    // --- Objects ---
+
+    // Makes an object with the next number, at depth y, and lists it by name and depth. The
+    // graphic may be null (such an object is listed but never drawn or hit). Null only when the
+    // numbers of a very long run are used up.
+    DROM_OBJECT* CreateObject(std::string_view name, DROM_GRAPHICS* graphic, float x, float y);
+    // Destroys an object of this scene. Null and other scenes' objects are left alone. A query
+    // result that pointed at it reads null from then on.
+    void RemoveObject(DROM_OBJECT* object);
+    // Removes every object, oldest first; numbering starts again at 1.
+    void RemoveAllObjects();
+
+    // Position of the object in the draw order, or -1 when it is null or not in this scene.
+    int DrawIndexOf(const DROM_OBJECT* object) const;
+    // As above for a remembered object, but -1 as well when the object remembered is gone and
+    // another one now lives at its address.
+    int DrawIndexOf(const SceneRef& ref) const;
+    // The remembered object while it is still in this scene, else null.
+    DROM_OBJECT* Lookup(const SceneRef& ref) const;
+
+    // Moves an object of this scene in the draw order; larger depths are drawn later.
+    void SetDepth(DROM_OBJECT* object, float depth);
+
+    // Finds the active objects whose name begins with the prefix, in name order (objects of
+    // one name newest first), and returns how many there are.
+    int Query(std::string_view prefix);
+    // The index-th object of the last query; null out of range or once it has been removed.
+    DROM_OBJECT* QueryResult(int index) const;
+    int QueryCount() const { return queryResults_.Count(); }
+
+    // The text under which an object of that depth and number stands in the draw order: the
+    // whole part of the depth plus 1,000,000,000, zero-padded to 11 digits, then the number.
+    static std::string DepthKey(float depth, std::int32_t number);
+
+    // Read access, in creation order and in draw order.
+    int ObjectCount() const { return objects_.Count(); }
+    DROM_OBJECT* ObjectAt(int index) const;
+    int DrawCount() const { return drawOrder_.Count(); }
+    DROM_OBJECT* DrawAt(int index) const;
+    const std::string& DrawKeyAt(int index) const { return drawOrder_.Text(index); }
+    std::int32_t LastObjectNumber() const { return lastObjectNumber_; }
+
+    // --- Graphics ---
+
+    // Registers a graphic cut from the texture (see DROM_GRAPHICS). Repeated names are kept;
+    // FindGraphic then returns the first.
+    DROM_GRAPHICS* AddGraphic(std::string_view name, HTEXTURE texture, float frameWidth,
+                              float frameHeight, float stripWidth, float stripHeight);
+    // The first graphic registered under exactly that name (letter case counts), or null.
+    DROM_GRAPHICS* FindGraphic(std::string_view name) const;
+    int GraphicCount() const { return graphics_.Count(); }
+    DROM_GRAPHICS* GraphicAt(int index) const;
+
+    // --- Collisions ---
+
+    // The object's circles carried to the screen: turned by its angle and stretched by its
+    // scale about its hot spot. Null when it has no graphic or its graphic has no circles.
+    static std::unique_ptr<DROM_COLLISIONCIRCLE> WorldCircles(const DROM_OBJECT* object);
+    // Writes the object's unscaled, unrotated sprite rectangle into box and returns true; false
+    // with the box cleared when the object has no graphic.
+    static bool ObjectBox(const DROM_OBJECT* object, hgeRect& box);
+    // The first active object in name order, other than the probe, whose name begins with the
+    // prefix and that overlaps the probe: by circles when both have them, else by boxes.
+    DROM_OBJECT* HitTest(const DROM_OBJECT* probe, std::string_view prefix) const;
+
+    // --- Drawing ---
+
+    // Draws every visible object back to front with its frame, tint, angle and scale.
+    void Draw();
+
+  private:
+    static bool PlaceCircles(const DROM_OBJECT& object, DROM_COLLISIONCIRCLE& out);
+    int IndexInObjects(const DROM_OBJECT* object) const;
+
+    // Every object in creation order, text = its number. ownedObjects_ holds the same objects
+    // at the same positions and owns them.
+    TStringList objects_{false, true};
+    std::vector<std::unique_ptr<DROM_OBJECT>> ownedObjects_;
+    // Text = name; equal names newest first.
+    TStringList nameIndex_{true, true};
+    // Text = depth key.
+    TStringList drawOrder_{true, true};
+    // Objects of the last query; not owned, nulled when removed.
+    TStringList queryResults_{false, true};
+    // Graphics by name, in registration order; ownedGraphics_ owns them.
+    TStringList graphics_{false, true};
+    std::vector<std::unique_ptr<DROM_GRAPHICS>> ownedGraphics_;
+    std::int32_t lastObjectNumber_ = 0;
+};

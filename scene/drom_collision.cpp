@@ -1,0 +1,90 @@
+// Hit tests of a scene: collision circles carried into the screen, and bounding boxes.
+#include <cmath>
+#include <numbers>
+
+#include "gfx/hge_rect.h"
+#include "gfx/hge_sprite.h"
+#include "scene/drom.h"
+
+bool DROM::PlaceCircles(const DROM_OBJECT& object, DROM_COLLISIONCIRCLE& out) {
+    out.Clear();
+    const DROM_GRAPHICS* graphic = object.graphic;
+    if (graphic == nullptr || graphic->circles.Empty()) {
+        return false;
+    }
+    float hotX = 0.0f;
+    float hotY = 0.0f;
+    if (graphic->sprite) {
+        graphic->sprite->GetHotSpot(&hotX, &hotY);
+    }
+    const double scale = object.scale;
+    for (int i = 0; i < graphic->circles.Count(); ++i) {
+        const DROM_COLLISIONCIRCLE::Circle circle = graphic->circles.At(i);
+        // Each circle keeps its offset from the hot spot, turned with the object (clockwise on
+        // screen for a positive angle, as the sprite turns) and stretched by its scale.
+        const float dx = hotX - circle.x;
+        const float dy = hotY - circle.y;
+        const float distance = static_cast<float>(
+            std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+        const double direction = ((dx == 0.0f && dy == 0.0f) ? 0.0 : std::atan2(dy, dx)) +
+                                 static_cast<double>(object.angle) - std::numbers::pi;
+        const double reach = static_cast<double>(distance) * scale;
+        out.AddCircle(static_cast<float>(object.x + std::cos(direction) * reach),
+                      static_cast<float>(object.y + std::sin(direction) * reach),
+                      static_cast<float>(circle.radius * scale));
+    }
+    return true;
+}
+
+std::unique_ptr<DROM_COLLISIONCIRCLE> DROM::WorldCircles(const DROM_OBJECT* object) {
+    if (object == nullptr) {
+        return nullptr;
+    }
+    auto circles = std::make_unique<DROM_COLLISIONCIRCLE>();
+    if (!PlaceCircles(*object, *circles)) {
+        return nullptr;
+    }
+    return circles;
+}
+
+bool DROM::ObjectBox(const DROM_OBJECT* object, hgeRect& box) {
+    box.Clear();
+    if (object == nullptr || object->graphic == nullptr || !object->graphic->sprite) {
+        return false;
+    }
+    object->graphic->sprite->GetBoundingBox(object->x, object->y, &box);
+    return true;
+}
+
+DROM_OBJECT* DROM::HitTest(const DROM_OBJECT* probe, std::string_view prefix) const {
+    if (probe == nullptr) {
+        return nullptr;
+    }
+    hgeRect probeBox;
+    ObjectBox(probe, probeBox);
+    // Both circle lists live here and are refilled per candidate: with the game's one circle
+    // per graphic, a hit test allocates nothing.
+    DROM_COLLISIONCIRCLE probeCircles;
+    const bool probeHasCircles = PlaceCircles(*probe, probeCircles);
+    DROM_COLLISIONCIRCLE candidateCircles;
+
+    for (int i = nameIndex_.LowerBound(prefix);
+         i < nameIndex_.Count() && std::string_view(nameIndex_.Text(i)).starts_with(prefix); ++i) {
+        auto* candidate = static_cast<DROM_OBJECT*>(nameIndex_.Value(i));
+        if (candidate == nullptr || candidate == probe || !candidate->active) {
+            continue;
+        }
+        hgeRect candidateBox;
+        ObjectBox(candidate, candidateBox);
+        bool hit = false;
+        if (probeHasCircles && PlaceCircles(*candidate, candidateCircles)) {
+            hit = probeCircles.CirclesOverlap(&candidateCircles);
+        } else {
+            hit = !probeBox.clean && !candidateBox.clean && probeBox.Intersect(&candidateBox);
+        }
+        if (hit) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}

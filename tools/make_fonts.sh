@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Regenerates the game's two bitmap fonts from DejaVu Sans into assets/graphics/:
+#
+#   tools/make_fonts.sh [BUILD_DIR]
+#
+#   font.fnt + font.png            large font (counter, title): DejaVu Sans Bold, 21-pixel lines
+#   fontsmall.fnt + fontsmall.png  small font (footer, help, credits, labels, bug properties):
+#                                  DejaVu Sans with the font's own hinting, 10-pixel lines,
+#                                  because the property lines under a bug are 10 pixels apart
+#
+# BUILD_DIR (default: build/) is where make_font is built, configured first if it is new.
+# Needs Debian's libfreetype-dev and fonts-dejavu-core; scripts/setup.sh installs both.
+# The output is byte-for-byte repeatable with the same FreeType and fonts; commit the four
+# files when they change.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build_dir="${1:-$root/build}"
+dejavu=/usr/share/fonts/truetype/dejavu
+out="$root/assets/graphics"
+
+for face in DejaVuSans.ttf DejaVuSans-Bold.ttf; do
+  if [ ! -f "$dejavu/$face" ]; then
+    echo "make_fonts.sh: $dejavu/$face is missing; install fonts-dejavu-core" >&2
+    exit 1
+  fi
+done
+
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build_dir" -DZEMA_BUILD_BENCHMARKS=OFF -DZEMA_BUILD_TOOLS=ON >/dev/null
+fi
+cmake --build "$build_dir" --target make_font -j2
+tool="$build_dir/tools/make_font/make_font"
+
+mkdir -p "$out"
+"$tool" --font "$dejavu/DejaVuSans-Bold.ttf" --size 19 --hinting light --height 21 \
+  --out-fnt "$out/font.fnt" --out-png "$out/font.png" \
+  --measure "Zema Bugs" --measure "Bugs 30"
+# Full hinting snaps stems to whole pixels, which keeps grey 10-pixel text legible.
+"$tool" --font "$dejavu/DejaVuSans.ttf" --size 10 --hinting normal --height 10 \
+  --out-fnt "$out/fontsmall.fnt" --out-png "$out/fontsmall.png" \
+  --measure "www.kelvarn.example" --measure "Help & Credits" --measure "HGE Relish Games"

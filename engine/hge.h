@@ -86,9 +86,9 @@ struct hgeInputEvent {
 // headless-only ones.
 struct hgeRunOptions {
     bool headless = false;
-    long long frameLimit = -1;             // headless: stop after this many frames; -1 = never
+    long long frameLimit = -1;  // headless: stop after this many frames; -1 = never
     std::vector<std::pair<long long, hgeInputEvent>> script;  // (frame, event), frame >= 1
-    std::string screenshotPath;            // written after the last frame when not empty
+    std::string screenshotPath;  // written after the last frame when not empty
 };
 
 // A drawing call as the engine received it; tests collect these through Gfx_SetRecorder.
@@ -103,7 +103,7 @@ struct hgeDrawCall {
 class EngineCore;
 
 class HGE {
-public:
+  public:
     // Drops one reference; the last Release destroys the engine.
     void Release();
 
@@ -141,6 +141,10 @@ public:
     // Frames run since System_Initiate.
     long long System_GetFrameCount() const;
     bool System_IsHeadless() const;
+    // The texts of every message box shown so far, oldest first.
+    const std::vector<std::string>& System_GetMessages() const;
+    // Headless: the argument lists that System_Launch was asked to start, oldest first.
+    const std::vector<std::vector<std::string>>& System_GetLaunches() const;
 
     bool Resource_AttachPack(const char* filename, const char* password = nullptr);
     void* Resource_Load(const char* filename, std::uint32_t* size = nullptr);
@@ -155,7 +159,9 @@ public:
 
     void Input_GetMousePos(float* x, float* y);
     bool Input_IsMouseOver();
+    // Held now, or pressed at some moment of this frame, so a tap shorter than a frame counts.
     bool Input_GetKeyState(int key);
+    // The last key or mouse button pressed during this frame, 0 if none.
     int Input_GetKey();
     // Applies an input change now (headless tests; scripts go through the same path).
     void Input_ApplyEvent(const hgeInputEvent& event);
@@ -168,11 +174,14 @@ public:
     void Gfx_RenderQuad(const hgeQuad* quad);
     // Test hook: every drawing call is also appended to *sink while it is set (null stops).
     void Gfx_SetRecorder(std::vector<hgeDrawCall>* sink);
+    // Test hook: the frame drawn so far as ARGB pixels, top row first; false before
+    // System_Initiate.
+    bool Gfx_ReadFrame(std::vector<std::uint32_t>& argb, int* width, int* height);
 
     HGE(const HGE&) = delete;
     HGE& operator=(const HGE&) = delete;
 
-private:
+  private:
     friend HGE* hgeCreate(int version);
     HGE();
     ~HGE();

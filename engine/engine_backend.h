@@ -1,0 +1,28 @@
+// EngineBackend: the platform half of the engine: somewhere to draw, the pace and time step of
+// frames, and the input that reaches each frame. A window and a headless backend exist.
+#pragma once
+
+#include <string>
+
+#include "engine/engine_settings.h"
+#include "engine/input_state.h"
+#include "engine/sdl_painter.h"
+
+class EngineBackend {
+  public:
+    virtual ~EngineBackend() = default;
+
+    // Creates the drawing surface (and window); false with a reason on failure.
+    virtual bool Open(const EngineSettings& settings, std::string& error) = 0;
+    // Null until Open succeeded.
+    virtual SdlPainter* Painter() = 0;
+    // Waits until the next frame is due; returns the frame's time step in seconds.
+    virtual float BeginFrame() = 0;
+    // Feeds the input that arrived for the frame about to run (frame 1 is the first);
+    // false when the user asked to close the window.
+    virtual bool PollInput(InputState& input, long long frame) = 0;
+    // Shows the finished frame.
+    virtual void Present() = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void SetCursorHidden(bool hidden) = 0;
+};

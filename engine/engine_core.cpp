@@ -1,0 +1,406 @@
+#include "engine/engine_core.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/desktop_dialog.h"
+#include "engine/engine_paths.h"
+#include "engine/headless_backend.h"
+#include "engine/image_codec.h"
+#include "engine/process_launcher.h"
+#include "engine/window_backend.h"
+
+namespace {
+
+// The answer of a message box's OK button.
+constexpr int kMessageBoxOk = 1;
+
+// Screens larger than this are a typing error, not a wish; refuse them before allocating.
+constexpr int kLargestScreenSide = 16384;
+
+std::string Text(const char* value) {
+    return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+EngineCore::EngineCore() : log_(EnginePaths::LogFile()) {}
+
+EngineCore::~EngineCore() {
+    Shutdown();
+}
+
+void EngineCore::SetState(hgeState state, bool value) {
+    switch (state) {
+        case HGE_STATE_WINDOWED:
+            settings_.windowed = value;
+            break;
+        case HGE_STATE_DEPTH_BUFFER:
+            settings_.depthBuffer = value;
+            break;
+        case HGE_STATE_TEXTURE_FILTER:
+            settings_.textureFilter = value;
+            if (SdlPainter* painter = Painter()) {
+                painter->SetFilter(value);
+            }
+            break;
+        case HGE_STATE_USE_SOUND:
+            settings_.useSound = value;
+            break;
+        case HGE_STATE_DONT_SUSPEND:
+            settings_.dontSuspend = value;
+            break;
+        case HGE_STATE_HIDE_MOUSE:
+            settings_.hideMouse = value;
+            if (backend_) {
+                backend_->SetCursorHidden(value);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void EngineCore::SetState(hgeState state, int value) {
+    switch (state) {
+        case HGE_STATE_SCREEN_WIDTH:
+            if (!initiated_) {
+                settings_.screenWidth = value;
+            }
+            break;
+        case HGE_STATE_SCREEN_HEIGHT:
+            if (!initiated_) {
+                settings_.screenHeight = value;
+            }
+            break;
+        case HGE_STATE_SCREEN_BPP:
+            settings_.screenBpp = value;
+            break;
+        case HGE_STATE_FPS:
+            settings_.fps = value;
+            break;
+        default:
+            break;
+    }
+}
+
+void EngineCore::SetState(hgeState state, const char* value) {
+    if (state == HGE_STATE_TITLE) {
+        settings_.title = Text(value);
+        if (backend_) {
+            backend_->SetTitle(settings_.title);
+        }
+    }
+}
+
+void EngineCore::SetState(hgeState state, hgeCallback value) {
+    if (state == HGE_STATE_FRAME_FUNC) {
+        settings_.frameFunc = value;
+    } else if (state == HGE_STATE_RENDER_FUNC) {
+        settings_.renderFunc = value;
+    }
+}
+
+bool EngineCore::GetStateBool(hgeState state) const {
+    switch (state) {
+        case HGE_STATE_WINDOWED:
+            return settings_.windowed;
+        case HGE_STATE_DEPTH_BUFFER:
+            return settings_.depthBuffer;
+        case HGE_STATE_TEXTURE_FILTER:
+            return settings_.textureFilter;
+        case HGE_STATE_USE_SOUND:
+            return settings_.useSound;
+        case HGE_STATE_DONT_SUSPEND:
+            return settings_.dontSuspend;
+        case HGE_STATE_HIDE_MOUSE:
+            return settings_.hideMouse;
+        default:
+            return false;
+    }
+}
+
+int EngineCore::GetStateInt(hgeState state) const {
+    switch (state) {
+        case HGE_STATE_SCREEN_WIDTH:
+            return settings_.screenWidth;
+        case HGE_STATE_SCREEN_HEIGHT:
+            return settings_.screenHeight;
+        case HGE_STATE_SCREEN_BPP:
+            return settings_.screenBpp;
+        case HGE_STATE_FPS:
+            return settings_.fps;
+        default:
+            return 0;
+    }
+}
+
+std::string EngineCore::GetStateString(hgeState state) const {
+    return state == HGE_STATE_TITLE ? settings_.title : std::string();
+}
+
+void EngineCore::Configure(const hgeRunOptions& options) {
+    if (!initiated_) {
+        options_ = options;
+    }
+}
+
+bool EngineCore::Initiate() {
+    if (initiated_) {
+        return true;
+    }
+    error_.clear();
+    if (settings_.screenWidth <= 0 || settings_.screenHeight <= 0 ||
+        settings_.screenWidth > kLargestScreenSide || settings_.screenHeight > kLargestScreenSide) {
+        error_ = "Screen size " + std::to_string(settings_.screenWidth) + "x" +
+                 std::to_string(settings_.screenHeight) + " is not possible.";
+        return false;
+    }
+    std::unique_ptr<EngineBackend> backend;
+    if (options_.headless) {
+        backend = std::make_unique<HeadlessBackend>(options_.script, textures_);
+    } else {
+        backend = std::make_unique<WindowBackend>(textures_);
+    }
+    if (!backend->Open(settings_, error_)) {
+        return false;
+    }
+    backend_ = std::move(backend);
+    input_ = InputState();
+    frameCount_ = 0;
+    delta_ = 0.0f;
+    initiated_ = true;
+    return true;
+}
+
+void EngineCore::Shutdown() {
+    // Textures stay: fonts and sprites free theirs when they are destroyed, which may be later.
+    backend_.reset();
+    initiated_ = false;
+}
+
+bool EngineCore::RunFrame() {
+    delta_ = backend_->BeginFrame();
+    input_.BeginFrame();
+    if (!backend_->PollInput(input_, frameCount_ + 1)) {
+        return false;
+    }
+    ++frameCount_;
+    const bool stop = settings_.frameFunc != nullptr && settings_.frameFunc();
+    if (settings_.renderFunc != nullptr) {
+        settings_.renderFunc();
+    }
+    return !stop;
+}
+
+bool EngineCore::Start() {
+    if (!initiated_) {
+        error_ = "System_Start: the engine is not initiated.";
+        return false;
+    }
+    if (settings_.frameFunc == nullptr) {
+        error_ = "System_Start: no frame function is set.";
+        return false;
+    }
+    for (;;) {
+        if (options_.headless && options_.frameLimit >= 0 && frameCount_ >= options_.frameLimit) {
+            break;
+        }
+        if (!RunFrame()) {
+            break;
+        }
+    }
+    if (options_.headless && !options_.screenshotPath.empty() &&
+        !Snapshot(options_.screenshotPath.c_str())) {
+        Log("Cannot write the screenshot " + options_.screenshotPath);
+    }
+    return true;
+}
+
+bool EngineCore::StepFrame() {
+    if (!initiated_ || !options_.headless) {
+        return false;
+    }
+    return RunFrame();
+}
+
+int EngineCore::MessageBox(const char* text, const char* caption, unsigned style) {
+    const std::string body = Text(text);
+    const std::string title = Text(caption);
+    messages_.push_back(body);
+    if (options_.headless || !DesktopDialog::Show(body, title, (style & HGE_MB_ICONERROR) != 0)) {
+        const std::string line = title.empty() ? body : title + ": " + body;
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    return kMessageBoxOk;
+}
+
+bool EngineCore::Launch(const std::vector<std::string>& argv) {
+    if (argv.empty() || argv.front().empty()) {
+        return false;
+    }
+    if (options_.headless) {
+        launches_.push_back(argv);
+        return true;
+    }
+    return ProcessLauncher::LaunchDetached(argv);
+}
+
+bool EngineCore::Snapshot(const char* filename) {
+    SdlPainter* painter = Painter();
+    if (filename == nullptr || filename[0] == '\0' || painter == nullptr) {
+        return false;
+    }
+    RgbaImage frame;
+    return painter->ReadPixels(frame) && ImageCodec::WriteOpaquePng(filename, frame);
+}
+
+bool EngineCore::AttachPack(const char* filename, const char* password) {
+    if (filename == nullptr || filename[0] == '\0') {
+        return false;
+    }
+    return packs_.Attach(filename, Text(password));
+}
+
+bool EngineCore::ReadResource(const char* filename, std::vector<unsigned char>& out) const {
+    if (filename == nullptr || filename[0] == '\0') {
+        return false;
+    }
+    if (packs_.Read(filename, out)) {
+        return true;
+    }
+    return EnginePaths::ReadFile(EnginePaths::FindFile(filename), out);
+}
+
+void* EngineCore::LoadResource(const char* filename, std::uint32_t* size) {
+    if (size != nullptr) {
+        *size = 0;
+    }
+    std::vector<unsigned char> data;
+    if (!ReadResource(filename, data) || data.size() > UINT32_MAX - 1u) {
+        return nullptr;
+    }
+    // One spare zero byte after the data lets text readers stop safely.
+    auto block = std::make_unique<unsigned char[]>(data.size() + 1);
+    if (!data.empty()) {
+        std::memcpy(block.get(), data.data(), data.size());
+    }
+    block[data.size()] = 0;
+    if (size != nullptr) {
+        *size = static_cast<std::uint32_t>(data.size());
+    }
+    void* result = block.get();
+    resources_[result] = std::move(block);
+    return result;
+}
+
+void EngineCore::FreeResource(void* resource) {
+    resources_.erase(resource);
+}
+
+HTEXTURE EngineCore::LoadTexture(const char* filename, std::uint32_t size) {
+    std::optional<RgbaImage> image;
+    if (filename != nullptr && size != 0) {
+        // With a size the name is the image itself, already in memory.
+        image = ImageCodec::Decode(reinterpret_cast<const unsigned char*>(filename), size);
+    } else {
+        std::vector<unsigned char> data;
+        if (ReadResource(filename, data)) {
+            image = ImageCodec::Decode(data.data(), data.size());
+        }
+    }
+    return image ? textures_.Add(std::move(*image)) : 0;
+}
+
+void EngineCore::FreeTexture(HTEXTURE texture) {
+    if (SdlPainter* painter = Painter()) {
+        painter->Forget(texture);
+    }
+    textures_.Remove(texture);
+}
+
+int EngineCore::TextureWidth(HTEXTURE texture) const {
+    const RgbaImage* image = textures_.Find(texture);
+    return image != nullptr ? image->width : 0;
+}
+
+int EngineCore::TextureHeight(HTEXTURE texture) const {
+    const RgbaImage* image = textures_.Find(texture);
+    return image != nullptr ? image->height : 0;
+}
+
+bool EngineCore::BeginScene(HTARGET target) {
+    // Only the window (or the offscreen frame) can be drawn to.
+    return target == 0 && Painter() != nullptr;
+}
+
+void EngineCore::EndScene() {
+    if (backend_) {
+        backend_->Present();
+    }
+}
+
+void EngineCore::Clear(std::uint32_t color) {
+    if (recorder_ != nullptr) {
+        hgeDrawCall call;
+        call.kind = hgeDrawCall::Kind::Clear;
+        call.color = color;
+        recorder_->push_back(call);
+    }
+    if (SdlPainter* painter = Painter()) {
+        painter->Clear(color);
+    }
+}
+
+void EngineCore::RenderLine(float x1, float y1, float x2, float y2, std::uint32_t color, float z) {
+    if (recorder_ != nullptr) {
+        hgeDrawCall call;
+        call.kind = hgeDrawCall::Kind::Line;
+        call.x1 = x1;
+        call.y1 = y1;
+        call.x2 = x2;
+        call.y2 = y2;
+        call.z = z;
+        call.color = color;
+        recorder_->push_back(call);
+    }
+    if (SdlPainter* painter = Painter()) {
+        painter->Line(x1, y1, x2, y2, color);
+    }
+}
+
+void EngineCore::RenderQuad(const hgeQuad* quad) {
+    if (quad == nullptr) {
+        return;
+    }
+    if (recorder_ != nullptr) {
+        hgeDrawCall call;
+        call.kind = hgeDrawCall::Kind::Quad;
+        call.quad = *quad;
+        recorder_->push_back(call);
+    }
+    if (SdlPainter* painter = Painter()) {
+        painter->Quad(*quad);
+    }
+}
+
+bool EngineCore::ReadFrame(std::vector<std::uint32_t>& argb, int* width, int* height) {
+    SdlPainter* painter = Painter();
+    RgbaImage frame;
+    if (painter == nullptr || !painter->ReadPixels(frame)) {
+        return false;
+    }
+    argb.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+        const unsigned char* p = &frame.pixels[i * 4];
+        argb[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                  (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
+    }
+    if (width != nullptr) {
+        *width = frame.width;
+    }
+    if (height != nullptr) {
+        *height = frame.height;
+    }
+    return true;
+}

@@ -1,0 +1,30 @@
+#include "engine/engine_log.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+EngineLog::EngineLog(std::string path) : path_(std::move(path)) {}
+
+void EngineLog::Write(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    if (path_.empty() || fileFailed_) {
+        return;
+    }
+    const std::filesystem::path file(path_);
+    std::error_code error;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), error);
+    }
+    std::ofstream out(file, std::ios::app);
+    out << line << '\n';
+    out.flush();
+    if (!out) {
+        // Say it once; a read-only home must not bury the real messages in complaints.
+        fileFailed_ = true;
+        std::fprintf(stderr, "Cannot write the log file %s; logging to stderr only.\n",
+                     path_.c_str());
+    }
+}

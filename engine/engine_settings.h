@@ -1,0 +1,22 @@
+// EngineSettings: the values the game sets with System_SetState before the engine starts.
+#pragma once
+
+#include <string>
+
+#include "engine/hge.h"
+
+struct EngineSettings {
+    hgeCallback frameFunc = nullptr;
+    hgeCallback renderFunc = nullptr;
+    std::string title = "HGE";
+    int screenWidth = 800;
+    int screenHeight = 600;
+    int screenBpp = 32;
+    bool windowed = false;
+    bool depthBuffer = false;
+    bool textureFilter = true;
+    bool useSound = true;
+    int fps = 0;  // frame rate limit; 0 or less runs unlimited
+    bool dontSuspend = false;
+    bool hideMouse = true;
+};

@@ -1,0 +1,51 @@
+#include "engine/headless_backend.h"
+
+#include <algorithm>
+
+HeadlessBackend::HeadlessBackend(std::vector<std::pair<long long, hgeInputEvent>> script,
+                                 const TextureTable& textures)
+    : script_(std::move(script)), textures_(textures) {
+    // Events of one frame keep their written order; only the frames are put in order.
+    std::stable_sort(script_.begin(), script_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+HeadlessBackend::~HeadlessBackend() {
+    // The painter's textures belong to the renderer and must go before it.
+    painter_.reset();
+    renderer_.reset();
+}
+
+bool HeadlessBackend::Open(const EngineSettings& settings, std::string& error) {
+    // A fixed step, the nominal frame time, keeps every run identical to the last.
+    step_ = settings.fps > 0 ? 1.0f / static_cast<float>(settings.fps) : 0.02f;
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, settings.screenWidth, settings.screenHeight,
+                                                  32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface_) {
+        error = std::string("Cannot create the offscreen frame: ") + SDL_GetError();
+        return false;
+    }
+    renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+    if (!renderer_) {
+        error = std::string("Cannot create the offscreen renderer: ") + SDL_GetError();
+        surface_.reset();
+        return false;
+    }
+    painter_ = std::make_unique<SdlPainter>(renderer_.get(), textures_);
+    painter_->SetFilter(settings.textureFilter);
+    return true;
+}
+
+bool HeadlessBackend::PollInput(InputState& input, long long frame) {
+    while (nextEvent_ < script_.size() && script_[nextEvent_].first <= frame) {
+        input.Apply(script_[nextEvent_].second);
+        ++nextEvent_;
+    }
+    return true;
+}
+
+void HeadlessBackend::Present() {
+    if (renderer_) {
+        SDL_RenderFlush(renderer_.get());
+    }
+}

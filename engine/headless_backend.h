@@ -1,0 +1,34 @@
+// HeadlessBackend: renders every frame into an offscreen picture with a manual clock and takes
+// its input from a script, so runs are repeatable without any display.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/engine_backend.h"
+
+class HeadlessBackend : public EngineBackend {
+  public:
+    HeadlessBackend(std::vector<std::pair<long long, hgeInputEvent>> script,
+                    const TextureTable& textures);
+    ~HeadlessBackend() override;
+
+    bool Open(const EngineSettings& settings, std::string& error) override;
+    SdlPainter* Painter() override { return painter_.get(); }
+    float BeginFrame() override { return step_; }
+    bool PollInput(InputState& input, long long frame) override;
+    void Present() override;
+    void SetTitle(const std::string&) override {}
+    void SetCursorHidden(bool) override {}
+
+  private:
+    std::vector<std::pair<long long, hgeInputEvent>> script_;
+    std::size_t nextEvent_ = 0;
+    const TextureTable& textures_;
+    float step_ = 0.02f;
+    SdlSurfacePtr surface_;
+    SdlRendererPtr renderer_;
+    std::unique_ptr<SdlPainter> painter_;
+};

@@ -1,0 +1,227 @@
+#include "engine/input_script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+            ++i;
+        }
+        if (i > start) {
+            words.push_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+std::optional<long long> FrameNumber(std::string_view word) {
+    // Digits only: no sign, no spaces, no hex; from_chars alone would accept a minus.
+    if (word.empty() || word.size() > 13) {
+        return std::nullopt;
+    }
+    for (const char c : word) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+    }
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<float> Coordinate(std::string_view word) {
+    float value = 0.0f;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || ec != std::errc() || end != word.data() + word.size() ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+int KeyCode(std::string_view name) {
+    if (name.size() == 1) {
+        const char c = name[0];
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+            return c;
+        }
+        return 0;
+    }
+    if (name == "SPACE") {
+        return HGE_KEY_SPACE;
+    }
+    if (name == "ESCAPE") {
+        return HGE_KEY_ESCAPE;
+    }
+    if (name == "ENTER") {
+        return HGE_KEY_ENTER;
+    }
+    if (name == "F12") {
+        return HGE_KEY_F12;
+    }
+    return 0;
+}
+
+// Reads "down" or "up" into a key event type.
+bool Direction(std::string_view word, hgeInputEvent::Type& type) {
+    if (word == "down") {
+        type = hgeInputEvent::Type::KeyDown;
+        return true;
+    }
+    if (word == "up") {
+        type = hgeInputEvent::Type::KeyUp;
+        return true;
+    }
+    return false;
+}
+
+// Parses the words of one line (after the frame) into an event; returns what is wrong.
+std::string ParseEvent(const std::vector<std::string_view>& words, hgeInputEvent& event) {
+    const std::string_view kind = words[1];
+    const std::size_t count = words.size();
+    if (kind == "key") {
+        if (count != 4) {
+            return "expected '<frame> key <K> down|up'";
+        }
+        event.key = KeyCode(words[2]);
+        if (event.key == 0) {
+            return "unknown key '" + std::string(words[2]) +
+                   "' (use A-Z, 0-9, SPACE, ESCAPE, ENTER or F12)";
+        }
+        if (!Direction(words[3], event.type)) {
+            return "expected 'down' or 'up', found '" + std::string(words[3]) + "'";
+        }
+        return {};
+    }
+    if (kind == "mouse") {
+        if (count != 4) {
+            return "expected '<frame> mouse <x> <y>'";
+        }
+        const auto x = Coordinate(words[2]);
+        const auto y = Coordinate(words[3]);
+        if (!x || !y) {
+            return "mouse position must be two finite numbers";
+        }
+        event.type = hgeInputEvent::Type::MouseMove;
+        event.x = *x;
+        event.y = *y;
+        return {};
+    }
+    if (kind == "button") {
+        if (count != 4) {
+            return "expected '<frame> button left|right down|up'";
+        }
+        if (words[2] == "left") {
+            event.key = HGE_KEY_LBUTTON;
+        } else if (words[2] == "right") {
+            event.key = HGE_KEY_RBUTTON;
+        } else {
+            return "expected 'left' or 'right', found '" + std::string(words[2]) + "'";
+        }
+        if (!Direction(words[3], event.type)) {
+            return "expected 'down' or 'up', found '" + std::string(words[3]) + "'";
+        }
+        return {};
+    }
+    if (kind == "pointer") {
+        if (count != 3) {
+            return "expected '<frame> pointer leave|enter'";
+        }
+        if (words[2] == "leave") {
+            event.type = hgeInputEvent::Type::PointerLeave;
+        } else if (words[2] == "enter") {
+            event.type = hgeInputEvent::Type::PointerEnter;
+        } else {
+            return "expected 'leave' or 'enter', found '" + std::string(words[2]) + "'";
+        }
+        return {};
+    }
+    return "unknown event '" + std::string(kind) + "' (use key, mouse, button or pointer)";
+}
+
+}  // namespace
+
+bool InputScript::Parse(std::string_view text, std::string_view fileName, Events& events,
+                        std::string& error) {
+    events.clear();
+    error.clear();
+    long long lastFrame = 1;
+    std::size_t lineNumber = 0;
+    std::size_t position = 0;
+    while (position <= text.size()) {
+        std::size_t end = text.find('\n', position);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(position, end - position);
+        position = end + 1;
+        ++lineNumber;
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
+            line = line.substr(0, hash);
+        }
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        const std::vector<std::string_view> words = Words(line);
+        if (words.empty()) {
+            continue;
+        }
+        auto fail = [&](const std::string& what) {
+            std::ostringstream message;
+            message << fileName << ':' << lineNumber << ": " << what;
+            error = message.str();
+            events.clear();
+            return false;
+        };
+        const auto frame = FrameNumber(words[0]);
+        if (!frame || *frame < 1 || *frame > kLastFrame) {
+            return fail("frame must be a whole number from 1 to 1000000000000, found '" +
+                        std::string(words[0]) + "'");
+        }
+        if (*frame < lastFrame) {
+            return fail("frame " + std::to_string(*frame) + " comes after frame " +
+                        std::to_string(lastFrame) + "; frames must not go backwards");
+        }
+        if (words.size() < 2) {
+            return fail("missing event after the frame number");
+        }
+        hgeInputEvent event;
+        if (const std::string wrong = ParseEvent(words, event); !wrong.empty()) {
+            return fail(wrong);
+        }
+        lastFrame = *frame;
+        events.emplace_back(*frame, event);
+    }
+    return true;
+}
+
+bool InputScript::Load(const std::string& path, Events& events, std::string& error) {
+    events.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the input script";
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = path + ": cannot read the input script";
+        return false;
+    }
+    return Parse(text, path, events, error);
+}

@@ -1,0 +1,31 @@
+// InputScript: the scripted input of a headless run: which input changes happen before which
+// frame, read from a small text file.
+//
+// One event per line; '#' starts a comment; blank lines are allowed:
+//   <frame> key <K> down|up          K: A-Z, 0-9, SPACE, ESCAPE, ENTER, F12
+//   <frame> mouse <x> <y>
+//   <frame> button left|right down|up
+//   <frame> pointer leave|enter
+// Frames start at 1 and never go backwards.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/hge.h"
+
+class InputScript {
+  public:
+    using Events = std::vector<std::pair<long long, hgeInputEvent>>;
+
+    static constexpr long long kLastFrame = 1000000000000LL;
+
+    // Parses the text of a script. On error returns false and sets error to
+    // "FILE:LINE: what is wrong"; events then holds nothing.
+    static bool Parse(std::string_view text, std::string_view fileName, Events& events,
+                      std::string& error);
+    // Reads and parses a script file; an unreadable file is an error too.
+    static bool Load(const std::string& path, Events& events, std::string& error);
+};

@@ -1,0 +1,37 @@
+// InputState: keys and mouse buttons held, the key pressed during the current frame, and the
+// pointer, kept from input events rather than asked of the platform.
+#pragma once
+
+#include <array>
+
+#include "engine/hge.h"
+
+class InputState {
+  public:
+    static constexpr int kKeyCount = 256;
+
+    // Starts a new frame: forgets which keys were pressed during the last one.
+    void BeginFrame();
+    void Apply(const hgeInputEvent& event);
+    // Lets go of every key and button (the window lost the keyboard).
+    void ReleaseAll() { held_.fill(false); }
+
+    // Held now, or pressed at some moment of this frame (a tap shorter than a frame still
+    // reaches the game). Codes outside 0..255 are never held.
+    bool KeyState(int key) const;
+    // The last key or button pressed during this frame, 0 if none.
+    int Key() const { return pressedKey_; }
+    float MouseX() const { return mouseX_; }
+    float MouseY() const { return mouseY_; }
+    bool MouseOver() const { return mouseOver_; }
+
+  private:
+    static bool ValidKey(int key) { return key > 0 && key < kKeyCount; }
+
+    std::array<bool, kKeyCount> held_{};
+    std::array<bool, kKeyCount> pressedThisFrame_{};
+    int pressedKey_ = 0;
+    float mouseX_ = 0.0f;
+    float mouseY_ = 0.0f;
+    bool mouseOver_ = true;
+};

@@ -1,0 +1,244 @@
+#include "engine/window_backend.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+bool EnvSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+// The game's key code of an SDL key, or 0 for keys the game does not know.
+int KeyCode(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return 'A' + static_cast<int>(key - SDLK_a);
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return '0' + static_cast<int>(key - SDLK_0);
+    }
+    switch (key) {
+        case SDLK_SPACE:
+            return HGE_KEY_SPACE;
+        case SDLK_ESCAPE:
+            return HGE_KEY_ESCAPE;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return HGE_KEY_ENTER;
+        case SDLK_F12:
+            return HGE_KEY_F12;
+        default:
+            return 0;
+    }
+}
+
+int ButtonCode(Uint8 button) {
+    if (button == SDL_BUTTON_LEFT) {
+        return HGE_KEY_LBUTTON;
+    }
+    if (button == SDL_BUTTON_RIGHT) {
+        return HGE_KEY_RBUTTON;
+    }
+    return 0;
+}
+
+hgeInputEvent KeyEvent(hgeInputEvent::Type type, int key) {
+    hgeInputEvent event;
+    event.type = type;
+    event.key = key;
+    return event;
+}
+
+hgeInputEvent MoveEvent(float x, float y) {
+    hgeInputEvent event;
+    event.type = hgeInputEvent::Type::MouseMove;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
+}  // namespace
+
+WindowBackend::WindowBackend(const TextureTable& textures) : textures_(textures) {}
+
+WindowBackend::~WindowBackend() {
+    painter_.reset();
+    frame_.reset();
+    renderer_.reset();
+    window_.reset();
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
+    if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
+        error = kNoDisplayMessage;
+        return false;
+    }
+    // The frame rate limit paces the game; waiting for the monitor as well would fight it.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("Cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+    // SDL quietly falls back to drivers that show nothing; a window there would be a lie.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+        std::strcmp(driver, "dummy") == 0) {
+        error = kNoDisplayMessage;
+        return false;
+    }
+    const Uint32 windowFlags =
+        settings.windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    window_.reset(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, settings.screenWidth,
+                                   settings.screenHeight, windowFlags));
+    if (!window_) {
+        error = std::string("Cannot create the window: ") + SDL_GetError();
+        return false;
+    }
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
+                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+    if (!renderer_) {
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    }
+    if (!renderer_) {
+        error = std::string("Cannot create the renderer: ") + SDL_GetError();
+        return false;
+    }
+    // Playfield pixels stay playfield pixels, also in full screen.
+    SDL_RenderSetLogicalSize(renderer_.get(), settings.screenWidth, settings.screenHeight);
+    if (SDL_RenderTargetSupported(renderer_.get())) {
+        frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, settings.screenWidth,
+                                       settings.screenHeight));
+        if (frame_) {
+            // The game clears with alpha 0; the frame must not be blended onto the window.
+            SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+            SDL_SetRenderTarget(renderer_.get(), frame_.get());
+        }
+    }
+    painter_ = std::make_unique<SdlPainter>(renderer_.get(), textures_);
+    painter_->SetFilter(settings.textureFilter);
+    SetCursorHidden(settings.hideMouse);
+    pacer_.emplace(SDL_GetPerformanceFrequency(), settings.fps);
+    firstFrame_ = true;
+    return true;
+}
+
+void WindowBackend::WaitUntil(std::uint64_t deadline) const {
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    // Sleep the bulk, then watch the clock for the last stretch: sleeps overshoot.
+    const std::uint64_t margin = frequency * 3 / 2000;  // 1.5 ms
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (deadline > now + margin) {
+        const std::uint64_t ticks = deadline - now - margin;
+        std::this_thread::sleep_for(
+            std::chrono::nanoseconds(static_cast<long long>(ticks * 1000000000ull / frequency)));
+    }
+    while (SDL_GetPerformanceCounter() < deadline) {
+        std::this_thread::yield();
+    }
+}
+
+float WindowBackend::BeginFrame() {
+    if (pacer_) {
+        WaitUntil(pacer_->NextDeadline(SDL_GetPerformanceCounter()));
+    }
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    float delta = 0.0f;
+    if (!firstFrame_) {
+        delta = static_cast<float>(static_cast<double>(now - lastFrameStart_) /
+                                   static_cast<double>(SDL_GetPerformanceFrequency()));
+    }
+    firstFrame_ = false;
+    lastFrameStart_ = now;
+    return delta;
+}
+
+bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    open = false;
+                } else if (event.window.event == SDL_WINDOWEVENT_ENTER) {
+                    input.Apply(KeyEvent(hgeInputEvent::Type::PointerEnter, 0));
+                } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+                    input.Apply(KeyEvent(hgeInputEvent::Type::PointerLeave, 0));
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    // Releases that happen elsewhere never reach us; do not keep keys stuck.
+                    input.ReleaseAll();
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.repeat == 0) {
+                    if (const int key = KeyCode(event.key.keysym.sym); key != 0) {
+                        input.Apply(KeyEvent(hgeInputEvent::Type::KeyDown, key));
+                    }
+                }
+                break;
+            case SDL_KEYUP:
+                if (const int key = KeyCode(event.key.keysym.sym); key != 0) {
+                    input.Apply(KeyEvent(hgeInputEvent::Type::KeyUp, key));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                input.Apply(MoveEvent(static_cast<float>(event.motion.x),
+                                      static_cast<float>(event.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                input.Apply(MoveEvent(static_cast<float>(event.button.x),
+                                      static_cast<float>(event.button.y)));
+                if (const int key = ButtonCode(event.button.button); key != 0) {
+                    input.Apply(KeyEvent(event.type == SDL_MOUSEBUTTONDOWN
+                                             ? hgeInputEvent::Type::KeyDown
+                                             : hgeInputEvent::Type::KeyUp,
+                                         key));
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return open;
+}
+
+void WindowBackend::Present() {
+    if (!renderer_) {
+        return;
+    }
+    if (frame_) {
+        SDL_SetRenderTarget(renderer_.get(), nullptr);
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+        SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
+        SDL_RenderPresent(renderer_.get());
+        SDL_SetRenderTarget(renderer_.get(), frame_.get());
+    } else {
+        SDL_RenderPresent(renderer_.get());
+    }
+}
+
+void WindowBackend::SetTitle(const std::string& title) {
+    if (window_) {
+        SDL_SetWindowTitle(window_.get(), title.c_str());
+    }
+}
+
+void WindowBackend::SetCursorHidden(bool hidden) {
+    if (videoStarted_) {
+        SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
+    }
+}

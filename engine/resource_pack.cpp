@@ -92,7 +92,7 @@ ResourcePack::~ResourcePack() = default;
 
 std::unique_ptr<ResourcePack> ResourcePack::Open(const std::string& path,
                                                  const std::string& password) {
-    // libzip takes an empty file for a new, empty archive; for us it is simply no pack.
+    // An empty file is no pack, whatever a ZIP library might make of it.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0 ||
         ec) {

@@ -108,6 +108,19 @@ TEST_F(MakeFontTest, TooSmallHeightIsRefusedAndWritesNothing) {
     EXPECT_FALSE(fs::exists(Path("f.png")));
 }
 
+TEST_F(MakeFontTest, HeightBelowTallestPunctuationFitsItAndSaysWhich) {
+    // At 10 px with light hinting, letters and digits need 10 rows but '`' and '_' reach
+    // further; the cell keeps the letters whole, the others still show (an underscore below
+    // the cell must not vanish), and the warning names them.
+    const RunResult run =
+        Run({"--font", kDejaVu, "--size", "10", "--height", "10", "--out-fnt", Path("f.fnt")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("'_'"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("'g'"), std::string::npos) << run.err;
+    const std::vector<std::string> problems = font_test::FontPairProblems(Path("f.fnt"));
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
 TEST_F(MakeFontTest, MonoHintingLeavesNoHalfCoveredPixels) {
     const RunResult run =
         Run({"--font", kDejaVu, "--size", "11", "--hinting", "mono", "--out-fnt", Path("f.fnt")});

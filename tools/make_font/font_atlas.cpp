@@ -152,7 +152,7 @@ bool IsLetterOrDigit(int code) {
 
 // Places the baseline inside a cell of `cellHeight` rows. A cell taller than the ink gets
 // its spare rows split above and below; a shorter one keeps letters and digits whole and
-// lets only the tallest punctuation lose rows.
+// makes only the tallest punctuation move or lose rows.
 int PlaceBaseline(const std::vector<Ink>& inks, int& cellHeight) {
     int ascent = 0;
     int descent = 0;
@@ -300,14 +300,21 @@ Atlas BuildAtlas(const RasterOptions& options) {
     for (std::size_t i = 0; i < inks.size(); ++i) {
         const Ink& ink = inks[i];
         const Glyph& glyph = atlas.glyphs[i];
-        bool clipped = false;
+        // Row of the cell that takes the ink's first row. Ink that would stick out of a
+        // forced cell is moved just far enough to fit (an underscore below the descender
+        // would otherwise vanish); ink taller than the cell loses rows evenly on both ends.
+        int firstRow = atlas.baseline - ink.top;
+        if (ink.rows <= atlas.cellHeight) {
+            firstRow = std::clamp(firstRow, 0, atlas.cellHeight - ink.rows);
+        } else {
+            firstRow = -(ink.rows - atlas.cellHeight) / 2;
+        }
+        if (ink.rows > 0 && firstRow != atlas.baseline - ink.top) {
+            atlas.adjustedCodes.push_back(ink.code);
+        }
         for (int row = 0; row < ink.rows; ++row) {
-            const int cellRow = atlas.baseline - ink.top + row;
+            const int cellRow = firstRow + row;
             if (cellRow < 0 || cellRow >= atlas.cellHeight) {
-                for (int column = 0; column < ink.width; ++column) {
-                    clipped = clipped ||
-                              ink.coverage[static_cast<std::size_t>(row * ink.width + column)] != 0;
-                }
                 continue;
             }
             for (int column = 0; column < ink.width; ++column) {
@@ -316,9 +323,6 @@ Atlas BuildAtlas(const RasterOptions& options) {
                 atlas.coverage[target] =
                     ink.coverage[static_cast<std::size_t>(row * ink.width + column)];
             }
-        }
-        if (clipped) {
-            atlas.clippedCodes.push_back(ink.code);
         }
     }
     return atlas;

@@ -43,8 +43,9 @@ struct Atlas {
     std::vector<Glyph> glyphs;           // codes 32..126 in order
     int cellHeight = 0;
     int baseline = 0;  // row of the baseline inside every cell
-    // Glyphs whose ink did not fit a forced cell height and lost rows.
-    std::vector<int> clippedCodes;
+    // Glyphs whose ink did not fit a forced cell height: moved off the baseline, or cut
+    // where taller than the cell.
+    std::vector<int> adjustedCodes;
 };
 
 inline constexpr int kFirstCode = 32;

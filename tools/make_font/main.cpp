@@ -194,9 +194,9 @@ int Run(const Options& options) {
     std::cout << options.outFnt << ": " << atlas.glyphs.size() << " glyphs, height "
               << atlas.cellHeight << ", baseline " << atlas.baseline << ", atlas " << atlas.width
               << "x" << atlas.height << "\n";
-    if (!atlas.clippedCodes.empty()) {
-        std::cerr << "make_font: warning: the cell height cuts rows off";
-        for (const int code : atlas.clippedCodes) {
+    if (!atlas.adjustedCodes.empty()) {
+        std::cerr << "make_font: warning: too tall for the cell, moved off the baseline or cut:";
+        for (const int code : atlas.adjustedCodes) {
             std::cerr << " '" << static_cast<char>(code) << "'";
         }
         std::cerr << "\n";

@@ -1,0 +1,100 @@
+// ZBUG: the bug population, with the mouse, breeding and race state that the world update drives.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/random_source.h"
+#include "engine/string_list.h"
+#include "scene/scene_ref.h"
+#include "world/world_context.h"
+
+class DROM_OBJECT;
+class ZBUGDATA;
+
+class ZBUG {
+  public:
+    // Race states.
+    static constexpr std::int32_t kNoRace = 0;
+    static constexpr std::int32_t kRaceRequested = 1;
+    static constexpr std::int32_t kRaceRunning = 2;
+
+    ZBUG();
+    ~ZBUG();
+
+    ZBUG(const ZBUG&) = delete;
+    ZBUG& operator=(const ZBUG&) = delete;
+
+    // Hands the world the scene, engine, schema and random sources it works with. Attaching an
+    // empty context before the scene goes away lets the world be destroyed safely afterwards.
+    void Attach(const WorldContext& context);
+    const WorldContext& context() const { return context_; }
+
+    // Population. Records are kept sorted by name (case-sensitive, newest first among equals)
+    // and owned by the world; callers get plain pointers that stay valid until the record is
+    // removed.
+    const TStringList& bugs() const { return bugs_; }
+    int RecordCount() const { return bugs_.Count(); }
+    // Null for an index outside the list.
+    ZBUGDATA* RecordAt(int index) const;
+
+    // A new record with a random genome and a hidden, inactive stone at (x, y); no body.
+    ZBUGDATA* AddBugRecord(std::string_view name, float x, float y);
+    // A new bug: record, stone and a "zbugbug" body at (x, y) with its traits applied. Without
+    // a "zbugbug" graphic the record stays without a body.
+    ZBUGDATA* AddBug(float x, float y);
+    // The record of the invisible mouse probe; its body becomes cursorObject.
+    ZBUGDATA* AddCursor(float x, float y);
+    // Frees the record at index and removes its stone. The body is left to the caller, but it
+    // no longer points at the freed record. Indices outside the list are ignored.
+    void RemoveAt(int index);
+    // RemoveAt for the entry holding this record; records not listed are ignored.
+    void Remove(const ZBUGDATA* record);
+    // Removes every record and returns the race, labels, lines and mouse state to their start.
+    void RemoveAll();
+    // Adds count bugs at whole-number positions inside the spawn margin, x drawn before y.
+    void spawnPopulation(int count = 5);
+
+    // A trait derived from one gene by its fixed rule; the gene's raw value for a name without
+    // a rule, and 0 for a missing record or an unknown gene.
+    static float Trait(const ZBUGDATA* record, std::string_view geneName);
+    // Fills stamina and life to their maxima and gives the body (when there is one) the colour
+    // and size of the genes. Nothing happens without a record.
+    static void ApplyTraits(DROM_OBJECT* body, ZBUGDATA* record);
+
+    // One frame of the world: mouse, drop and breeding, then every bug's life, stone, stamina,
+    // movement, animation and race rule. Every quantity is per frame; dt is not used.
+    void Update(float dt, float mouseX, float mouseY);
+
+    // Active bug bodies counted by the last update.
+    std::int32_t bugCount = 0;
+    // 1 while labels and life bars are shown.
+    std::int32_t showLabels = 0;
+    std::int32_t raceState = kNoRace;
+    std::int32_t startLineY = 0;
+    std::int32_t finishLineY = 0;
+    // The bug body under the mouse probe.
+    SceneRef hoverObject;
+    // The bug body being dragged, or the one last dropped onto empty ground.
+    SceneRef dragObject;
+    // The invisible probe that follows the mouse.
+    SceneRef cursorObject;
+
+  private:
+    // The object behind a reference, or null when it has left the scene (or there is none).
+    DROM_OBJECT* Live(const SceneRef& ref) const;
+    bool KeyHeld(int key) const;
+    IntegerRandomSource& PlacementRandom();
+    UniformRandomSource& GeneRandom();
+
+    void UpdateMouse(float mouseX, float mouseY, bool leftHeld, bool rightHeld);
+    void UpdateDrop(bool leftHeld);
+    // One bug's frame: the index-th of count bodies found this frame.
+    void UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, int count, bool& finished);
+
+    TStringList bugs_;
+    WorldContext context_;
+    // Used only while the context lends no random source of its own.
+    IntegerRandomSource ownPlacementRandom_;
+    UniformRandomSource ownGeneRandom_;
+};

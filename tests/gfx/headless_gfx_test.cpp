@@ -25,6 +25,11 @@ void HeadlessGfxTest::SetUp() {
     hgeRunOptions options;
     options.headless = true;
     hge_->System_Configure(options);
+    if (screenWidth_ > 0 && screenHeight_ > 0) {
+        hge_->System_SetState(HGE_STATE_SCREEN_WIDTH, screenWidth_);
+        hge_->System_SetState(HGE_STATE_SCREEN_HEIGHT, screenHeight_);
+    }
+    hge_->System_SetState(HGE_STATE_TEXTURE_FILTER, true);
     ASSERT_TRUE(hge_->System_Initiate()) << hge_->System_GetErrorMessage();
     hge_->Gfx_SetRecorder(&calls_);
 }

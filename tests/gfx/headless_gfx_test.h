@@ -29,6 +29,10 @@ class HeadlessGfxTest : public ::testing::Test {
     // Everything the engine logged since the last call.
     std::string TakeLog();
 
+    // Frame size of the headless engine; 0 keeps the engine's own default.
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+
     HGE* hge_ = nullptr;
     std::vector<hgeDrawCall> calls_;
     std::filesystem::path scratch_;

@@ -1,0 +1,120 @@
+#include "app/frame_func.h"
+
+#include "app/game_globals.h"
+#include "app/link_launcher.h"
+#include "app/screenshot_key.h"
+#include "app/startup.h"
+#include "engine/color_rgba.h"
+
+namespace {
+
+constexpr int kKeyLabels = 'L';
+constexpr int kKeyRace = 'R';
+constexpr int kKeyStoneRace = 'W';
+constexpr int kKeyEndurance = 'E';
+constexpr int kKeyNewPopulation = 'N';
+constexpr int kMaxStoneRaceBugs = 30;
+
+// Every command shares one cooldown: a command is accepted only once the clock has passed the
+// ready time, and each accepted command makes the next one wait the full cooldown.
+bool CommandReady() { return commandReadyAt < frameClock; }
+void StartCooldown() { commandReadyAt = frameClock + commandCooldown; }
+bool TakeCommand() {
+    if (!CommandReady()) {
+        return false;
+    }
+    StartCooldown();
+    return true;
+}
+
+bool Held(int key) { return engine->Input_GetKeyState(key); }
+
+void NewPopulation() {
+    resetWorld();
+    bugWorld.spawnPopulation(populationSize);
+}
+
+void HandleRaceKeys() {
+    const bool stoneRace = Held(kKeyStoneRace);
+    const bool fires = Held(kKeyRace) || stoneRace || (Held(kKeyEndurance) && bugWorld.raceState == 0);
+    if (!fires || !TakeCommand()) {
+        return;
+    }
+    if (bugWorld.raceState != 0) {
+        bugWorld.raceState = 0;
+    } else if (stoneRace && bugWorld.bugCount > kMaxStoneRaceBugs) {
+        shownMessages.emplace_back("Max. 30 bugs");
+        engine->System_MessageBox("Max. 30 bugs", "", HGE_MB_OK);
+    } else {
+        bugWorld.raceState = 1;
+    }
+}
+
+void FadeLogo(bool clickedOrPressed) {
+    if (mainScene->DrawIndexOf(logoObject) < 0) {
+        logoObject.Reset();
+        return;
+    }
+    DROM_OBJECT* logo = logoObject.get();
+    if (logo->graphic == nullptr || logo->graphic->sprite == nullptr) {
+        return;
+    }
+    hgeSprite* sprite = logo->graphic->sprite.get();
+    ColorRGBA colour = ColorRGBA::FromARGB(sprite->GetColor(0));
+    if (4.0f * static_cast<float>(frameRate) < frameClock || logoFadeStep > 0.09f) {
+        if (colour.a > 0.0f) {
+            colour.a = colour.a < logoFadeStep ? 0.0f : colour.a - logoFadeStep;
+        } else {
+            // The logo has faded out: the intro ends with the first population.
+            logoObject.Reset();
+            NewPopulation();
+        }
+    }
+    if (clickedOrPressed) {
+        logoFadeStep = 0.1f;
+    }
+    if (logoObject) {
+        sprite->SetColor(colour.ToARGB());
+    }
+}
+
+}  // namespace
+
+bool frameFunc() {
+    const float dt = engine->Timer_GetDelta();
+    float x = 0.0f;
+    float y = 0.0f;
+    engine->Input_GetMousePos(&x, &y);
+    const int pressedKey = engine->Input_GetKey();
+
+    bugWorld.Update(dt, x, y);
+
+    if (Held(kKeyLabels)) {
+        if (TakeCommand()) {
+            bugWorld.showLabels = bugWorld.showLabels != 0 ? 0 : 1;
+        }
+    }
+    HandleRaceKeys();
+    if (Held(kKeyNewPopulation) && CommandReady()) {
+        // The reset restarts the clock first, so the cooldown runs from 0 after it.
+        NewPopulation();
+        StartCooldown();
+    }
+    const bool leftHeld = Held(HGE_KEY_LBUTTON);
+    const bool inFooter = y > screenHeight - 20.0f;
+    if (leftHeld && inFooter && x < 120.0f && TakeCommand()) {
+        LaunchLink(makerLink);
+    }
+    if (leftHeld && inFooter && x > screenWidth - 100.0f && TakeCommand()) {
+        LaunchLink(engineLink);
+    }
+    if (logoObject) {
+        FadeLogo(leftHeld || pressedKey != 0);
+    }
+    if (pressedKey == HGE_KEY_F12) {
+        SaveScreenshotFromKey();
+    }
+
+    frameClock += dt / framePeriod * 1.0f;
+    return false;
+}

@@ -1,0 +1,145 @@
+#include "app/game_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+#include "build_settings.h"
+
+namespace {
+
+constexpr long long kMaxFrames = 1'000'000'000'000LL;
+constexpr int kMaxBugs = 10000;
+
+// Reads a whole decimal integer within [low, high]; anything else is refused.
+bool ParseInteger(const char* text, long long low, long long high, long long& value) {
+    if (text == nullptr || *text == '\0') {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const long long parsed = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || parsed < low || parsed > high) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool ParseSeed(const char* text, std::uint64_t& value) {
+    if (text == nullptr || *text == '\0' || *text == '-') {
+        return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long parsed = std::strtoull(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0') {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
+std::string UsageText(const char* programName) {
+    std::string text = "Usage: ";
+    text += programName;
+    text +=
+        " [options]\n"
+        "Breed and race bugs. Drag a bug onto another to breed a child.\n"
+        "\n"
+        "Options:\n"
+        "  --help             show this help and exit\n"
+        "  --version          show the version and exit\n"
+        "  --seed N           seed both random sources with N (0 to 2^64-1), so the same\n"
+        "                     input replays the same game frame for frame\n"
+        "  --bugs N           bugs in a new population, 1 to 10000 (default 5)\n"
+        "  --headless         run without a window, rendering offscreen at 50 frames a second\n"
+        "  --frames N         headless: stop after N frames (1 to 10^12) and exit\n"
+        "  --input FILE       headless: play the input script FILE\n"
+        "  --screenshot FILE  write the last drawn frame to FILE as a PNG\n"
+        "  --dump FILE        headless: write the world's state to FILE as JSON at the end\n"
+        "\n"
+        "Keys: N new population, R race, E endurance race (hold), W rolling-stone race,\n"
+        "L labels, F12 screenshot. Left mouse drags, right mouse deletes.\n"
+        "Environment: ZEMABUGS_PACK_PASSWORD sets the password of Graphics.paq.\n";
+    return text;
+}
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOptions& options,
+                                   std::string& out, std::string& error) {
+    const char* program = (argc > 0 && argv[0] != nullptr) ? argv[0] : "zemabugs";
+    auto needValue = [&](int& i, const char*& value) {
+        if (i + 1 >= argc) {
+            error = std::string("option ") + argv[i] + " needs a value";
+            return false;
+        }
+        value = argv[++i];
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const char* value = nullptr;
+        long long number = 0;
+        if (arg == "--help" || arg == "-h") {
+            out = UsageText(program);
+            return CommandLineResult::ExitOk;
+        }
+        if (arg == "--version") {
+            out = std::string("zemabugs ") + ZEMA_VERSION + "\n";
+            return CommandLineResult::ExitOk;
+        }
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--seed") {
+            if (!needValue(i, value)) {
+                return CommandLineResult::UsageError;
+            }
+            if (!ParseSeed(value, options.seed)) {
+                error = std::string("bad value for --seed: ") + value;
+                return CommandLineResult::UsageError;
+            }
+            options.seeded = true;
+        } else if (arg == "--frames") {
+            if (!needValue(i, value)) {
+                return CommandLineResult::UsageError;
+            }
+            if (!ParseInteger(value, 1, kMaxFrames, number)) {
+                error = std::string("bad value for --frames: ") + value;
+                return CommandLineResult::UsageError;
+            }
+            options.frames = number;
+        } else if (arg == "--bugs") {
+            if (!needValue(i, value)) {
+                return CommandLineResult::UsageError;
+            }
+            if (!ParseInteger(value, 1, kMaxBugs, number)) {
+                error = std::string("bad value for --bugs: ") + value + " (1 to 10000)";
+                return CommandLineResult::UsageError;
+            }
+            options.bugs = static_cast<int>(number);
+        } else if (arg == "--input" || arg == "--screenshot" || arg == "--dump") {
+            if (!needValue(i, value)) {
+                return CommandLineResult::UsageError;
+            }
+            if (*value == '\0') {
+                error = std::string("option ") + std::string(arg) + " needs a file name";
+                return CommandLineResult::UsageError;
+            }
+            std::string& target = arg == "--input"        ? options.inputPath
+                                  : arg == "--screenshot" ? options.screenshotPath
+                                                          : options.dumpPath;
+            target = value;
+        } else {
+            error = "unknown option: " + std::string(arg);
+            return CommandLineResult::UsageError;
+        }
+    }
+    if (!options.headless && (!options.inputPath.empty() || !options.dumpPath.empty() ||
+                              options.frames >= 0)) {
+        error = "--frames, --input and --dump need --headless";
+        return CommandLineResult::UsageError;
+    }
+    return CommandLineResult::Run;
+}

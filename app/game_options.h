@@ -1,0 +1,28 @@
+// GameOptions: what the command line asked of this run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct GameOptions {
+    bool headless = false;
+    long long frames = -1;  // headless: stop after this many frames; -1 runs until closed
+    std::string inputPath;
+    std::string screenshotPath;
+    std::string dumpPath;
+    bool seeded = false;
+    std::uint64_t seed = 0;
+    int bugs = 5;  // bugs in a new population
+};
+
+// How the command line ended: run the game, stop at once with exit code 0 (after --help or
+// --version), or stop with exit code 2 after a usage error.
+enum class CommandLineResult { Run, ExitOk, UsageError };
+
+// Parses argv into options. Help and version texts go to `out`; a usage error puts one line
+// naming the bad option into `error`.
+CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOptions& options,
+                                   std::string& out, std::string& error);
+
+// The text printed by --help.
+std::string UsageText(const char* programName);

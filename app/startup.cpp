@@ -1,0 +1,165 @@
+#include "app/startup.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "app/frame_func.h"
+#include "app/game_globals.h"
+#include "app/pack_password.h"
+#include "app/render_func.h"
+#include "app/state_dump.h"
+#include "engine/input_script.h"
+#include "genetics/bug_genes.h"
+#include "scene/load_graphics.h"
+#include "world/world_context.h"
+
+namespace {
+
+// Milliseconds since midnight of the system clock, the seed of the gene source.
+std::uint64_t MillisecondsSinceMidnight() {
+    const auto now = std::chrono::system_clock::now();
+    const auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
+    return static_cast<std::uint64_t>(sinceEpoch.count() % (24LL * 60 * 60 * 1000));
+}
+
+void SeedRandomSources(const GameOptions& options) {
+    if (options.seeded) {
+        // One number seeds both sources; the gene source gets a different stream of it.
+        placementRandom.Seed(options.seed);
+        geneRandom.Seed(options.seed ^ 0xA5A5A5A55A5A5A5Aull);
+        return;
+    }
+    placementRandom.Seed(static_cast<std::uint64_t>(std::time(nullptr)));
+    geneRandom.Seed(MillisecondsSinceMidnight());
+}
+
+void ShowError(const char* text, unsigned style) {
+    shownMessages.emplace_back(text);
+    engine->System_MessageBox(text, "Error", style);
+}
+
+// Frees what the run built while the engine is still there, so textures and sprites go back
+// to it in order and nothing is left for static finalisation but empty containers.
+void ReleaseContent() {
+    bugWorld.RemoveAll();
+    logoObject.Reset();
+    mainScene.reset();
+    underlayScene.reset();
+    mainFont.reset();
+    smallFont.reset();
+    genomeSchema.Clear();
+}
+
+}  // namespace
+
+void resetWorld() {
+    mainScene->RemoveAllObjects();
+    underlayScene->RemoveAllObjects();
+    bugWorld.RemoveAll();
+    bugWorld.AddCursor(0.0f, 0.0f);
+    frameClock = 0.0f;
+    commandReadyAt = 0.0f;
+    logoObject.Reset();
+}
+
+bool StartGame(const GameOptions& options, int& exitCode) {
+    exitCode = 0;
+    hgeRunOptions runOptions;
+    runOptions.headless = options.headless;
+    runOptions.frameLimit = options.frames;
+    if (!options.inputPath.empty()) {
+        std::string error;
+        if (!InputScript::Load(options.inputPath, runOptions.script, error)) {
+            std::fprintf(stderr, "zemabugs: %s\n", error.c_str());
+            exitCode = 2;
+            return false;
+        }
+    }
+    populationSize = options.bugs;
+    shownMessages.clear();
+    launchedCommands.clear();
+    logoFadeStep = 0.001f;
+
+    SeedRandomSources(options);
+    engine = hgeCreate(HGE_VERSION);
+    engine->System_Configure(runOptions);
+    engine->System_SetState(HGE_STATE_FRAME_FUNC, frameFunc);
+    engine->System_SetState(HGE_STATE_RENDER_FUNC, renderFunc);
+    const std::string title = titleWord + " - " + makerAddress;
+    engine->System_SetState(HGE_STATE_TITLE, title.c_str());
+    engine->System_SetState(HGE_STATE_WINDOWED, true);
+    engine->System_SetState(HGE_STATE_SCREEN_WIDTH, static_cast<int>(screenWidth));
+    engine->System_SetState(HGE_STATE_SCREEN_HEIGHT, static_cast<int>(screenHeight));
+    engine->System_SetState(HGE_STATE_SCREEN_BPP, 32);
+    engine->System_SetState(HGE_STATE_USE_SOUND, false);
+    engine->System_SetState(HGE_STATE_HIDE_MOUSE, false);
+    engine->System_SetState(HGE_STATE_DEPTH_BUFFER, false);
+    engine->System_SetState(HGE_STATE_FPS, frameRate);
+    engine->System_SetState(HGE_STATE_DONT_SUSPEND, true);
+    engine->System_SetState(HGE_STATE_TEXTURE_FILTER, true);
+
+    if (!engine->System_Initiate()) {
+        ShowError(engine->System_GetErrorMessage(), HGE_MB_ICONERROR | HGE_MB_SYSTEMMODAL);
+        return false;
+    }
+    mainScene = std::make_unique<DROM>();
+    underlayScene = std::make_unique<DROM>();
+    engine->Resource_AttachPack("Graphics.paq", PackPassword().c_str());
+    if (loadGraphics(*mainScene, makerAddress.c_str(), mainFont, smallFont)) {
+        ShowError("Can't load graphics.", HGE_MB_ICONERROR);
+        return false;
+    }
+    RegisterBugGenes(genomeSchema);
+    WorldContext context;
+    context.scene = mainScene.get();
+    context.engine = engine;
+    context.schema = &genomeSchema;
+    context.placementRandom = &placementRandom;
+    context.geneRandom = &geneRandom;
+    context.screenWidth = screenWidth;
+    context.screenHeight = screenHeight;
+    bugWorld.Attach(context);
+    resetWorld();
+    logoObject = SceneRef(mainScene->CreateObject(makerAddress, mainScene->FindGraphic(makerAddress),
+                                                  screenWidth * 0.5f, screenHeight * 0.5f - 100.0f));
+    return true;
+}
+
+int FinishGame(const GameOptions& options, int exitCode) {
+    if (engine == nullptr) {
+        return exitCode;
+    }
+    if (mainScene) {
+        if (!options.screenshotPath.empty() &&
+            !engine->System_Snapshot(options.screenshotPath.c_str())) {
+            std::fprintf(stderr, "zemabugs: cannot write the screenshot %s\n",
+                         options.screenshotPath.c_str());
+            exitCode = 2;
+        }
+        if (!options.dumpPath.empty()) {
+            std::string error;
+            if (!WriteStateDump(options.dumpPath, error)) {
+                std::fprintf(stderr, "zemabugs: %s\n", error.c_str());
+                exitCode = 2;
+            }
+        }
+    }
+    ReleaseContent();
+    engine->System_Shutdown();
+    engine->Release();
+    engine = nullptr;
+    return exitCode;
+}
+
+int RunGame(const GameOptions& options) {
+    int exitCode = 0;
+    const bool started = StartGame(options, exitCode);
+    if (started) {
+        engine->System_Start();
+    }
+    // After a start-up error box there is no frame to save or dump.
+    return FinishGame(started ? options : GameOptions{}, exitCode);
+}

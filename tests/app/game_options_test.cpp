@@ -1,0 +1,89 @@
+#include "app/game_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Parsed {
+    CommandLineResult result;
+    GameOptions options;
+    std::string out;
+    std::string error;
+};
+
+Parsed Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "zemabugs");
+    Parsed parsed;
+    parsed.result = ParseCommandLine(static_cast<int>(args.size()), args.data(), parsed.options,
+                                     parsed.out, parsed.error);
+    return parsed;
+}
+
+}  // namespace
+
+TEST(GameOptions, ReadsEveryOption) {
+    const Parsed p = Parse({"--headless", "--seed", "18446744073709551615", "--frames", "100",
+                            "--input", "in.txt", "--screenshot", "shot.png", "--dump", "d.json",
+                            "--bugs", "1000"});
+    ASSERT_EQ(p.result, CommandLineResult::Run) << p.error;
+    EXPECT_TRUE(p.options.headless);
+    EXPECT_TRUE(p.options.seeded);
+    EXPECT_EQ(p.options.seed, 18446744073709551615ull);
+    EXPECT_EQ(p.options.frames, 100);
+    EXPECT_EQ(p.options.inputPath, "in.txt");
+    EXPECT_EQ(p.options.screenshotPath, "shot.png");
+    EXPECT_EQ(p.options.dumpPath, "d.json");
+    EXPECT_EQ(p.options.bugs, 1000);
+}
+
+TEST(GameOptions, DefaultsMatchAPlainStart) {
+    const Parsed p = Parse({});
+    ASSERT_EQ(p.result, CommandLineResult::Run);
+    EXPECT_FALSE(p.options.headless);
+    EXPECT_FALSE(p.options.seeded);
+    EXPECT_EQ(p.options.frames, -1);
+    EXPECT_EQ(p.options.bugs, 5);
+}
+
+TEST(GameOptions, HelpAndVersionStopWithoutAnError) {
+    const Parsed help = Parse({"--help"});
+    EXPECT_EQ(help.result, CommandLineResult::ExitOk);
+    for (const char* option : {"--seed", "--bugs", "--headless", "--frames", "--input",
+                               "--screenshot", "--dump", "--version"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    const Parsed version = Parse({"--version"});
+    EXPECT_EQ(version.result, CommandLineResult::ExitOk);
+    EXPECT_EQ(version.out.rfind("zemabugs ", 0), 0u);
+}
+
+TEST(GameOptions, BadArgumentsNameTheOption) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--seed"}, "--seed"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "12x"}, "--seed"},
+        {{"--seed", "99999999999999999999999"}, "--seed"},
+        {{"--headless", "--frames", "-5"}, "--frames"},
+        {{"--headless", "--frames", "0"}, "--frames"},
+        {{"--headless", "--frames", "99999999999999999999"}, "--frames"},
+        {{"--headless", "--frames", ""}, "--frames"},
+        {{"--bugs", "0"}, "--bugs"},
+        {{"--bugs", "10001"}, "--bugs"},
+        {{"--headless", "--input", ""}, "--input"},
+        {{"--frames", "10"}, "--headless"},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse(c.args);
+        EXPECT_EQ(p.result, CommandLineResult::UsageError) << c.args.front();
+        EXPECT_NE(p.error.find(c.named), std::string::npos) << p.error;
+        EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
+    }
+}

@@ -168,7 +168,8 @@ bool EngineCore::Initiate() {
     backend_ = std::move(backend);
     input_ = InputState();
     frameCount_ = 0;
-    delta_ = 0.0f;
+    // Headless time is fixed, so it reads the same before the first frame as during any.
+    delta_ = options_.headless ? backend_->BeginFrame() : 0.0f;
     initiated_ = true;
     return true;
 }

@@ -16,6 +16,16 @@ struct StbFree {
     void operator()(unsigned char* p) const { stbi_image_free(p); }
 };
 
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+void WriteToFile(void* context, void* data, int size) {
+    if (size > 0) {
+        std::fwrite(data, 1, static_cast<std::size_t>(size), static_cast<FILE*>(context));
+    }
+}
+
 }  // namespace
 
 std::optional<RgbaImage> ImageCodec::Decode(const unsigned char* data, std::size_t size) {
@@ -42,14 +52,26 @@ bool ImageCodec::WriteOpaquePng(const std::string& path, const RgbaImage& image)
         image.pixels.size() != image.ByteCount()) {
         return false;
     }
+    std::error_code probe;
+    if (std::filesystem::is_directory(path, probe)) {
+        return false;
+    }
     // The game clears with a transparent colour; a viewer would show that as a checkerboard.
     std::vector<unsigned char> opaque = image.pixels;
     for (std::size_t i = 3; i < opaque.size(); i += 4) {
         opaque[i] = 255;
     }
     const std::string temporary = path + ".part" + std::to_string(static_cast<long>(getpid()));
-    if (stbi_write_png(temporary.c_str(), image.width, image.height, 4, opaque.data(),
-                       image.width * 4) == 0) {
+    // Open first: an unwritable place should fail before the costly encoding.
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(temporary.c_str(), "wb"));
+    if (!file) {
+        return false;
+    }
+    const int encoded = stbi_write_png_to_func(&WriteToFile, file.get(), image.width, image.height,
+                                               4, opaque.data(), image.width * 4);
+    const bool written = encoded != 0 && std::ferror(file.get()) == 0;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!written || !closed) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
         return false;

@@ -128,6 +128,7 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
     SetCursorHidden(settings.hideMouse);
     pacer_.emplace(SDL_GetPerformanceFrequency(), settings.fps);
     firstFrame_ = true;
+    firstPoll_ = true;
     return true;
 }
 
@@ -162,6 +163,19 @@ float WindowBackend::BeginFrame() {
 }
 
 bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
+    if (firstPoll_ && window_) {
+        // Events only report changes; where the pointer already is must be asked once.
+        firstPoll_ = false;
+        const bool inside = SDL_GetMouseFocus() == window_.get();
+        input.Apply(KeyEvent(
+            inside ? hgeInputEvent::Type::PointerEnter : hgeInputEvent::Type::PointerLeave, 0));
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        if (inside) {
+            input.Apply(MoveEvent(static_cast<float>(x), static_cast<float>(y)));
+        }
+    }
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {

@@ -37,4 +37,5 @@ class WindowBackend : public EngineBackend {
     std::optional<FramePacer> pacer_;
     std::uint64_t lastFrameStart_ = 0;
     bool firstFrame_ = true;
+    bool firstPoll_ = true;
 };

@@ -124,6 +124,6 @@ Image DrawLogo() {
 
 Image DrawCursor() {
     Canvas canvas(kCursorSize, kCursorSize);
-    canvas.Fill(Circle({2.0f, 2.0f}, 1.7f), Rgba::Grey(1.0f));
+    canvas.Fill(Circle({2.0f, 2.0f}, 1.4f), Rgba::Grey(1.0f));
     return canvas.Resolve();
 }

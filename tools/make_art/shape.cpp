@@ -15,6 +15,12 @@ Box Merge(const Box& a, const Box& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
+float DistanceToBox(Vec2 p, const Box& b) {
+    const float dx = std::max({b.x0 - p.x, 0.0f, p.x - b.x1});
+    const float dy = std::max({b.y0 - p.y, 0.0f, p.y - b.y1});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 }  // namespace
 
 Shape Circle(Vec2 centre, float radius) {
@@ -98,7 +104,11 @@ Shape Union(std::vector<Shape> parts) {
     return {box, [ps = std::move(parts)](Vec2 p) {
                 float d = std::numeric_limits<float>::max();
                 for (const Shape& s : ps) {
-                    d = std::min(d, s.distance(p));
+                    // A part lies inside its box, so it is no nearer than the box: parts whose
+                    // box is farther than the nearest part so far cannot change the result.
+                    if (DistanceToBox(p, s.bounds) < d) {
+                        d = std::min(d, s.distance(p));
+                    }
                 }
                 return d;
             }};

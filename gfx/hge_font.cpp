@@ -288,8 +288,9 @@ int hgeFont::GlyphFor(unsigned char b) const {
     if (letters_[b]) {
         return b;
     }
-    if (letters_['?']) {
-        return '?';
+    constexpr int kQuestionMark = '?';
+    if (letters_[kQuestionMark]) {
+        return kQuestionMark;
     }
     return -1;
 }

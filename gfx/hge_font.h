@@ -75,8 +75,10 @@ class hgeFont {
     float tracking_ = 0.0f;
     float spacing_ = 1.0f;
     std::uint32_t colour_ = 0xFFFFFFFF;
-    float z_ = 0.5f;
-    int blend_ = HGE_BLEND_DEFAULT;
+    // Depth and blend mode are only recorded: the glyph sprites draw with their own, which
+    // are the same values.
+    [[maybe_unused]] float z_ = 0.5f;
+    [[maybe_unused]] int blend_ = HGE_BLEND_DEFAULT;
     // Every texture a Bitmap line loaded; earlier ones stay in use by earlier glyphs, so all of
     // them are freed together when the font goes.
     std::vector<HTEXTURE> loadedTextures_;

@@ -22,7 +22,9 @@ constexpr float kParentCircleRadius = 18.0f;
 constexpr int kParentCircleSegments = 16;
 
 // Positions are cut to whole pixels before drawing, so bars and texts sit on the pixel grid.
-float Whole(float v) { return std::trunc(v); }
+float Whole(float v) {
+    return std::trunc(v);
+}
 
 std::uint32_t LifeColour(float life, float maximum) {
     if (maximum * 0.25f >= life) {
@@ -102,7 +104,8 @@ void DrawDetails(const DROM_OBJECT& body, const ZBUGDATA& record) {
                       double{bugWorld.Trait(r, "stamina")});
     smallFont->Printf(tx, ty + 10.0f, TEXT_CENTRE, "regeneration %0.2f",
                       double{bugWorld.Trait(r, "regeneration")});
-    smallFont->Printf(tx, ty + 20.0f, TEXT_CENTRE, "power %0.0f", double{bugWorld.Trait(r, "power")});
+    smallFont->Printf(tx, ty + 20.0f, TEXT_CENTRE, "power %0.0f",
+                      double{bugWorld.Trait(r, "power")});
     smallFont->Printf(tx, ty + 30.0f, TEXT_CENTRE, "mass %0.0f", double{bugWorld.Trait(r, "mass")});
     smallFont->Printf(tx, ty + 40.0f, TEXT_CENTRE, "max. speed %0.2f",
                       double{bugWorld.Trait(r, "speed")});
@@ -131,7 +134,8 @@ void DrawCircle(HGE* hge, int segments, std::uint32_t colour, float x, float y, 
 void DrawBugInfo() {
     const int count = mainScene->Query("zbugbug");
     const bool labels = bugWorld.showLabels != 0;
-    const bool hoverLives = bugWorld.hoverObject && mainScene->DrawIndexOf(bugWorld.hoverObject) >= 0;
+    const bool hoverLives =
+        bugWorld.hoverObject && mainScene->DrawIndexOf(bugWorld.hoverObject) >= 0;
     const DROM_OBJECT* hovered = hoverLives ? bugWorld.hoverObject.get() : nullptr;
     for (int i = 0; i < count; ++i) {
         const DROM_OBJECT* body = mainScene->QueryResult(i);

@@ -90,8 +90,8 @@ int SetDelimitedFieldInBuffer(char* buffer, char separator, const char* value, i
     return kFieldSet;
 }
 
-int SetDelimitedField(std::string& line, char separator, const std::string& value,
-                      int fieldNumber, char quote) {
+int SetDelimitedField(std::string& line, char separator, const std::string& value, int fieldNumber,
+                      char quote) {
     if (fieldNumber < 0) {
         return kFieldBadArguments;
     }
@@ -104,9 +104,9 @@ int SetDelimitedField(std::string& line, char separator, const std::string& valu
     }
     std::vector<char> working(static_cast<std::size_t>(length + 1), '\0');
     std::memcpy(working.data(), line.data(), line.size());
-    const int result = SetDelimitedFieldInBuffer(working.data(), separator, value.c_str(),
-                                                 fieldNumber, static_cast<int>(length + 1), quote,
-                                                 true);
+    const int result =
+        SetDelimitedFieldInBuffer(working.data(), separator, value.c_str(), fieldNumber,
+                                  static_cast<int>(length + 1), quote, true);
     if (result == kFieldSet) {
         line.assign(working.data());
     }

@@ -23,5 +23,5 @@ int SetDelimitedFieldInBuffer(char* buffer, char separator, const char* value, i
 // Sets field `fieldNumber` of `line`, always trimming. Returns the code of
 // SetDelimitedFieldInBuffer; kFieldBadArguments also when the line would grow past what the
 // working buffer can address, and then the line is unchanged.
-int SetDelimitedField(std::string& line, char separator, const std::string& value,
-                      int fieldNumber, char quote);
+int SetDelimitedField(std::string& line, char separator, const std::string& value, int fieldNumber,
+                      char quote);

@@ -17,8 +17,12 @@ constexpr int kMaxStoneRaceBugs = 30;
 
 // Every command shares one cooldown: a command is accepted only once the clock has passed the
 // ready time, and each accepted command makes the next one wait the full cooldown.
-bool CommandReady() { return commandReadyAt < frameClock; }
-void StartCooldown() { commandReadyAt = frameClock + commandCooldown; }
+bool CommandReady() {
+    return commandReadyAt < frameClock;
+}
+void StartCooldown() {
+    commandReadyAt = frameClock + commandCooldown;
+}
 bool TakeCommand() {
     if (!CommandReady()) {
         return false;
@@ -27,7 +31,9 @@ bool TakeCommand() {
     return true;
 }
 
-bool Held(int key) { return engine->Input_GetKeyState(key); }
+bool Held(int key) {
+    return engine->Input_GetKeyState(key);
+}
 
 void NewPopulation() {
     resetWorld();
@@ -36,7 +42,8 @@ void NewPopulation() {
 
 void HandleRaceKeys() {
     const bool stoneRace = Held(kKeyStoneRace);
-    const bool fires = Held(kKeyRace) || stoneRace || (Held(kKeyEndurance) && bugWorld.raceState == 0);
+    const bool fires =
+        Held(kKeyRace) || stoneRace || (Held(kKeyEndurance) && bugWorld.raceState == 0);
     if (!fires || !TakeCommand()) {
         return;
     }

@@ -15,11 +15,11 @@
 #include "scene/scene_ref.h"
 #include "world/zbug.h"
 
-extern const float screenWidth;   // window and playfield width in pixels
-extern const float screenHeight;  // window and playfield height in pixels
-extern const float spawnMargin;   // edge margin for newly placed bugs
-extern const int frameRate;       // frames per second, and the scale of frameClock
-extern const float framePeriod;   // seconds per frame
+extern const float screenWidth;      // window and playfield width in pixels
+extern const float screenHeight;     // window and playfield height in pixels
+extern const float spawnMargin;      // edge margin for newly placed bugs
+extern const int frameRate;          // frames per second, and the scale of frameClock
+extern const float framePeriod;      // seconds per frame
 extern const float commandCooldown;  // spacing of user commands in frame units (0.35 s)
 
 extern float frameClock;      // shell clock in frame units since the last world reset

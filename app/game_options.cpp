@@ -136,8 +136,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
             return CommandLineResult::UsageError;
         }
     }
-    if (!options.headless && (!options.inputPath.empty() || !options.dumpPath.empty() ||
-                              options.frames >= 0)) {
+    if (!options.headless &&
+        (!options.inputPath.empty() || !options.dumpPath.empty() || options.frames >= 0)) {
         error = "--frames, --input and --dump need --headless";
         return CommandLineResult::UsageError;
     }

@@ -17,8 +17,8 @@ constexpr int PositionOf(char c) {
     return at == std::string_view::npos ? 0 : static_cast<int>(at);
 }
 constexpr const char* kBuilt = ZEMA_DEFAULT_PACK_PASSWORD;
-constexpr int kPositions[4] = {PositionOf(kBuilt[0]), PositionOf(kBuilt[1]),
-                               PositionOf(kBuilt[2]), PositionOf(kBuilt[3])};
+constexpr int kPositions[4] = {PositionOf(kBuilt[0]), PositionOf(kBuilt[1]), PositionOf(kBuilt[2]),
+                               PositionOf(kBuilt[3])};
 const char passwordChars[4] = {kAlphabet[kPositions[0]], kAlphabet[kPositions[1]],
                                kAlphabet[kPositions[2]], kAlphabet[kPositions[3]]};
 

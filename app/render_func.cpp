@@ -35,7 +35,7 @@ constexpr const char* kCreditsText =
 
 // Footer regions react only while the pointer is really inside the window; the engine is
 // asked only when the position already matches.
-bool FooterHovered(float x, float y, bool inRegion) {
+bool FooterHovered(float y, bool inRegion) {
     return y > screenHeight - 20.0f && inRegion && engine->Input_IsMouseOver();
 }
 
@@ -69,17 +69,17 @@ bool renderFunc() {
     mainFont->SetColor(kWhite);
     mainFont->Printf(w * 0.5f, 5.0f, TEXT_CENTRE, "Bugs %d", bugWorld.bugCount);
 
-    const bool leftHovered = FooterHovered(mx, my, mx < 120.0f);
+    const bool leftHovered = FooterHovered(my, mx < 120.0f);
     smallFont->SetColor(leftHovered ? kHoverYellow : kWhite);
     smallFont->Printf(5.0f, h - 15.0f, TEXT_LEFT, "www.%s", makerAddress.c_str());
     DrawLine(engine, kWhite, 5.0f, h - 2.0f, 117.0f, h - 2.0f, 0.0f);
 
-    const bool rightHovered = FooterHovered(mx, my, mx > w - 100.0f);
+    const bool rightHovered = FooterHovered(my, mx > w - 100.0f);
     smallFont->SetColor(rightHovered ? kHoverYellow : kWhite);
     smallFont->Printf(w - 5.0f, h - 15.0f, TEXT_RIGHT, "HGE Relish Games");
     DrawLine(engine, kWhite, w - 95.0f, h - 2.0f, w - 5.0f, h - 2.0f, 0.0f);
 
-    const bool helpHovered = FooterHovered(mx, my, w * 0.5f - 40.0f < mx && mx < w * 0.5f + 40.0f);
+    const bool helpHovered = FooterHovered(my, w * 0.5f - 40.0f < mx && mx < w * 0.5f + 40.0f);
     smallFont->SetColor(helpHovered ? kHoverYellow : kWhite);
     smallFont->Printf(w * 0.5f, h - 15.0f, TEXT_CENTRE, "Help & Credits");
 

@@ -123,8 +123,9 @@ bool StartGame(const GameOptions& options, int& exitCode) {
     context.screenHeight = screenHeight;
     bugWorld.Attach(context);
     resetWorld();
-    logoObject = SceneRef(mainScene->CreateObject(makerAddress, mainScene->FindGraphic(makerAddress),
-                                                  screenWidth * 0.5f, screenHeight * 0.5f - 100.0f));
+    logoObject =
+        SceneRef(mainScene->CreateObject(makerAddress, mainScene->FindGraphic(makerAddress),
+                                         screenWidth * 0.5f, screenHeight * 0.5f - 100.0f));
     return true;
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 // Builds JSON text; numbers keep enough digits to be read back exactly.
 class JsonWriter {
-public:
+  public:
     std::string text;
 
     void Key(std::string_view key) {
@@ -64,7 +64,7 @@ public:
         needComma_ = true;
     }
 
-private:
+  private:
     void Raw(std::string_view value) {
         Separate();
         text += value;

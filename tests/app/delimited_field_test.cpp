@@ -65,8 +65,7 @@ TEST(SetDelimitedField, RefusesBadArgumentsAndLeavesTheLineAlone) {
 TEST(SetDelimitedFieldInBuffer, ChecksArgumentsAndCapacity) {
     char buffer[8] = "a,b";
     EXPECT_EQ(SetDelimitedFieldInBuffer(nullptr, ',', "x", 0, 8, '"', true), kFieldBadArguments);
-    EXPECT_EQ(SetDelimitedFieldInBuffer(buffer, ',', nullptr, 0, 8, '"', true),
-              kFieldBadArguments);
+    EXPECT_EQ(SetDelimitedFieldInBuffer(buffer, ',', nullptr, 0, 8, '"', true), kFieldBadArguments);
     EXPECT_EQ(SetDelimitedFieldInBuffer(buffer, ',', "x", 0, 0, '"', true), kFieldBadArguments);
     EXPECT_EQ(SetDelimitedFieldInBuffer(buffer, ',', "x", -2, 8, '"', true), kFieldBadArguments);
     EXPECT_STREQ(buffer, "a,b");

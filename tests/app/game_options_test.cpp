@@ -25,9 +25,9 @@ Parsed Parse(std::vector<const char*> args) {
 }  // namespace
 
 TEST(GameOptions, ReadsEveryOption) {
-    const Parsed p = Parse({"--headless", "--seed", "18446744073709551615", "--frames", "100",
-                            "--input", "in.txt", "--screenshot", "shot.png", "--dump", "d.json",
-                            "--bugs", "1000"});
+    const Parsed p =
+        Parse({"--headless", "--seed", "18446744073709551615", "--frames", "100", "--input",
+               "in.txt", "--screenshot", "shot.png", "--dump", "d.json", "--bugs", "1000"});
     ASSERT_EQ(p.result, CommandLineResult::Run) << p.error;
     EXPECT_TRUE(p.options.headless);
     EXPECT_TRUE(p.options.seeded);

@@ -7,8 +7,8 @@ TEST(LinkLauncher, CommandIsTheProgramWordABlankAndTheLink) {
 }
 
 TEST(LinkLauncher, SplittingGivesBackTheLinkAsOneArgument) {
-    for (const char* link : {"https://a.example/", "https://a.example/x y", "a\"b",
-                             "; rm -rf ~", "$(touch pwned)", "\"\"", ""}) {
+    for (const char* link : {"https://a.example/", "https://a.example/x y", "a\"b", "; rm -rf ~",
+                             "$(touch pwned)", "\"\"", ""}) {
         const std::vector<std::string> words = SplitCommand(LinkCommand(link));
         if (*link == '\0') {
             ASSERT_EQ(words.size(), 1u);  // an empty link adds no word

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 constexpr double kPi = std::numbers::pi;
 
 // A scratch folder of its own for each test, removed afterwards.
-class ScratchFolder : public ::testing::Test {
+class MakeArtOutput : public ::testing::Test {
   protected:
     void SetUp() override {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -174,7 +174,7 @@ TEST(MakeArt, CommittedImagesAreWhatTheGeneratorDraws) {
     }
 }
 
-TEST_F(ScratchFolder, WritesEveryImageIntoANewNestedFolder) {
+TEST_F(MakeArtOutput, WritesEveryImageIntoANewNestedFolder) {
     const std::vector<ArtFile> art = MakeGameArt();
     const fs::path out = dir / "a" / "b";
     std::string error;
@@ -186,7 +186,7 @@ TEST_F(ScratchFolder, WritesEveryImageIntoANewNestedFolder) {
     }
 }
 
-TEST_F(ScratchFolder, ReportsAFolderThatCannotBeMade) {
+TEST_F(MakeArtOutput, ReportsAFolderThatCannotBeMade) {
     const fs::path blocker = dir / "plain_file";
     std::ofstream(blocker) << "not a folder";
     struct Case {
@@ -206,7 +206,7 @@ TEST_F(ScratchFolder, ReportsAFolderThatCannotBeMade) {
     }
 }
 
-TEST_F(ScratchFolder, CommandLineSaysWhatIsWrongAndExitsNonZero) {
+TEST_F(MakeArtOutput, CommandLineSaysWhatIsWrongAndExitsNonZero) {
     const fs::path blocker = dir / "plain_file";
     std::ofstream(blocker) << "x";
     const fs::path errors = dir / "stderr.txt";

@@ -65,8 +65,8 @@ LegPose Leg(const LegRest& rest, float phase, bool left) {
     Vec2 foot = rest.foot + Vec2{0.0f, rest.stroke * t};
     foot.x += (kAxis - foot.x) * 0.12f * lift;
     const float reach = Length(rest.foot - rest.hip);
-    const float upper = reach * 0.56f;
-    const float lower = reach * 0.60f;
+    const float upper = reach * 0.60f;
+    const float lower = reach * 0.64f;
     if (!left) {
         hip = MirrorX(hip, kAxis);
         foot = MirrorX(foot, kAxis);
@@ -166,7 +166,7 @@ Image DrawBugFrame(int frame) {
     // Eyes: dark and glossy, at the sides of the head.
     for (const bool left : {true, false}) {
         const Vec2 eye = left ? Vec2{20.0f, 7.9f} : MirrorX({20.0f, 7.9f}, kAxis);
-        canvas.Fill(Ellipse(eye, 1.25f, 1.55f), Rgba::Grey(0.18f));
+        canvas.Fill(Ellipse(eye, 1.4f, 1.7f), Rgba::Grey(0.18f));
         canvas.Fill(Circle(eye + Vec2{-0.4f, -0.5f}, 0.45f), Rgba::Grey(1.0f, 0.9f));
     }
     return canvas.Resolve();

@@ -36,8 +36,8 @@ Paint Dome(Vec2 centre, float rx, float ry, float angle, Rgba shadow, Rgba highl
         const float hy = kLightY * 0.5f;
         const float hz = (kLightZ + 1.0f) * 0.5f;
         const float hlen = std::sqrt(hx * hx + hy * hy + hz * hz);
-        const float spec = std::max(0.0f, (nx * hx + ny * hy + nzz * hz) / hlen);
-        const float shine = gloss * std::pow(spec, 24.0f);
+        const float facing = std::max(0.0f, (nx * hx + ny * hy + nzz * hz) / hlen);
+        const float shine = gloss * std::pow(facing, 24.0f);
         c = Mix(c, Rgba{1.0f, 1.0f, 1.0f, c.a}, Clamp01(shine));
         return c;
     };

@@ -114,14 +114,6 @@ Shape Union(std::vector<Shape> parts) {
             }};
 }
 
-Shape Intersection(Shape a, Shape b) {
-    const Box box{std::max(a.bounds.x0, b.bounds.x0), std::max(a.bounds.y0, b.bounds.y0),
-                  std::min(a.bounds.x1, b.bounds.x1), std::min(a.bounds.y1, b.bounds.y1)};
-    return {box, [a = std::move(a), b = std::move(b)](Vec2 p) {
-                return std::max(a.distance(p), b.distance(p));
-            }};
-}
-
 Shape Subtraction(Shape a, Shape cut) {
     const Box box = a.bounds;
     return {box, [a = std::move(a), cut = std::move(cut)](Vec2 p) {

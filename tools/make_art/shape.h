@@ -35,7 +35,6 @@ Shape Polygon(std::vector<Vec2> points);
 Shape Stroke(const std::vector<Vec2>& points, float radius);
 
 Shape Union(std::vector<Shape> parts);
-Shape Intersection(Shape a, Shape b);
 Shape Subtraction(Shape a, Shape cut);
 // The shape grown by amount pixels on every side (shrunk when amount is negative).
 Shape Grown(Shape s, float amount);

@@ -89,8 +89,19 @@ class ZBUG {
 
     void UpdateMouse(float mouseX, float mouseY, bool leftHeld, bool rightHeld);
     void UpdateDrop(bool leftHeld);
-    // One bug's frame: the index-th of count bodies found this frame.
-    void UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, int count, bool& finished);
+    // What the bugs of one update share.
+    struct FramePass {
+        // Bodies found this frame.
+        int count = 0;
+        // Some body reached the finish line in a running race.
+        bool finished = false;
+        // Some stone is active, so a bug may run into one. Hidden stones are the rule, and
+        // skipping the stone test for them keeps a large population's frame linear.
+        bool stonesOut = false;
+    };
+
+    // One bug's frame: the index-th body found this frame.
+    void UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, FramePass& pass);
 
     TStringList bugs_;
     WorldContext context_;

@@ -76,22 +76,24 @@ void ZBUG::Update(float /*dt*/, float mouseX, float mouseY) {
     UpdateDrop(leftHeld);
 
     DROM& scene = *context_.scene;
-    const int count = scene.Query(kBugName);
-    bugCount = count;
-    bool finished = false;
-    for (int i = 0; i < count; ++i) {
+    FramePass pass;
+    // The stones are counted first: the bugs' query must be the scene's last.
+    pass.stonesOut = scene.Query(kStoneName) > 0;
+    pass.count = scene.Query(kBugName);
+    bugCount = pass.count;
+    for (int i = 0; i < pass.count; ++i) {
         DROM_OBJECT* body = scene.QueryResult(i);
         ZBUGDATA* record = RecordOf(body);
         if (record == nullptr) {
             continue;
         }
-        UpdateBug(body, record, i, count, finished);
+        UpdateBug(body, record, i, pass);
     }
 
     if (raceState == kRaceRequested) {
         raceState = kRaceRunning;
     }
-    if (finished) {
+    if (pass.finished) {
         raceState = kNoRace;
     }
 }
@@ -163,7 +165,7 @@ void ZBUG::UpdateDrop(bool leftHeld) {
     dragObject.Reset();
 }
 
-void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, int count, bool& finished) {
+void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, FramePass& pass) {
     DROM& scene = *context_.scene;
 
     // Ageing and death.
@@ -182,7 +184,7 @@ void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, int count, 
 
     // Running into any active stone stops the bug; in a running race it also sends the bug's
     // own stone rolling.
-    if (scene.HitTest(body, kStoneName) != nullptr) {
+    if (pass.stonesOut && scene.HitTest(body, kStoneName) != nullptr) {
         if (raceState == kRaceRunning) {
             record->stoneSpeed += StoneKick(Trait(record, "mass"), record->speed);
         }
@@ -222,7 +224,7 @@ void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, int count, 
     }
 
     if (raceState >= kRaceRunning && body->y <= static_cast<float>(finishLineY)) {
-        finished = true;
+        pass.finished = true;
     }
 
     switch (raceState) {
@@ -240,6 +242,7 @@ void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, int count, 
         }
         case kRaceRequested: {
             const float width = context_.screenWidth;
+            const int count = pass.count;
             const float x = count > 1 ? kLineUpInset + static_cast<float>(index) *
                                                            (width - 2.0f * kLineUpInset) /
                                                            static_cast<float>(count - 1)
@@ -254,6 +257,7 @@ void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, int count, 
                     stone->visible = true;
                     stone->active = true;
                     record->stoneSpeed = 0.0f;
+                    pass.stonesOut = true;
                 } else {
                     stone->visible = false;
                     stone->active = false;

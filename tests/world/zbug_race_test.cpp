@@ -288,6 +288,18 @@ TEST_F(RaceTest, StoneStopsABugButKicksOnlyInARunningRace) {
     }
 }
 
+TEST_F(RaceTest, StoneSetOutInALineUpStopsABugLinedUpAfterIt) {
+    // The older bug is lined up second; on its way it stands where the newer bug's stone goes.
+    ZBUGDATA* later = MakeBug(64, 790);
+    MakeBug(600, 300);
+    later->speed = 3;
+    Hold(kKeyW);
+    world_.raceState = ZBUG::kRaceRequested;
+    Step();
+    EXPECT_FLOAT_EQ(later->speed, 0);
+    EXPECT_FLOAT_EQ(Body(later)->x, 896);
+}
+
 struct WalkCase {
     float phase;
     float speed;

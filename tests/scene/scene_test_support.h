@@ -15,6 +15,10 @@ class HeadlessEngine {
         hgeRunOptions options;
         options.headless = true;
         hge_->System_Configure(options);
+        // The game's window and filtering.
+        hge_->System_SetState(HGE_STATE_SCREEN_WIDTH, 960);
+        hge_->System_SetState(HGE_STATE_SCREEN_HEIGHT, 960);
+        hge_->System_SetState(HGE_STATE_TEXTURE_FILTER, true);
         started_ = hge_->System_Initiate();
     }
     ~HeadlessEngine() {

@@ -58,6 +58,13 @@ TEST_F(HgeSprite, WithoutTextureCoordinatesArePixelsAndItIsStillDrawn) {
     EXPECT_EQ(quads[0].tex, 0u);
 }
 
+TEST_F(HgeSprite, TextureTheEngineDoesNotKnowCountsAsOnePixel) {
+    // No size to divide by: the coordinates stay finite pixel values instead of infinities.
+    hgeSprite sprite(987654, 3, 4, 10, 20);
+    ExpectTexture(sprite.GetQuad(), {{3, 4}, {13, 4}, {13, 24}, {3, 24}}, "unknown texture");
+    EXPECT_EQ(sprite.GetTexture(), 987654u);
+}
+
 TEST_F(HgeSprite, RenderPlacesTheCornersAroundTheHotSpot) {
     struct Case {
         const char* what;

@@ -8,7 +8,14 @@
 
 EngineLog::EngineLog(std::string path) : path_(std::move(path)) {}
 
-void EngineLog::Write(const std::string& line) {
+void EngineLog::Write(const std::string& text) {
+    // One message, one line: a stray line break inside would split it in the file.
+    std::string line = text;
+    for (char& c : line) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
     std::fprintf(stderr, "%s\n", line.c_str());
     if (path_.empty() || fileFailed_) {
         return;

@@ -7,7 +7,8 @@ class EngineLog {
   public:
     // An empty path keeps the log on stderr only.
     explicit EngineLog(std::string path);
-    void Write(const std::string& line);
+    // Line breaks inside the text become spaces.
+    void Write(const std::string& text);
     const std::string& Path() const { return path_; }
 
   private:

@@ -115,7 +115,8 @@ class HGE {
     int System_GetStateInt(hgeState state) const;
     std::string System_GetStateString(hgeState state) const;
 
-    // Our own configuration call: choose the backend and the headless run options.
+    // Our own configuration call: choose the backend and the headless run options. Call it
+    // before System_Initiate; while the engine runs it is ignored.
     void System_Configure(const hgeRunOptions& options);
 
     bool System_Initiate();

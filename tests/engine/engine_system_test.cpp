@@ -291,10 +291,10 @@ TEST_F(HeadlessEngineTest, LogWritesOneLineToStderrAndAppendsToTheFile) {
     hge = hgeCreate(HGE_VERSION);
     testing::internal::CaptureStderr();
     hge->System_Log("Font %s has incorrect format.", "graphics\\font.fnt");
-    hge->System_Log("%d%%", 50);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Font graphics\\font.fnt has incorrect format.\n50%\n");
-    EXPECT_EQ(ReadText(logFile), "Font graphics\\font.fnt has incorrect format.\n50%\n");
+    hge->System_Log("%d%%\nof it", 50);
+    const std::string expected = "Font graphics\\font.fnt has incorrect format.\n50% of it\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
+    EXPECT_EQ(ReadText(logFile), expected);
 }
 
 TEST_F(HeadlessEngineTest, UnwritableLogFileFallsBackToStderr) {

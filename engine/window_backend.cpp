@@ -82,7 +82,8 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
     // The frame rate limit paces the game; waiting for the monitor as well would fight it.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("Cannot start the video system: ") + SDL_GetError();
+        error = std::string("Cannot start the video system (") + SDL_GetError() +
+                "). Run with --headless to play without a window.";
         return false;
     }
     videoStarted_ = true;

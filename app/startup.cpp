@@ -45,6 +45,7 @@ void ShowError(const char* text, unsigned style) {
 // to it in order and nothing is left for static finalisation but empty containers.
 void ReleaseContent() {
     bugWorld.RemoveAll();
+    bugWorld.Attach(WorldContext{});  // the world outlives the scenes: let it forget them
     logoObject.Reset();
     mainScene.reset();
     underlayScene.reset();

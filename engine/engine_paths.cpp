@@ -52,7 +52,17 @@ std::vector<std::string> EnginePaths::Candidates(std::string_view name) {
         result.push_back((fs::path(exeDir) / file).string());
     }
     result.push_back(file.string());
-    result.push_back((fs::path(ZEMA_DATA_INSTALL_DIR) / file).string());
+    const fs::path installed = fs::path(ZEMA_DATA_INSTALL_DIR) / file;
+    if (!exeDir.empty()) {
+        // An install moved to another prefix (DESTDIR, a relocated package) keeps the data
+        // beside bin/ even though the compiled-in folder no longer points there.
+        const fs::path beside =
+            (fs::path(exeDir) / ".." / "share" / "zemabugs" / file).lexically_normal();
+        if (beside != installed.lexically_normal()) {
+            result.push_back(beside.string());
+        }
+    }
+    result.push_back(installed.string());
     return result;
 }
 

@@ -12,7 +12,8 @@ class EnginePaths {
     // The folder of the running executable, or empty when it cannot be found.
     static std::string ExecutableDir();
     // Places to try for a data file, in order: an absolute name as it is; otherwise next to
-    // the executable, in the working directory, then in the installed data folder.
+    // the executable, in the working directory, in share/zemabugs beside the executable's
+    // folder, then in the installed data folder.
     static std::vector<std::string> Candidates(std::string_view name);
     // The first candidate that is a readable regular file, or empty.
     static std::string FindFile(std::string_view name);

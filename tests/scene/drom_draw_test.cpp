@@ -140,11 +140,16 @@ TEST_F(SceneDraw, UntintedObjectsShowTheSpritesLastColour) {
     DROM_OBJECT* tinted = scene.CreateObject("zbugbug", bug, 0.0f, 10.0f);
     tinted->tinted = true;
     tinted->tint = 0xFF102030u;
+    // A hidden object between them leaves the sprite's colour alone.
+    DROM_OBJECT* hidden = scene.CreateObject("zbugbug", bug, 0.0f, 15.0f);
+    hidden->tinted = true;
+    hidden->tint = 0xFFFFFF00u;
+    hidden->visible = false;
     scene.CreateObject("zbugbug", bug, 0.0f, 20.0f);
     std::vector<hgeQuad> quads = DrawFrame();
     ASSERT_EQ(quads.size(), 2u);
     EXPECT_EQ(quads[0].v[0].col, 0xFF102030u);
-    EXPECT_EQ(quads[1].v[3].col, 0xFF102030u) << "the untinted body takes the tint before it";
+    EXPECT_EQ(quads[1].v[3].col, 0xFF102030u) << "the untinted body takes the last drawn tint";
 
     // The logo fades by its sprite colour alone: alpha 0 makes it invisible though visible.
     DROM_GRAPHICS* logo = scene.AddGraphic("kelvarn.example", 0, 377, 166, 0, 0);

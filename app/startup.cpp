@@ -83,6 +83,9 @@ bool StartGame(const GameOptions& options, int& exitCode) {
     shownMessages.clear();
     launchedCommands.clear();
     logoFadeStep = 0.001f;
+    // The count is the last world update's; a game started after another in the same process
+    // has had none yet.
+    bugWorld.bugCount = 0;
 
     SeedRandomSources(options);
     engine = hgeCreate(HGE_VERSION);

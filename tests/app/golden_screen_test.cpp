@@ -1,0 +1,147 @@
+// Whole frames against reviewed pictures: the intro, the help overlay and a hovered child with
+// its parents circled. ZEMA_UPDATE_REFERENCE=1 rewrites the pictures instead of comparing.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/game_globals.h"
+#include "tests/app/game_fixture.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kReferenceFolder = fs::path(ZEMA_SOURCE_DIR) / "tests/data/app";
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+bool ReadPicture(const fs::path& path, Picture& out) {
+    int channels = 0;
+    stbi_uc* data = stbi_load(path.string().c_str(), &out.width, &out.height, &channels, 4);
+    if (data == nullptr) {
+        return false;
+    }
+    out.rgba.assign(data, data + static_cast<std::size_t>(out.width) * out.height * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+}  // namespace
+
+class GoldenScreen;
+
+struct GoldenCase {
+    const char* name;
+    std::function<void(GoldenScreen&)> play;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GoldenScreen : public GameTest, public ::testing::WithParamInterface<GoldenCase> {
+  public:
+    using GameTest::Bodies;
+    using GameTest::Breed;
+    using GameTest::MouseTo;
+    using GameTest::Start;
+    using GameTest::StartPlay;
+    using GameTest::Step;
+};
+
+// The software renderer is deterministic; the tolerance only absorbs rounding in filtering.
+TEST_P(GoldenScreen, FrameLooksLikeTheReviewedPicture) {
+    GetParam().play(*this);
+    ASSERT_TRUE(started);
+    const fs::path actual = scratch / "frame.png";
+    ASSERT_TRUE(engine->System_Snapshot(actual.c_str()));
+    const fs::path reference = kReferenceFolder / (std::string(GetParam().name) + ".png");
+    if (const char* update = std::getenv("ZEMA_UPDATE_REFERENCE"); update && *update == '1') {
+        fs::create_directories(kReferenceFolder);
+        fs::copy_file(actual, reference, fs::copy_options::overwrite_existing);
+        GTEST_SKIP() << "reference rewritten: " << reference;
+    }
+
+    Picture got;
+    Picture want;
+    ASSERT_TRUE(ReadPicture(actual, got));
+    ASSERT_TRUE(ReadPicture(reference, want)) << reference;
+    ASSERT_EQ(got.width, want.width);
+    ASSERT_EQ(got.height, want.height);
+    constexpr int kChannelTolerance = 8;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < got.rgba.size(); i += 4) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (std::abs(int{got.rgba[i + c]} - int{want.rgba[i + c]}) > kChannelTolerance) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    if (differing > 0) {
+        const fs::path kept =
+            fs::temp_directory_path() / ("zema_golden_" + std::string(GetParam().name) + ".png");
+        fs::copy_file(actual, kept, fs::copy_options::overwrite_existing);
+        ADD_FAILURE() << differing << " pixels differ from " << reference
+                      << "; this run's frame is kept at " << kept;
+    }
+}
+
+namespace {
+
+void Intro(GoldenScreen& test) {
+    test.Start(1);
+    test.Step(60);
+}
+
+void HelpOverlay(GoldenScreen& test) {
+    test.Start(1);
+    test.StartPlay(5);
+    test.MouseTo(480.0f, 950.0f);
+    test.Step(2);
+}
+
+// Two bugs bred, the family spread out, the child under the pointer.
+void HoveredChild(GoldenScreen& test) {
+    test.Start(1);
+    test.StartPlay(4);
+    test.Step();
+    DROM_OBJECT* target = test.Bodies()[0];
+    DROM_OBJECT* dragged = test.Bodies()[1];
+    target->SetX(360.0f);
+    target->SetY(500.0f);
+    dragged->SetX(640.0f);
+    dragged->SetY(500.0f);
+    DROM_OBJECT* child = test.Breed(dragged, target);
+    ASSERT_NE(child, nullptr);
+    target->SetX(380.0f);
+    target->SetY(400.0f);
+    dragged->SetX(580.0f);
+    dragged->SetY(400.0f);
+    child->SetX(480.0f);
+    child->SetY(520.0f);
+    test.MouseTo(480.0f, 520.0f);
+    test.Step(2);
+    ASSERT_TRUE(bugWorld.hoverObject == child);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreen,
+                         ::testing::Values(GoldenCase{"intro", Intro},
+                                           GoldenCase{"help_overlay", HelpOverlay},
+                                           GoldenCase{"hovered_child", HoveredChild}),
+                         [](const auto& entry) { return std::string(entry.param.name); });

@@ -1,0 +1,163 @@
+// The real game binary run as a process: a headless run that saves its last frame, the start-up
+// error without usable graphics, and command lines it refuses.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <ostream>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "build_settings.h"
+#include "tests/app/game_fixture.h"
+
+#include <stb/stb_image.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Runs the binary in `folder` with the arguments (already safe for the shell) and the
+// environment settings, without a display, the log kept in the folder.
+RunResult RunGameProcess(const fs::path& binary, const fs::path& folder,
+                         const std::string& arguments, const std::string& environment = {}) {
+    const fs::path out = folder / "stdout.txt";
+    const fs::path err = folder / "stderr.txt";
+    const std::string command =
+        "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY" +
+        " -u ZEMABUGS_PACK_PASSWORD -u ZEMABUGS_LOG_FILE XDG_STATE_HOME='" +
+        (folder / "state").string() + "' " + environment + " '" + binary.string() + "' " +
+        arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadAll(out);
+    result.err = ReadAll(err);
+    return result;
+}
+
+}  // namespace
+
+TEST(GameProcess, HeadlessRunWritesItsLastFrameAsA960By960Png) {
+    TempFolder folder;
+    const RunResult run =
+        RunGameProcess(ZEMABUGS_BINARY, folder.Path(),
+                       "--headless --seed 1 --frames 100 --screenshot shot.png --dump state.json");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    ASSERT_TRUE(stbi_info((folder / "shot.png").c_str(), &width, &height, &channels));
+    EXPECT_EQ(width, 960);
+    EXPECT_EQ(height, 960);
+    const std::string dump = ReadAll(folder / "state.json");
+    EXPECT_NE(dump.find("\"frame\":100,"), std::string::npos) << dump;
+}
+
+struct NoGraphicsCase {
+    const char* name;
+    bool copyBinary;  // run a copy that has no pack beside it
+    const char* environment;
+};
+
+void PrintTo(const NoGraphicsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GameWithoutGraphics : public ::testing::TestWithParam<NoGraphicsCase> {};
+
+// Without readable images the game says so once and ends normally, with nothing saved.
+TEST_P(GameWithoutGraphics, SaysItCannotLoadGraphicsAndExitsWithZero) {
+    TempFolder folder;
+    fs::path binary = ZEMABUGS_BINARY;
+    if (GetParam().copyBinary) {
+        if (fs::exists(fs::path(ZEMA_DATA_INSTALL_DIR) / "Graphics.paq")) {
+            GTEST_SKIP() << "an installed pack would be found";
+        }
+        fs::create_directories(folder / "bin");
+        fs::copy_file(binary, folder / "bin/zemabugs");
+        binary = folder / "bin/zemabugs";
+    }
+    const RunResult run = RunGameProcess(
+        binary, folder.Path(), "--headless --frames 10 --screenshot shot.png --dump state.json",
+        GetParam().environment);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<std::string> lines = Lines(run.err);
+    int errorLines = 0;
+    for (const std::string& line : lines) {
+        errorLines += line == "Error: Can't load graphics." ? 1 : 0;
+    }
+    EXPECT_EQ(errorLines, 1) << run.err;
+    EXPECT_FALSE(fs::exists(folder / "shot.png"));
+    EXPECT_FALSE(fs::exists(folder / "state.json"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, GameWithoutGraphics,
+                         ::testing::Values(NoGraphicsCase{"NoPack", true, ""},
+                                           NoGraphicsCase{"WrongPassword", false,
+                                                          "ZEMABUGS_PACK_PASSWORD=QQ99"}),
+                         [](const auto& entry) { return std::string(entry.param.name); });
+
+struct BadOptionCase {
+    const char* arguments;
+    const char* named;  // what the error line must name
+};
+
+void PrintTo(const BadOptionCase& c, std::ostream* os) {
+    *os << c.arguments;
+}
+
+class GameBadOption : public ::testing::TestWithParam<BadOptionCase> {};
+
+// A bad command line stops before any window or file: exit code 2 and one line that names the
+// offending option.
+TEST_P(GameBadOption, ExitsWithTwoNamingTheOption) {
+    TempFolder folder;
+    const RunResult run =
+        RunGameProcess(ZEMABUGS_BINARY, folder.Path(),
+                       std::string(GetParam().arguments) + " --screenshot shot.png");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find(GetParam().named), std::string::npos) << run.err;
+    int naming = 0;
+    for (const std::string& line : lines) {
+        naming += line.find(GetParam().named) != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(naming, 1) << run.err;
+    EXPECT_FALSE(fs::exists(folder / "shot.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, GameBadOption,
+                         ::testing::Values(BadOptionCase{"--frobnicate", "--frobnicate"},
+                                           BadOptionCase{"--headless --frames", "--frames"},
+                                           BadOptionCase{"--headless --frames ten", "--frames"},
+                                           BadOptionCase{"--seed -1", "--seed"},
+                                           BadOptionCase{"--bugs 0", "--bugs"}));

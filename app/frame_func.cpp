@@ -1,5 +1,7 @@
 #include "app/frame_func.h"
 
+#include <cmath>
+
 #include "app/game_globals.h"
 #include "app/link_launcher.h"
 #include "app/screenshot_key.h"
@@ -14,6 +16,9 @@ constexpr int kKeyStoneRace = 'W';
 constexpr int kKeyEndurance = 'E';
 constexpr int kKeyNewPopulation = 'N';
 constexpr int kMaxStoneRaceBugs = 30;
+// Well below 2^24, where a float clock would stop advancing (after about 93 hours of play);
+// at this size a step of one frame unit is still exact.
+constexpr float kClockRebaseAt = 1'000'000.0f;
 
 // Every command shares one cooldown: a command is accepted only once the clock has passed the
 // ready time, and each accepted command makes the next one wait the full cooldown.
@@ -123,5 +128,12 @@ bool frameFunc() {
     }
 
     frameClock += dt / framePeriod * 1.0f;
+    if (frameClock >= kClockRebaseAt) {
+        // Bring the clock back under one second of frames, which keeps the life bars' blink
+        // phase, and keep the time left on the cooldown, so that commands never stall.
+        const float wait = commandReadyAt - frameClock;
+        frameClock = std::fmod(frameClock, static_cast<float>(frameRate));
+        commandReadyAt = frameClock + wait;
+    }
     return false;
 }

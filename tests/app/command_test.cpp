@@ -259,3 +259,40 @@ TEST_F(GameTest, HeldButtonOverALinkLaunchesAtTheCommandPace) {
     Step(40);  // frames 2, 20 and 38
     EXPECT_EQ(launchedCommands.size(), 3u);
 }
+
+struct LongGameCase {
+    const char* name;
+    float clock;  // the shell clock when L is first held
+    std::vector<int> toggles;
+};
+
+void PrintTo(const LongGameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LongGame : public GameTest, public ::testing::WithParamInterface<LongGameCase> {};
+
+// The shell clock is a float: left alone it stops at 2^24 frame units (about 93 hours without
+// N), and with it every command. A held L keeps its pace through a very long game, and a clock
+// that had already stopped starts again.
+TEST_P(LongGame, HeldKeyKeepsItsPace) {
+    Start();
+    StartPlay();
+    frameClock = GetParam().clock;
+    Hold('L');
+    std::vector<int> toggles;
+    for (int frame = 1; frame <= 40; ++frame) {
+        const int labels = bugWorld.showLabels;
+        Step();
+        if (bugWorld.showLabels != labels) {
+            toggles.push_back(frame);
+        }
+    }
+    EXPECT_EQ(toggles, GetParam().toggles);
+    EXPECT_LT(frameClock, 1'000'000.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, LongGame,
+                         ::testing::Values(LongGameCase{"NearAMillion", 999'990.0f, {1, 19, 37}},
+                                           LongGameCase{"Stopped", 16'777'216.0f, {1, 21, 39}}),
+                         [](const auto& entry) { return std::string(entry.param.name); });

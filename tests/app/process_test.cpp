@@ -161,3 +161,51 @@ INSTANTIATE_TEST_SUITE_P(Options, GameBadOption,
                                            BadOptionCase{"--headless --frames ten", "--frames"},
                                            BadOptionCase{"--seed -1", "--seed"},
                                            BadOptionCase{"--bugs 0", "--bugs"}));
+
+struct ScreenshotSceneCase {
+    const char* script;
+    const char* arguments;  // as in docs/screenshots/make_screenshots.sh
+    std::vector<std::string> dumpHas;
+};
+
+void PrintTo(const ScreenshotSceneCase& c, std::ostream* os) {
+    *os << c.script;
+}
+
+class ScreenshotScene : public ::testing::TestWithParam<ScreenshotSceneCase> {};
+
+// The README's pictures are made by replaying committed scripts; if the game drifts (other
+// random draws, other timing) a script must still show the scene its picture promises.
+TEST_P(ScreenshotScene, ScriptStillShowsItsScene) {
+    TempFolder folder;
+    const fs::path script = fs::path(ZEMA_SOURCE_DIR) / "docs/screenshots" / GetParam().script;
+    const RunResult run =
+        RunGameProcess(ZEMABUGS_BINARY, folder.Path(),
+                       std::string("--headless ") + GetParam().arguments + " --input '" +
+                           script.string() + "' --dump state.json");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string dump = ReadAll(folder / "state.json");
+    for (const std::string& wanted : GetParam().dumpHas) {
+        EXPECT_NE(dump.find(wanted), std::string::npos) << wanted << " not in " << dump;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readme, ScreenshotScene,
+    ::testing::Values(
+        ScreenshotSceneCase{"intro.txt", "--seed 1 --frames 100", {"\"logo\":{\"alpha\":255}"}},
+        ScreenshotSceneCase{"labels.txt",
+                            "--seed 4 --bugs 10 --frames 60",
+                            {"\"bugCount\":10,", "\"showLabels\":true"}},
+        // The hovered bug is number 14, the child of 12 and 8.
+        ScreenshotSceneCase{
+            "hovered.txt",
+            "--seed 4 --frames 60",
+            {"\"hoverObject\":14,", "\"number\":14,", "\"parentA\":12,", "\"parentB\":8,"}},
+        ScreenshotSceneCase{"stone_race.txt",
+                            "--seed 4 --bugs 8 --frames 140",
+                            {"\"raceState\":2,", "\"visible\":true,\"active\":true"}}),
+    [](const auto& entry) {
+        std::string name = entry.param.script;
+        return name.substr(0, name.find('.'));
+    });

@@ -79,31 +79,40 @@ DROM_OBJECT* DROM::CreateObject(std::string_view name, DROM_GRAPHICS* graphic, f
     DROM_OBJECT* object = owned.get();
     char numberText[16];
     const auto written = std::to_chars(numberText, numberText + sizeof numberText, number);
-    objects_.Add(std::string_view(numberText, static_cast<std::size_t>(written.ptr - numberText)),
-                 object);
+    index_.Add(object);
+    index_.Inserted(SceneIndex::kObjects,
+                    objects_.Add(std::string_view(numberText, static_cast<std::size_t>(written.ptr -
+                                                                                       numberText)),
+                                 object));
     ownedObjects_.push_back(std::move(owned));
-    nameIndex_.Add(object->name, object);
-    drawOrder_.Add(DepthKey(object->depth, number), object);
+    index_.Inserted(SceneIndex::kNames, nameIndex_.Add(object->name, object));
+    index_.Inserted(SceneIndex::kDrawOrder,
+                    drawOrder_.Add(DepthKey(object->depth, number), object));
     return object;
 }
 
-int DROM::IndexInObjects(const DROM_OBJECT* object) const {
-    if (object == nullptr) {
-        return -1;
-    }
-    return objects_.IndexOfValue(object);
+int DROM::PositionIn(SceneIndex::List list, const DROM_OBJECT* object,
+                     const TStringList& entries) const {
+    const int known = index_.KnownPosition(list, object);
+    return known >= 0 ? known : entries.IndexOfValue(object);
 }
 
 void DROM::RemoveObject(DROM_OBJECT* object) {
     // Membership is checked by address before anything is read from the object, so a pointer
     // that is not ours (or no longer anything) is never touched.
-    const int index = IndexInObjects(object);
-    if (index < 0) {
+    if (!index_.Contains(object)) {
         return;
     }
+    const int index = PositionIn(SceneIndex::kObjects, object, objects_);
     objects_.Delete(index);
-    nameIndex_.Delete(nameIndex_.IndexOfValue(object));
-    drawOrder_.Delete(drawOrder_.IndexOfValue(object));
+    index_.Erased(SceneIndex::kObjects, index);
+    const int nameIndex = PositionIn(SceneIndex::kNames, object, nameIndex_);
+    nameIndex_.Delete(nameIndex);
+    index_.Erased(SceneIndex::kNames, nameIndex);
+    const int drawIndex = PositionIn(SceneIndex::kDrawOrder, object, drawOrder_);
+    drawOrder_.Delete(drawIndex);
+    index_.Erased(SceneIndex::kDrawOrder, drawIndex);
+    index_.Remove(object);
     const int resultIndex = queryResults_.IndexOfValue(object);
     if (resultIndex >= 0) {
         queryResults_.SetValue(resultIndex, nullptr);
@@ -112,9 +121,16 @@ void DROM::RemoveObject(DROM_OBJECT* object) {
 }
 
 void DROM::RemoveAllObjects() {
-    while (!objects_.Empty()) {
-        RemoveObject(static_cast<DROM_OBJECT*>(objects_.Value(0)));
+    // The same end as removing the oldest object until none is left, in one step: every
+    // query result is one of ours, so every one reads null from now on.
+    for (int i = 0; i < queryResults_.Count(); ++i) {
+        queryResults_.SetValue(i, nullptr);
     }
+    objects_.Clear();
+    nameIndex_.Clear();
+    drawOrder_.Clear();
+    index_.Clear();
+    ownedObjects_.clear();
     lastObjectNumber_ = 0;
 }
 
@@ -122,7 +138,7 @@ int DROM::DrawIndexOf(const DROM_OBJECT* object) const {
     if (object == nullptr) {
         return -1;
     }
-    return drawOrder_.IndexOfValue(object);
+    return index_.Find(SceneIndex::kDrawOrder, object, drawOrder_);
 }
 
 int DROM::DrawIndexOf(const SceneRef& ref) const {
@@ -135,7 +151,13 @@ int DROM::DrawIndexOf(const SceneRef& ref) const {
 }
 
 DROM_OBJECT* DROM::Lookup(const SceneRef& ref) const {
-    return DrawIndexOf(ref) >= 0 ? ref.get() : nullptr;
+    // Whether it lives needs no position: the address must be a member, and only then may the
+    // serial be read.
+    DROM_OBJECT* object = ref.get();
+    if (!index_.Contains(object) || object->serial != ref.serial()) {
+        return nullptr;
+    }
+    return object;
 }
 
 void DROM::SetDepth(DROM_OBJECT* object, float depth) {
@@ -145,7 +167,9 @@ void DROM::SetDepth(DROM_OBJECT* object, float depth) {
     }
     object->depth = depth;
     drawOrder_.Delete(index);
-    drawOrder_.Add(DepthKey(depth, object->number), object);
+    index_.Erased(SceneIndex::kDrawOrder, index);
+    index_.Inserted(SceneIndex::kDrawOrder,
+                    drawOrder_.Add(DepthKey(depth, object->number), object));
 }
 
 int DROM::Query(std::string_view prefix) {

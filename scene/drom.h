@@ -13,6 +13,7 @@
 #include "scene/drom_collision_circle.h"
 #include "scene/drom_graphics.h"
 #include "scene/drom_object.h"
+#include "scene/scene_index.h"
 #include "scene/scene_ref.h"
 
 class hgeRect;
@@ -97,7 +98,11 @@ class DROM {
 
   private:
     static bool PlaceCircles(const DROM_OBJECT& object, DROM_COLLISIONCIRCLE& out);
-    int IndexInObjects(const DROM_OBJECT* object) const;
+    // Where a member stands in one of the lists, from the index when it knows without
+    // renumbering, else by walking the list: a removal changes the list right after, so a
+    // renumbering would be thrown away at once.
+    int PositionIn(SceneIndex::List list, const DROM_OBJECT* object,
+                   const TStringList& entries) const;
 
     // Every object in creation order, text = its number. ownedObjects_ holds the same objects
     // at the same positions and owns them.
@@ -113,4 +118,7 @@ class DROM {
     TStringList graphics_{false, true};
     std::vector<std::unique_ptr<DROM_GRAPHICS>> ownedGraphics_;
     std::int32_t lastObjectNumber_ = 0;
+    // Positions of every living object in the three lists above. A lookup may renumber it,
+    // which changes nothing the scene shows, so const lookups may do so too.
+    mutable SceneIndex index_;
 };

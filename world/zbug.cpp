@@ -42,10 +42,7 @@ ZBUGDATA* ZBUG::RecordAt(int index) const {
 }
 
 DROM_OBJECT* ZBUG::Live(const SceneRef& ref) const {
-    if (context_.scene == nullptr || context_.scene->DrawIndexOf(ref) < 0) {
-        return nullptr;
-    }
-    return ref.get();
+    return context_.scene != nullptr ? context_.scene->Lookup(ref) : nullptr;
 }
 
 bool ZBUG::KeyHeld(int key) const {
@@ -145,8 +142,9 @@ void ZBUG::Remove(const ZBUGDATA* record) {
 }
 
 void ZBUG::RemoveAll() {
+    // From the back: nothing after a removed record has to move up.
     while (!bugs_.Empty()) {
-        RemoveAt(0);
+        RemoveAt(bugs_.Count() - 1);
     }
     hoverObject.Reset();
     dragObject.Reset();

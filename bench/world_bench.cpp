@@ -1,8 +1,13 @@
-// One world update for populations of 30, 300 and 3,000 bugs in each race state.
+// One world update for populations of 30 to 3,000 bugs: in each race state, in a bred
+// population where every bug's two parents live (their scene lookups run every frame), and
+// with every stone out after a rolling-stone line-up (every bug is tested against every
+// stone). Each reports the heap allocations an update makes.
 #include <benchmark/benchmark.h>
 
 #include <string_view>
+#include <vector>
 
+#include "bench/allocation_counter.h"
 #include "engine/hge.h"
 #include "engine/random_source.h"
 #include "genetics/bug_genes.h"
@@ -23,7 +28,10 @@ void RegisterGraphic(DROM& scene, std::string_view name, float w, float h, float
     graphic->circles.AddCircle(circleX, circleY, radius);
 }
 
-void BM_WorldUpdate(benchmark::State& state) {
+// What a population is like before the measured updates.
+enum class Population { Fresh, Families, StonesOut };
+
+void RunWorldUpdates(benchmark::State& state, Population kind) {
     const auto bugs = static_cast<int>(state.range(0));
     const auto raceState = static_cast<std::int32_t>(state.range(1));
 
@@ -53,11 +61,39 @@ void BM_WorldUpdate(benchmark::State& state) {
         world.RemoveAll();
         world.AddCursor(0, 0);
         world.spawnPopulation(bugs);
-        // Far more life than any run of the benchmark takes, so the population stays whole.
+        std::vector<ZBUGDATA*> records;
         for (int i = 0; i < world.RecordCount(); ++i) {
-            world.RecordAt(i)->life = 1e9f;
+            ZBUGDATA* record = world.RecordAt(i);
+            // Far more life than any run of the benchmark takes, so the population stays whole.
+            record->life = 1e9f;
+            if (record->name == "zbugbug") {
+                records.push_back(record);
+            }
+        }
+        const auto n = records.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            ZBUGDATA* record = records[i];
+            if (kind == Population::Families && n > 2) {
+                record->parentA = records[(i + 1) % n]->body;
+                record->parentB = records[(i + 2) % n]->body;
+            }
+            if (kind == Population::StonesOut) {
+                DROM_OBJECT* body = scene.Lookup(record->body);
+                DROM_OBJECT* stone = scene.Lookup(record->stone);
+                if (body != nullptr && stone != nullptr) {
+                    stone->SetX(body->x);
+                    stone->SetY(body->y - 100.0f);
+                    stone->visible = true;
+                    stone->active = true;
+                }
+            }
         }
 
+        // The first update sizes the query lists; what is counted is the steady state after.
+        world.raceState = raceState;
+        world.Update(0.02f, 480.0f, 480.0f);
+        AllocationCounter allocations;
+        allocations.Start();
         for (auto _ : state) {
             // A line-up or a finish moves the state on; every measured update starts in the
             // state under test.
@@ -65,6 +101,9 @@ void BM_WorldUpdate(benchmark::State& state) {
             world.Update(0.02f, 480.0f, 480.0f);
             benchmark::DoNotOptimize(world.bugCount);
         }
+        allocations.Stop();
+        state.counters["allocs_per_update"] = benchmark::Counter(
+            static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
         state.SetItemsProcessed(state.iterations() * bugs);
         world.RemoveAll();
     }
@@ -72,9 +111,28 @@ void BM_WorldUpdate(benchmark::State& state) {
     hge->Release();
 }
 
+void BM_WorldUpdate(benchmark::State& state) {
+    RunWorldUpdates(state, Population::Fresh);
+}
+void BM_WorldUpdateFamilies(benchmark::State& state) {
+    RunWorldUpdates(state, Population::Families);
+}
+void BM_WorldUpdateStonesOut(benchmark::State& state) {
+    RunWorldUpdates(state, Population::StonesOut);
+}
+
 BENCHMARK(BM_WorldUpdate)
     ->ArgNames({"bugs", "race"})
-    ->ArgsProduct({{30, 300, 3000}, {0, 1, 2}})
+    ->ArgsProduct({{30, 300, 1000, 3000}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldUpdateFamilies)
+    ->ArgNames({"bugs", "race"})
+    ->ArgsProduct({{30, 300, 1000, 3000}, {0, 2}})
+    ->Unit(benchmark::kMicrosecond);
+// Standing still, so every update tests the same places.
+BENCHMARK(BM_WorldUpdateStonesOut)
+    ->ArgNames({"bugs", "race"})
+    ->ArgsProduct({{30, 300, 1000, 3000}, {0}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,0 +1,83 @@
+#include "bench/bench_game.h"
+
+#include <filesystem>
+
+#include "app/game_globals.h"
+#include "app/game_options.h"
+#include "app/startup.h"
+#include "world/zbug_data.h"
+
+namespace {
+
+// Sets every bit of a gene: for "life" the longest life there is, so no bug dies and no life
+// bar starts blinking while a benchmark runs.
+void MaximiseGene(ZEMA_DATA& genome, std::string_view gene) {
+    const int index = genome.GeneIndex(gene);
+    if (index < 0) {
+        return;
+    }
+    int first = 0;
+    for (int i = 0; i < index; ++i) {
+        first += genome.GeneWidth(i);
+    }
+    for (int b = 0; b < genome.GeneWidth(index); ++b) {
+        genome.SetBit(first + b, true);
+    }
+}
+
+}  // namespace
+
+BenchGame::BenchGame(int bugs, bool labels) {
+    std::error_code ignored;
+    std::filesystem::current_path(ZEMA_APP_DIR, ignored);
+    GameOptions options;
+    options.headless = true;
+    options.seeded = true;
+    options.seed = 1;
+    options.bugs = bugs;
+    int exitCode = 0;
+    if (!StartGame(options, exitCode)) {
+        FinishGame(GameOptions{}, exitCode);
+        error_ = "the game did not start (is Graphics.paq built in " ZEMA_APP_DIR "?)";
+        return;
+    }
+    running_ = true;
+    resetWorld();
+    bugWorld.spawnPopulation(bugs);
+    for (int i = 0; i < bugWorld.RecordCount(); ++i) {
+        ZBUGDATA* record = bugWorld.RecordAt(i);
+        if (record->name != "zbugbug") {
+            continue;
+        }
+        MaximiseGene(record->genome, "life");
+        ZBUG::ApplyTraits(mainScene->Lookup(record->body), record);
+    }
+    bugWorld.showLabels = labels ? 1 : 0;
+    // The first frames size the renderer's and the fonts' buffers; what is measured is the
+    // frame after that.
+    for (int i = 0; i < 3; ++i) {
+        Step();
+    }
+}
+
+BenchGame::~BenchGame() {
+    if (running_) {
+        FinishGame(GameOptions{}, 0);
+    }
+}
+
+void BenchGame::Step() {
+    if (running_) {
+        engine->System_StepFrame();
+    }
+}
+
+std::vector<hgeDrawCall> BenchGame::StepRecorded() {
+    std::vector<hgeDrawCall> calls;
+    if (running_) {
+        engine->Gfx_SetRecorder(&calls);
+        engine->System_StepFrame();
+        engine->Gfx_SetRecorder(nullptr);
+    }
+    return calls;
+}

@@ -1,9 +1,13 @@
 #include "engine/window_backend.h"
 
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <string>
+
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 namespace {
 
@@ -60,6 +64,50 @@ hgeInputEvent MoveEvent(float x, float y) {
     return event;
 }
 
+// True when the renderer runs OpenGL on the processor (Mesa's llvmpipe and its kin, as
+// under Xvfb or on a machine without a graphics driver). There every draw call costs about
+// what SDL's own software renderer spends on a whole sprite, and a frame of a few hundred
+// labelled bugs, a few thousand calls, no longer fits into its 20 ms.
+bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    // The renderer's context is current once it exists.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (text.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// SDL's own software renderer, or -1 when this SDL has none.
+int SoftwareDriver() {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name != nullptr &&
+            std::strcmp(info.name, "software") == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 }  // namespace
 
 WindowBackend::WindowBackend(const TextureTable& textures) : textures_(textures) {}
@@ -108,13 +156,26 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
     if (!renderer_) {
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     }
+    // A renderer the user chose (SDL_RENDER_DRIVER) stays; OpenGL on the processor gives way
+    // to the software renderer, which keeps the frame rate where it cannot.
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (renderer_ && (chosen == nullptr || chosen[0] == '\0') &&
+        DrawsWithSoftwareGl(renderer_.get())) {
+        if (const int software = SoftwareDriver(); software >= 0) {
+            renderer_.reset();
+            renderer_.reset(SDL_CreateRenderer(window_.get(), software, 0));
+        }
+    }
     if (!renderer_) {
         error = std::string("Cannot create the renderer: ") + SDL_GetError();
         return false;
     }
     // Playfield pixels stay playfield pixels, also in full screen.
     SDL_RenderSetLogicalSize(renderer_.get(), settings.screenWidth, settings.screenHeight);
-    if (SDL_RenderTargetSupported(renderer_.get())) {
+    // The software renderer draws into the window's own picture, which holds the finished
+    // frame until the next one is drawn: it can be read back as it is, and no frame pays for
+    // copying the whole window once more. Other renderers draw into a texture first.
+    if (!IsSoftware(renderer_.get()) && SDL_RenderTargetSupported(renderer_.get())) {
         frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_TARGET, settings.screenWidth,
                                        settings.screenHeight));
@@ -127,39 +188,36 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
     painter_ = std::make_unique<SdlPainter>(renderer_.get(), textures_);
     painter_->SetFilter(settings.textureFilter);
     SetCursorHidden(settings.hideMouse);
-    pacer_.emplace(SDL_GetPerformanceFrequency(), settings.fps);
+    pacer_.emplace(1'000'000'000, settings.fps);
+#if defined(PR_SET_TIMERSLACK)
+    // Sleeps may otherwise end up to 50 microseconds after the moment asked for.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
+    frameLog_ = FrameLog::FromEnvironment();
+    if (frameLog_ && !frameLog_->IsOpen()) {
+        std::fprintf(stderr, "zemabugs: cannot write the frame log %s\n",
+                     std::getenv("ZEMABUGS_FRAME_LOG"));
+        frameLog_.reset();
+    }
     firstFrame_ = true;
     firstPoll_ = true;
     return true;
 }
 
-void WindowBackend::WaitUntil(std::uint64_t deadline) const {
-    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
-    // Sleep the bulk, then watch the clock for the last stretch: sleeps overshoot.
-    const std::uint64_t margin = frequency * 3 / 2000;  // 1.5 ms
-    std::uint64_t now = SDL_GetPerformanceCounter();
-    if (deadline > now + margin) {
-        const std::uint64_t ticks = deadline - now - margin;
-        std::this_thread::sleep_for(
-            std::chrono::nanoseconds(static_cast<long long>(ticks * 1000000000ull / frequency)));
-    }
-    while (SDL_GetPerformanceCounter() < deadline) {
-        std::this_thread::yield();
-    }
-}
-
 float WindowBackend::BeginFrame() {
     if (pacer_) {
-        WaitUntil(pacer_->NextDeadline(SDL_GetPerformanceCounter()));
+        wait_.Until(pacer_->NextDeadline(FrameWait::Now()));
     }
-    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const std::int64_t now = FrameWait::Now();
     float delta = 0.0f;
     if (!firstFrame_) {
-        delta = static_cast<float>(static_cast<double>(now - lastFrameStart_) /
-                                   static_cast<double>(SDL_GetPerformanceFrequency()));
+        delta = static_cast<float>(static_cast<double>(now - lastFrameStart_) / 1e9);
     }
     firstFrame_ = false;
     lastFrameStart_ = now;
+    if (frameLog_) {
+        frameLog_->FrameStarted(now);
+    }
     return delta;
 }
 
@@ -243,6 +301,9 @@ void WindowBackend::Present() {
         SDL_SetRenderTarget(renderer_.get(), frame_.get());
     } else {
         SDL_RenderPresent(renderer_.get());
+    }
+    if (frameLog_) {
+        frameLog_->FrameShown(FrameWait::Now());
     }
 }
 

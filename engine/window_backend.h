@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "engine/engine_backend.h"
+#include "engine/frame_log.h"
 #include "engine/frame_pacer.h"
+#include "engine/frame_wait.h"
 
 class WindowBackend : public EngineBackend {
   public:
@@ -26,16 +28,17 @@ class WindowBackend : public EngineBackend {
     void SetCursorHidden(bool hidden) override;
 
   private:
-    void WaitUntil(std::uint64_t deadline) const;
-
     const TextureTable& textures_;
     bool videoStarted_ = false;
     SdlWindowPtr window_;
     SdlRendererPtr renderer_;
     SdlTexturePtr frame_;  // drawing goes here so the last frame can be read back
     std::unique_ptr<SdlPainter> painter_;
+    // Deadlines in nanoseconds on the monotonic clock, which FrameWait sleeps on.
     std::optional<FramePacer> pacer_;
-    std::uint64_t lastFrameStart_ = 0;
+    FrameWait wait_;
+    std::unique_ptr<FrameLog> frameLog_;
+    std::int64_t lastFrameStart_ = 0;
     bool firstFrame_ = true;
     bool firstPoll_ = true;
 };

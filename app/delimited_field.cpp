@@ -65,6 +65,14 @@ int SetDelimitedFieldInBuffer(char* buffer, char separator, const char* value, i
             out.append(buffer + lastSeparator, n - lastSeparator);
         }
     } else if (field < fieldNumber) {
+        // Size it before building it: a far field number would otherwise cost as many bytes of
+        // memory as it counts, only to be refused for the capacity afterwards.
+        const std::uint64_t needed = std::uint64_t{out.size()} + (n - lastSeparator) +
+                                     static_cast<std::uint64_t>(fieldNumber - field) +
+                                     quoted.size() + 1;
+        if (needed > static_cast<std::uint64_t>(capacity)) {
+            return kFieldTooLong;
+        }
         out.append(buffer + lastSeparator, n - lastSeparator);
         out.append(static_cast<std::size_t>(fieldNumber - field), separator);
         out += quoted;

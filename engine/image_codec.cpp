@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -26,15 +28,58 @@ void WriteToFile(void* context, void* data, int size) {
     }
 }
 
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+// Whether every chunk up to the end chunk lies inside the file. The decoder grows its buffer to
+// the length a data chunk declares before reading it, so a file of a hundred bytes declaring a
+// chunk of two gigabytes would make it allocate two gigabytes.
+bool ChunksFitInFile(const unsigned char* data, std::size_t size) {
+    std::size_t pos = sizeof kPngSignature;
+    while (size - pos >= 8) {
+        const std::uint32_t length = BigEndian32(data + pos);
+        if (length > size - pos - 8) {
+            return false;
+        }
+        if (std::memcmp(data + pos + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        pos += 8 + std::size_t{length};
+        if (size - pos < 4) {
+            return true;  // cut off in a checksum: the decoder refuses it by itself
+        }
+        pos += 4;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<RgbaImage> ImageCodec::Decode(const unsigned char* data, std::size_t size) {
-    if (data == nullptr || size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
+    if (data == nullptr || size < sizeof kPngSignature ||
+        size > static_cast<std::size_t>(INT_MAX)) {
+        return std::nullopt;
+    }
+    // Every picture of the game is a PNG. The decoder would also take a dozen other formats,
+    // each of them more code that a damaged pack could reach, so only PNG gets through.
+    if (std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0 ||
+        !ChunksFitInFile(data, size)) {
         return std::nullopt;
     }
     int width = 0;
     int height = 0;
     int channels = 0;
+    // The header alone decides how much the decoder allocates, so a tiny file could claim a
+    // picture of gigabytes; such a claim is refused before decoding.
+    if (stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) == 0 ||
+        width <= 0 || height <= 0 ||
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPixels) {
+        return std::nullopt;
+    }
     std::unique_ptr<unsigned char, StbFree> pixels(
         stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4));
     if (!pixels || width <= 0 || height <= 0) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -9,7 +10,11 @@
 
 class ImageCodec {
   public:
-    // Decodes PNG (and the other formats the decoder knows) to RGBA; nothing for bad data.
+    // Largest picture Decode accepts: 64 MiB of RGBA, the size cap of a pack entry.
+    static constexpr std::uint64_t kMaxPixels = 16ull * 1024 * 1024;
+
+    // Decodes a PNG to RGBA; nothing for other formats, bad data or a picture of more than
+    // kMaxPixels.
     static std::optional<RgbaImage> Decode(const unsigned char* data, std::size_t size);
     // Writes the picture as a PNG with every pixel made fully opaque. The file appears under
     // its final name only once complete, so a crash never leaves half a picture behind.

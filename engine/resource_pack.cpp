@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <optional>
@@ -45,6 +46,13 @@ std::string FoldCase(std::string text) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return text;
+}
+
+// Whether libzip can decrypt the entry at all. Asked before opening, because libzip 1.7 leaks
+// the reader it has half built when an entry names an encryption it does not know.
+bool EncryptionSupported(const zip_stat_t& st) {
+    return (st.valid & ZIP_STAT_ENCRYPTION_METHOD) == 0 || st.encryption_method == ZIP_EM_NONE ||
+           zip_encryption_method_supported(st.encryption_method, 0) != 0;
 }
 
 struct ZipFileCloser {
@@ -128,7 +136,7 @@ std::unique_ptr<ResourcePack> ResourcePack::Open(const std::string& path,
         archive->exact.emplace(*key, index);
         archive->folded.emplace(FoldCase(*key), index);
         if (!firstEncrypted && (st.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 &&
-            st.encryption_method != ZIP_EM_NONE) {
+            st.encryption_method != ZIP_EM_NONE && EncryptionSupported(st)) {
             firstEncrypted = index;
         }
     }
@@ -158,7 +166,7 @@ bool ResourcePack::Read(std::string_view name, std::vector<unsigned char>& out) 
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(archive_->zip, *index, 0, &st) != 0 || (st.valid & ZIP_STAT_SIZE) == 0 ||
-        st.size > kMaxEntrySize) {
+        st.size > kMaxEntrySize || !EncryptionSupported(st)) {
         return false;
     }
 
@@ -190,4 +198,14 @@ bool ResourcePack::Read(std::string_view name, std::vector<unsigned char>& out) 
 
 std::size_t ResourcePack::EntryCount() const {
     return archive_->exact.size();
+}
+
+std::vector<std::string> ResourcePack::EntryNames() const {
+    std::vector<std::string> names;
+    names.reserve(archive_->exact.size());
+    for (const auto& entry : archive_->exact) {
+        names.push_back(entry.first);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -30,6 +30,9 @@ class ResourcePack {
 
     // Number of entries that Read can reach.
     std::size_t EntryCount() const;
+    // The names of those entries, slash-separated as Read indexes them, in byte order. Every
+    // one of them reads back under exactly that name.
+    std::vector<std::string> EntryNames() const;
 
   private:
     struct Archive;

@@ -73,6 +73,10 @@ TEST(SetDelimitedFieldInBuffer, ChecksArgumentsAndCapacity) {
     // "a,b,xxxx" needs 9 bytes with its terminator: one too many for 8.
     EXPECT_EQ(SetDelimitedFieldInBuffer(buffer, ',', "xxxx", 2, 8, '"', false), kFieldTooLong);
     EXPECT_STREQ(buffer, "a,b");
+    // A far field is refused by its size alone: the line of two thousand million separators
+    // that it would need is never built.
+    EXPECT_EQ(SetDelimitedFieldInBuffer(buffer, ',', "x", INT_MAX, 8, '"', false), kFieldTooLong);
+    EXPECT_STREQ(buffer, "a,b");
     EXPECT_EQ(SetDelimitedFieldInBuffer(buffer, ',', "xxx", 2, 8, '"', false), kFieldSet);
     EXPECT_STREQ(buffer, "a,b,xxx");
 }

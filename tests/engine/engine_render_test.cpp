@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/hge.h"
@@ -284,4 +287,32 @@ TEST_F(HeadlessEngineTest, TexturesLoadFromPngAndReportTheirSize) {
     EXPECT_EQ(hge->Texture_GetWidth(0), 0);
     hge->Texture_Free(wide);  // twice is harmless
     EXPECT_EQ(hge->Texture_GetWidth(copy), 3);
+}
+
+// Only PNG is decoded, only up to 16 Mi pixels, and only when every chunk lies inside the file:
+// a small file can claim any size in its headers, and the decoder would allocate what it claims.
+TEST_F(HeadlessEngineTest, TexturesRefuseOtherFormatsAndGiantPictures) {
+    const std::vector<unsigned char> grey(2 * 2 * 4, 0x80);
+    ASSERT_NE(stbi_write_bmp((scratch / "small.bmp").c_str(), 2, 2, 4, grey.data()), 0);
+    ASSERT_NE(stbi_write_tga((scratch / "small.tga").c_str(), 2, 2, 4, grey.data()), 0);
+    // One pixel column more than 4096 x 4096, in one grey channel: it packs to a small file.
+    const int width = 4097;
+    const int height = 4096;
+    const std::vector<unsigned char> black(static_cast<std::size_t>(width) * height, 0);
+    ASSERT_NE(
+        stbi_write_png((scratch / "giant.png").c_str(), width, height, 1, black.data(), width), 0);
+    // A small picture whose data chunk claims two gigabytes.
+    WritePng(scratch / "fine.png", 2, 2, 0x808080FF);
+    std::ifstream in(scratch / "fine.png", std::ios::binary);
+    std::string liar((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t data = liar.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    liar.replace(data - 4, 4, "\x7F\xFF\xFF\xF0");
+    std::ofstream(scratch / "liar.png", std::ios::binary) << liar;
+
+    Initiate();
+    for (const char* name : {"small.bmp", "small.tga", "giant.png", "liar.png"}) {
+        EXPECT_EQ(hge->Texture_Load((scratch / name).c_str()), 0u) << name;
+    }
+    EXPECT_NE(hge->Texture_Load((scratch / "fine.png").c_str()), 0u);
 }

@@ -224,6 +224,11 @@ TEST_F(GoodPack, ReadsBackByteExactUnderGameStyleNames) {
     const std::unique_ptr<ResourcePack> pack = ResourcePack::Open(packPath().string(), kPassword);
     ASSERT_NE(pack, nullptr);
     EXPECT_EQ(pack->EntryCount(), files_.size());
+    std::vector<std::string> packed;
+    for (const auto& [name, bytes] : files_) {
+        packed.push_back(name);
+    }
+    EXPECT_EQ(pack->EntryNames(), packed);
 
     struct Case {
         const char* name;
@@ -300,6 +305,14 @@ TEST(ResourcePackRead, StoredNamesFollowTheSameRules) {
     const auto pack = ResourcePack::Open(path.string(), kPassword);
     ASSERT_NE(pack, nullptr);
     EXPECT_EQ(pack->EntryCount(), 3u);
+    // Listed as they are indexed; the outside entry and the folder are not listed at all.
+    const std::vector<std::string> listed = pack->EntryNames();
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"graphics/bug.png", "graphics/dot.png", "rooted.png"}));
+    for (const std::string& name : listed) {
+        Bytes out;
+        EXPECT_TRUE(pack->Read(name, out)) << name;
+    }
 
     struct Case {
         const char* name;
@@ -376,6 +389,33 @@ TEST(ResourcePackRead, EntriesAboveTheSizeCapAreRefused) {
     EXPECT_TRUE(out.empty());
     ASSERT_TRUE(pack->Read("graphics\\at.bin", out));
     EXPECT_EQ(out.size(), cap);
+}
+
+// An entry may claim an encryption that libzip does not know (the strong-encryption flag). It
+// cannot be read, the rest of the pack can, and nothing leaks: libzip 1.7 loses the reader it
+// has half built if such an entry is opened at all, which the sanitizer build would report.
+TEST(ResourcePackRead, EntriesWithAnUnknownEncryptionAreRefused) {
+    TempDir dir;
+    const fs::path path = dir.path() / "strong.paq";
+    ASSERT_TRUE(MakeArchive(
+        path, {{"graphics/a.png", ToBytes("aaaa")}, {"graphics/b.png", ToBytes("bbbb")}},
+        ZIP_EM_NONE, ""));
+    Bytes zip = ReadFile(path);
+    const EntryHeaders a = FindHeaders(zip, "graphics/a.png");
+    ASSERT_NE(a.local, EntryHeaders::kNone);
+    ASSERT_NE(a.central, EntryHeaders::kNone);
+    constexpr unsigned char kEncryptedStrongly = 0x01 | 0x40;
+    zip[a.local + 6] |= kEncryptedStrongly;
+    zip[a.central + 8] |= kEncryptedStrongly;
+    WriteFile(path, zip);
+
+    const auto pack = ResourcePack::Open(path.string(), kPassword);
+    ASSERT_NE(pack, nullptr);
+    Bytes out;
+    EXPECT_FALSE(pack->Read("graphics\\a.png", out));
+    EXPECT_TRUE(out.empty());
+    ASSERT_TRUE(pack->Read("graphics\\b.png", out));
+    EXPECT_EQ(ToString(out), "bbbb");
 }
 
 // A player may build a pack with standard tools, which use the traditional ZIP encryption.

@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
             std::fputs(out.c_str(), stdout);
             return 0;
         case CommandLineResult::UsageError:
-            std::fprintf(stderr, "zemabugs: %s\nTry 'zemabugs --help' for more information.\n",
-                         error.c_str());
+            // One line, so a script running the game can show or match it whole.
+            std::fprintf(stderr, "zemabugs: %s (see zemabugs --help)\n", error.c_str());
             return 2;
         case CommandLineResult::Run:
             break;

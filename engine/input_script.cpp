@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -213,14 +215,29 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, Events
 
 bool InputScript::Load(const std::string& path, Events& events, std::string& error) {
     events.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the input script";
+    const std::string unreadable = path + ": cannot read the input script";
+    // A folder opens like a file and only fails when read. (Pipes are fine: a script may come
+    // from another program.)
+    std::error_code kind;
+    if (std::filesystem::is_directory(path, kind)) {
+        error = unreadable;
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = unreadable;
+        return false;
+    }
+    std::string text;
+    try {
+        // The file stream throws when the system refuses a read, whatever its exception mask.
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        error = unreadable;
+        return false;
+    }
     if (in.bad()) {
-        error = path + ": cannot read the input script";
+        error = unreadable;
         return false;
     }
     return Parse(text, path, events, error);

@@ -138,4 +138,14 @@ TEST(InputScript, LoadReadsAFileAndReportsAMissingOne) {
     EXPECT_FALSE(InputScript::Load(path.string(), events, error));
     EXPECT_EQ(error.rfind(path.string() + ": ", 0), 0u) << error;
     EXPECT_TRUE(events.empty());
+
+    // A folder opens like a file but fails on the first read, which the standard library
+    // reports by throwing; it must be an ordinary error, not the end of the game.
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "zema_input_script_test_folder";
+    std::filesystem::create_directories(folder);
+    EXPECT_FALSE(InputScript::Load(folder.string(), events, error));
+    EXPECT_EQ(error, folder.string() + ": cannot read the input script");
+    EXPECT_TRUE(events.empty());
+    std::filesystem::remove(folder);
 }

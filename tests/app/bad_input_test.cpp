@@ -1,0 +1,470 @@
+// Bad input from outside gets a clear answer from the real game binary: a pack that cannot be
+// used stops start-up with "Can't load graphics.", a damaged font leaves one log line, and a
+// bad script, frame count or output path gives one line on stderr and exit code 2, leaving
+// nothing half written. Each case runs in a folder of its own with its own copy of the game.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kGame = ZEMA_GAME_PATH;
+const fs::path kGamePack = ZEMA_GAME_PACK_PATH;
+const fs::path kMakePack = ZEMA_MAKE_PACK_PATH;
+const fs::path kAssets = ZEMA_ASSETS_DIR;
+const fs::path kInstalledPack = fs::path(ZEMA_DATA_INSTALL_DIR) / "Graphics.paq";
+
+constexpr const char* kCantLoad = "Error: Can't load graphics.";
+constexpr const char* kFontLine = "Font graphics\\font.fnt has incorrect format.";
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a program in `workDir` with a small, fixed environment, capturing both output streams
+// into files beside the folder. A run that does not end within a minute is killed and fails.
+RunResult RunProgram(const fs::path& program, const std::vector<std::string>& args,
+                     const fs::path& workDir, const fs::path& home,
+                     const std::vector<std::string>& extraEnv = {}) {
+    const fs::path outFile = workDir.parent_path() / "stdout.txt";
+    const fs::path errFile = workDir.parent_path() / "stderr.txt";
+    std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + home.string(),
+                                    "XDG_STATE_HOME=" + (home / "state").string()};
+    // A sanitizer build runs its children with the same checks.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name)) {
+            env.push_back(std::string(name) + "=" + value);
+        }
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+
+    std::vector<std::string> argvText = {program.string()};
+    argvText.insert(argvText.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argvText) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : env) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || chdir(workDir.c_str()) != 0 || dup2(out, 1) < 0 ||
+            dup2(err, 2) < 0) {
+            _exit(127);
+        }
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    RunResult result;
+    if (pid < 0) {
+        return result;
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << program << " did not end within a minute";
+            return result;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = ReadText(outFile);
+    result.err = ReadText(errFile);
+    return result;
+}
+
+// Every file below root, as paths relative to it.
+std::set<std::string> FilesBelow(const fs::path& root) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_directory()) {
+            files.insert(fs::relative(entry.path(), root).generic_string());
+        }
+    }
+    return files;
+}
+
+// One case's folder: bin/ holds the game and its pack, work/ is the working directory, home/
+// is HOME and holds the state folder (the log).
+class CaseFolder {
+  public:
+    explicit CaseFolder(const std::string& name) {
+        std::random_device random;
+        root_ =
+            fs::temp_directory_path() / ("zema_bad_input_" + std::to_string(random()) + "_" + name);
+        fs::create_directories(Bin());
+        fs::create_directories(Work());
+        fs::create_directories(Home());
+        // A hard link keeps /proc/self/exe in this folder, so the game looks for its pack here
+        // and not beside the build's copy; a plain copy does the same across file systems.
+        std::error_code ec;
+        fs::create_hard_link(kGame, Bin() / "zemabugs", ec);
+        if (ec) {
+            fs::copy_file(kGame, Bin() / "zemabugs");
+        }
+    }
+    ~CaseFolder() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    CaseFolder(const CaseFolder&) = delete;
+    CaseFolder& operator=(const CaseFolder&) = delete;
+
+    fs::path Bin() const { return root_ / "bin"; }
+    fs::path Work() const { return root_ / "work"; }
+    fs::path Home() const { return root_ / "home"; }
+    fs::path Pack() const { return Bin() / "Graphics.paq"; }
+    fs::path Log() const { return Home() / "state" / "zemabugs" / "zemabugs.log"; }
+
+    // Packs a copy of the game's graphics, after `change` has had its way with the copy.
+    void MakePack(const std::function<void(const fs::path& graphics)>& change,
+                  const std::string& password = {}) const {
+        const fs::path source = root_ / "pack_source";
+        fs::create_directories(source);
+        fs::copy(kAssets, source / "graphics", fs::copy_options::recursive);
+        change(source / "graphics");
+        std::vector<std::string> env;
+        if (!password.empty()) {
+            env.push_back("ZEMABUGS_PACK_PASSWORD=" + password);
+        }
+        const RunResult made =
+            RunProgram(kMakePack, {Pack().string(), source.string()}, Work(), Home(), env);
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        fs::remove_all(source);
+    }
+
+  private:
+    fs::path root_;
+};
+
+std::string GamePackBytes() {
+    return ReadText(kGamePack);
+}
+
+struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int exitCode;
+    // The one line the run must leave on stderr, or the start of it; empty: nothing at all.
+    std::string stderrLine;
+    // Files the run must leave in work/; no other file may appear anywhere in the case folder.
+    std::set<std::string> outputs;
+    // The one line the run must leave in the log; empty: no log line at all.
+    std::string logLine;
+    // Puts the pack and the files of the case in place.
+    std::function<void(const CaseFolder&)> prepare;
+};
+
+void UseGamePack(const CaseFolder& c) {
+    fs::copy_file(kGamePack, c.Pack());
+}
+
+// Runs one case in a folder of its own; a failed assertion ends only this case.
+void CheckCase(const Case& c, const std::string& name) {
+    CaseFolder folder(name);
+    c.prepare(folder);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    const fs::path root = folder.Bin().parent_path();
+    std::set<std::string> before = FilesBelow(root);
+    const RunResult r = RunProgram(folder.Bin() / "zemabugs", c.args, folder.Work(), folder.Home());
+
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    const std::vector<std::string> errLines = Lines(r.err);
+    if (c.stderrLine.empty()) {
+        EXPECT_TRUE(r.err.empty()) << r.err;
+    } else {
+        ASSERT_EQ(errLines.size(), 1u) << r.err;
+        EXPECT_TRUE(errLines[0].starts_with(c.stderrLine)) << errLines[0];
+    }
+    EXPECT_TRUE(r.out.empty()) << r.out;
+
+    const std::vector<std::string> logLines = Lines(ReadText(folder.Log()));
+    if (c.logLine.empty()) {
+        EXPECT_TRUE(logLines.empty()) << ReadText(folder.Log());
+    } else {
+        ASSERT_EQ(logLines.size(), 1u) << ReadText(folder.Log());
+        EXPECT_NE(logLines[0].find(c.logLine), std::string::npos) << logLines[0];
+    }
+
+    // Nothing new but the outputs asked for, the captured streams and the log: no partial
+    // picture or dump, no temporary file, in work/ or anywhere else in the case folder.
+    before.insert({"stdout.txt", "stderr.txt", "home/state/zemabugs/zemabugs.log"});
+    for (const std::string& output : c.outputs) {
+        std::error_code ec;
+        EXPECT_GT(fs::file_size(folder.Work() / output, ec), 0u) << output << " " << ec.message();
+        before.insert("work/" + output);
+    }
+    for (const std::string& file : FilesBelow(root)) {
+        EXPECT_TRUE(before.contains(file)) << "left behind: " << file;
+    }
+}
+
+}  // namespace
+
+TEST(BadInput, EachGetsOneClearAnswer) {
+    ASSERT_TRUE(fs::exists(kGame)) << kGame;
+    ASSERT_TRUE(fs::exists(kGamePack)) << kGamePack;
+    const std::vector<std::string> run = {"--headless", "--seed", "7", "--frames", "3"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = run;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+
+    const std::vector<Case> cases = {
+        // The control: good input runs and writes what it was asked to, and nothing else.
+        {"good pack and outputs",
+         with({"--screenshot", "shot.png", "--dump", "state.json"}),
+         0,
+         "",
+         {"shot.png", "state.json"},
+         "",
+         UseGamePack},
+
+        // Packs the game cannot use stop start-up with the error box, and exit code 0.
+        {"pack missing", run, 0, kCantLoad, {}, "", [](const CaseFolder&) {}},
+        {"pack empty",
+         run,
+         0,
+         kCantLoad,
+         {},
+         "",
+         [](const CaseFolder& c) { WriteText(c.Pack(), ""); }},
+        {"pack truncated",
+         run,
+         0,
+         kCantLoad,
+         {},
+         "",
+         [](const CaseFolder& c) {
+             const std::string bytes = GamePackBytes();
+             WriteText(c.Pack(), bytes.substr(0, bytes.size() / 2));
+         }},
+        {"pack missing its end",
+         run,
+         0,
+         kCantLoad,
+         {},
+         "",
+         [](const CaseFolder& c) {
+             const std::string bytes = GamePackBytes();
+             WriteText(c.Pack(), bytes.substr(0, bytes.size() - 10));
+         }},
+        {"pack not an archive",
+         run,
+         0,
+         kCantLoad,
+         {},
+         "",
+         [](const CaseFolder& c) { WriteText(c.Pack(), ReadText(kAssets / "font.fnt")); }},
+        {"pack is a folder",
+         run,
+         0,
+         kCantLoad,
+         {},
+         "",
+         [](const CaseFolder& c) { fs::create_directories(c.Pack()); }},
+        {"pack made with another password",
+         run,
+         0,
+         kCantLoad,
+         {},
+         "",
+         [](const CaseFolder& c) { c.MakePack([](const fs::path&) {}, "AB12"); }},
+        {"pack without the bug image",
+         run,
+         0,
+         kCantLoad,
+         {},
+         "",
+         [](const CaseFolder& c) {
+             c.MakePack([](const fs::path& g) { fs::remove(g / "bug.png"); });
+         }},
+
+        // A damaged font description costs that font its glyphs and one log line, nothing more.
+        {"font description damaged",
+         with({"--dump", "state.json"}),
+         0,
+         kFontLine,
+         {"state.json"},
+         kFontLine,
+         [](const CaseFolder& c) {
+             c.MakePack([](const fs::path& g) {
+                 std::string text = ReadText(g / "font.fnt");
+                 text.replace(0, 9, "[HGEF0NT]");
+                 WriteText(g / "font.fnt", text);
+             });
+         }},
+
+        // Files named on the command line that cannot be used: exit code 2, one line.
+        {"input script missing",
+         with({"--input", "nowhere.txt"}),
+         2,
+         "zemabugs: nowhere.txt: cannot read the input script",
+         {},
+         "",
+         UseGamePack},
+        {"input script is a folder",
+         with({"--input", "script"}),
+         2,
+         "zemabugs: script: cannot read the input script",
+         {},
+         "",
+         [](const CaseFolder& c) {
+             UseGamePack(c);
+             fs::create_directories(c.Work() / "script");
+         }},
+        {"input script with a malformed line",
+         with({"--input", "bad.txt"}),
+         2,
+         "zemabugs: bad.txt:3: expected 'down' or 'up'",
+         {},
+         "",
+         [](const CaseFolder& c) {
+             UseGamePack(c);
+             WriteText(c.Work() / "bad.txt", "1 key N down\n# fine so far\n2 key N sideways\n");
+         }},
+        {"input script with binary junk",
+         with({"--input", "junk.txt"}),
+         2,
+         "zemabugs: junk.txt:1: frame must be",
+         {},
+         "",
+         [](const CaseFolder& c) {
+             UseGamePack(c);
+             WriteText(c.Work() / "junk.txt", std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11));
+         }},
+        {"negative frame count",
+         {"--headless", "--frames", "-5"},
+         2,
+         "zemabugs: bad value for --frames: -5",
+         {},
+         "",
+         UseGamePack},
+        {"zero frames",
+         {"--headless", "--frames", "0"},
+         2,
+         "zemabugs: bad value for --frames: 0",
+         {},
+         "",
+         UseGamePack},
+        {"huge frame count",
+         {"--headless", "--frames", "99999999999999999999999"},
+         2,
+         "zemabugs: bad value for --frames: 99999999999999999999999",
+         {},
+         "",
+         UseGamePack},
+        {"frame count above the limit",
+         {"--headless", "--frames", "1000000000001"},
+         2,
+         "zemabugs: bad value for --frames: 1000000000001",
+         {},
+         "",
+         UseGamePack},
+        {"screenshot into a missing folder",
+         with({"--screenshot", "no/shot.png"}),
+         2,
+         "zemabugs: cannot write the screenshot no/shot.png",
+         {},
+         "",
+         UseGamePack},
+        {"screenshot onto a folder",
+         with({"--screenshot", "shot.png"}),
+         2,
+         "zemabugs: cannot write the screenshot shot.png",
+         {},
+         "",
+         [](const CaseFolder& c) {
+             UseGamePack(c);
+             fs::create_directories(c.Work() / "shot.png");
+         }},
+        {"screenshot below a file",
+         with({"--screenshot", "file/shot.png"}),
+         2,
+         "zemabugs: cannot write the screenshot file/shot.png",
+         {},
+         "",
+         [](const CaseFolder& c) {
+             UseGamePack(c);
+             WriteText(c.Work() / "file", "x");
+         }},
+        {"dump into a missing folder",
+         with({"--dump", "no/state.json"}),
+         2,
+         "zemabugs: cannot write the dump no/state.json",
+         {},
+         "",
+         UseGamePack},
+        {"dump onto a folder",
+         with({"--dump", "state.json"}),
+         2,
+         "zemabugs: cannot write the dump state.json",
+         {},
+         "",
+         [](const CaseFolder& c) {
+             UseGamePack(c);
+             fs::create_directories(c.Work() / "state.json");
+         }},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "pack missing" && fs::exists(kInstalledPack)) {
+            std::printf("[ SKIPPED ] %s: an installed pack at %s would be found\n", c.what,
+                        kInstalledPack.c_str());
+            continue;
+        }
+        CheckCase(c, std::to_string(&c - cases.data()));
+    }
+}

@@ -173,7 +173,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 continue;
             }
             const std::string& function = run.run_name.function_name;
-            Times& times = times_[run.run_name.args];
+            Times& times = times_[Key(run.run_name.args)];
+            times.args = run.run_name.args;
             if (function == "BM_GameFrame") {
                 times.game = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
             } else if (function == "BM_FloorFrame") {
@@ -185,7 +186,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         bool header = false;
-        for (const auto& [args, times] : times_) {
+        for (const auto& [key, times] : times_) {
             if (times.game.first <= 0.0 || times.floor.first <= 0.0) {
                 continue;
             }
@@ -194,7 +195,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
                             "floor cpu", "cpu ratio", "real ratio");
                 header = true;
             }
-            std::printf("%-22s %12.1f %12.1f %10.2f %10.2f\n", args.c_str(), times.game.first,
+            std::printf("%-22s %12.1f %12.1f %10.2f %10.2f\n", times.args.c_str(), times.game.first,
                         times.floor.first, times.game.first / times.floor.first,
                         times.game.second / times.floor.second);
         }
@@ -203,10 +204,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   private:
     struct Times {
+        std::string args;
         std::pair<double, double> game{0.0, 0.0};  // CPU, real
         std::pair<double, double> floor{0.0, 0.0};
     };
-    std::map<std::string, Times> times_;
+
+    // "bugs:300/labels:1" as (300, 1), so the table runs in order of population.
+    static std::pair<long, long> Key(const std::string& args) {
+        long bugs = 0;
+        long labels = 0;
+        std::sscanf(args.c_str(), "bugs:%ld/labels:%ld", &bugs, &labels);
+        return {bugs, labels};
+    }
+
+    std::map<std::pair<long, long>, Times> times_;
 };
 
 }  // namespace

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Frame pacing of the real window under Xvfb: starts the game with a population of BUGS,
+# presses N (new population, which also ends the intro) and, with LABELS=1, L (labels and
+# life bars on), then lets it run for SECONDS while the window logs every frame
+# (ZEMABUGS_FRAME_LOG). Prints the main thread's share of one core over that stretch and
+# frame_stats' figures for it; --check in the arguments makes frame_stats judge the pace.
+#
+#   bench/window_pacing.sh [BUILD_DIR] [BUGS] [LABELS] [SECONDS] [frame_stats options...]
+#   bench/window_pacing.sh build 300 1 60 --check
+#
+# Needs xvfb-run and xdotool (Debian: xvfb xauth xdotool).
+set -euo pipefail
+
+if [ -z "${ZEMA_PACING_INSIDE_X:-}" ]; then
+  for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "window_pacing: $tool is missing" >&2; exit 2; }
+  done
+  export ZEMA_PACING_INSIDE_X=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+build=$(cd "${1:-build}" && pwd)
+bugs=${2:-300}
+labels=${3:-1}
+seconds=${4:-60}
+shift $(( $# < 4 ? $# : 4 ))
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+log="$work/frames.log"
+
+cd "$build/app"
+ZEMABUGS_FRAME_LOG="$log" ./zemabugs --bugs "$bugs" >"$work/game.out" 2>&1 &
+game=$!
+window=""
+for _ in $(seq 1 100); do
+  window=$(xdotool search --name ZemaBugs 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "window_pacing: the game's window did not appear" >&2; cat "$work/game.out" >&2; exit 1; }
+sleep 0.5
+xdotool windowfocus "$window"
+# Keep the pointer off the bugs and the footer.
+xdotool mousemove 700 10
+sleep 0.3
+xdotool key --delay 60 n
+sleep 1
+if [ "$labels" = 1 ]; then
+  xdotool key --delay 60 l
+fi
+sleep 1
+
+# Jiffies of the main thread (utime + stime) before and after the measured stretch.
+ticks() { awk '{print $14 + $15}' "/proc/$game/task/$game/stat"; }
+hz=$(getconf CLK_TCK)
+before=$(ticks)
+skip=$(grep -vc '^#' "$log" || true)
+start=$(date +%s.%N)
+sleep "$seconds"
+after=$(ticks)
+end=$(date +%s.%N)
+kill "$game"
+wait "$game" 2>/dev/null || true
+
+awk -v a="$before" -v b="$after" -v s="$start" -v e="$end" -v hz="$hz" 'BEGIN {
+  printf "main thread: %.1f%% of one core over %.1f s\n", (b - a) / hz / (e - s) * 100, e - s }'
+"$build/tools/frame_stats/frame_stats" "$log" --skip "$skip" --seconds "$seconds" "$@"

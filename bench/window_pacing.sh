@@ -2,8 +2,9 @@
 # Frame pacing of the real window under Xvfb: starts the game with a population of BUGS,
 # presses N (new population, which also ends the intro) and, with LABELS=1, L (labels and
 # life bars on), then lets it run for SECONDS while the window logs every frame
-# (ZEMABUGS_FRAME_LOG). Prints the main thread's share of one core over that stretch and
-# frame_stats' figures for it; --check in the arguments makes frame_stats judge the pace.
+# (ZEMABUGS_FRAME_LOG). Prints the main thread's share of one core over that stretch, the
+# game's peak resident memory and frame_stats' figures for it; --check in the arguments makes
+# frame_stats judge the pace.
 #
 #   bench/window_pacing.sh [BUILD_DIR] [BUGS] [LABELS] [SECONDS] [frame_stats options...]
 #   bench/window_pacing.sh build 300 1 60 --check
@@ -59,9 +60,11 @@ start=$(date +%s.%N)
 sleep "$seconds"
 after=$(ticks)
 end=$(date +%s.%N)
+peak=$(awk '/^VmHWM/ {print $2}' "/proc/$game/status")
 kill "$game"
 wait "$game" 2>/dev/null || true
 
 awk -v a="$before" -v b="$after" -v s="$start" -v e="$end" -v hz="$hz" 'BEGIN {
   printf "main thread: %.1f%% of one core over %.1f s\n", (b - a) / hz / (e - s) * 100, e - s }'
+echo "peak resident memory: $((peak / 1024)) MB"
 "$build/tools/frame_stats/frame_stats" "$log" --skip "$skip" --seconds "$seconds" "$@"

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #if defined(__linux__)
 #include <sys/prctl.h>
@@ -103,6 +105,56 @@ int SoftwareDriver() {
     return -1;
 }
 
+// Whether the machine has a graphics device that OpenGL could run on. Without one, OpenGL
+// can only run on the processor, so there is no point in trying it.
+bool HasGraphicsDevice() {
+#if defined(__linux__)
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", failed)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD")) {
+            return true;
+        }
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+SdlRendererPtr CreateSoftwareRenderer(SDL_Window* window, int driver) {
+    // The software renderer's picture goes to the window as it is (shared memory on X11).
+    // Otherwise SDL would show it through a texture of an OpenGL renderer, which on the
+    // processor costs another copy of every frame and loads a whole shader compiler.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SdlRendererPtr(SDL_CreateRenderer(window, driver, 0));
+}
+
+// The window's renderer. One the user chose (SDL_RENDER_DRIVER) is taken as it is. Otherwise
+// OpenGL on the processor is avoided: without a graphics device the software renderer is
+// taken at once, and an accelerated renderer that turns out to run on the processor all the
+// same (as under Xvfb) gives way to it.
+SdlRendererPtr CreateRenderer(SDL_Window* window) {
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool userChose = chosen != nullptr && chosen[0] != '\0';
+    const int software = userChose ? -1 : SoftwareDriver();
+    if (software >= 0 && !HasGraphicsDevice()) {
+        if (SdlRendererPtr renderer = CreateSoftwareRenderer(window, software)) {
+            return renderer;
+        }
+    }
+    SdlRendererPtr renderer(
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+    if (!renderer) {
+        renderer.reset(SDL_CreateRenderer(window, -1, 0));
+    }
+    if (renderer && software >= 0 && DrawsWithSoftwareGl(renderer.get())) {
+        renderer.reset();
+        renderer = CreateSoftwareRenderer(window, software);
+    }
+    return renderer;
+}
+
 bool IsSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -151,21 +203,7 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
         error = std::string("Cannot create the window: ") + SDL_GetError();
         return false;
     }
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
-                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
-    if (!renderer_) {
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    }
-    // A renderer the user chose (SDL_RENDER_DRIVER) stays; OpenGL on the processor gives way
-    // to the software renderer, which keeps the frame rate where it cannot.
-    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (renderer_ && (chosen == nullptr || chosen[0] == '\0') &&
-        DrawsWithSoftwareGl(renderer_.get())) {
-        if (const int software = SoftwareDriver(); software >= 0) {
-            renderer_.reset();
-            renderer_.reset(SDL_CreateRenderer(window_.get(), software, 0));
-        }
-    }
+    renderer_ = CreateRenderer(window_.get());
     if (!renderer_) {
         error = std::string("Cannot create the renderer: ") + SDL_GetError();
         return false;

@@ -1,7 +1,8 @@
 // Bad input from outside gets a clear answer from the real game binary: a pack that cannot be
 // used stops start-up with "Can't load graphics.", a damaged font leaves one log line, and a
 // bad script, frame count or output path gives one line on stderr and exit code 2, leaving
-// nothing half written. Each case runs in a folder of its own with its own copy of the game.
+// nothing half written and never showing the pack password. Each case runs in a folder of its
+// own with its own copy of the game.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -19,6 +20,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "build_settings.h"
 
 namespace fs = std::filesystem;
 
@@ -234,6 +237,12 @@ void CheckCase(const Case& c, const std::string& name) {
     } else {
         ASSERT_EQ(logLines.size(), 1u) << ReadText(folder.Log());
         EXPECT_NE(logLines[0].find(c.logLine), std::string::npos) << logLines[0];
+    }
+
+    // Whatever went wrong, the pack password is never shown.
+    const std::string log = ReadText(folder.Log());
+    for (const std::string* text : {&r.out, &r.err, &log}) {
+        EXPECT_EQ(text->find(ZEMA_DEFAULT_PACK_PASSWORD), std::string::npos) << *text;
     }
 
     // Nothing new but the outputs asked for, the captured streams and the log: no partial

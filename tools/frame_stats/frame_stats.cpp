@@ -19,11 +19,17 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: frame_stats LOG [--skip N] [--seconds S] [--period-ms P] [--tolerance-ms T]\n"
+    "                   [--limit-ms L] [--check]\n"
+    "Reads a frame log (ZEMABUGS_FRAME_LOG) and prints, for the frames from the N-th on over S\n"
+    "seconds, the count and the spread of the intervals between frame starts and between the\n"
+    "moments frames were shown. Defaults: all frames, P 20, T 0.5, L 40. --check: exit 1 unless\n"
+    "99% of start intervals lie within P +/- T, none is over L and, with --seconds, the count\n"
+    "is within 3 of S seconds' worth.\n";
+
 int Usage(const char* message) {
-    std::fprintf(stderr,
-                 "frame_stats: %s\nusage: frame_stats LOG [--skip N] [--seconds S] "
-                 "[--period-ms P] [--tolerance-ms T] [--limit-ms L] [--check]\n",
-                 message);
+    std::fprintf(stderr, "frame_stats: %s\n%s", message, kUsage);
     return 2;
 }
 
@@ -53,6 +59,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         double* number = nullptr;
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (arg == "--skip") {
             number = &skip;
         } else if (arg == "--seconds") {

@@ -187,3 +187,22 @@ void RenderFloor::Draw() {
     }
     SDL_RenderFlush(renderer);
 }
+
+bool RenderFloor::ReadPixels(std::vector<std::uint32_t>& argb, int* width, int* height) const {
+    const SDL_Surface* surface = state_->surface.get();
+    if (surface == nullptr || !Ready()) {
+        return false;
+    }
+    argb.assign(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h), 0u);
+    if (SDL_RenderReadPixels(state_->renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(),
+                             surface->w * 4) != 0) {
+        return false;
+    }
+    if (width != nullptr) {
+        *width = surface->w;
+    }
+    if (height != nullptr) {
+        *height = surface->h;
+    }
+    return true;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/hge.h"
 
@@ -41,6 +42,8 @@ class RenderFloor {
 
     // Draws the prepared frame and waits until the renderer has put every pixel down.
     void Draw();
+    // The picture as ARGB pixels, top row first; false when there is none.
+    bool ReadPixels(std::vector<std::uint32_t>& argb, int* width, int* height) const;
 
   private:
     struct State;

@@ -4,6 +4,7 @@
 // from the medians when the run has repetitions. Also: start-up to the first drawn frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -105,6 +106,7 @@ bool PrepareFloor(const std::vector<hgeDrawCall>& calls, RenderFloor& floor) {
 
 void BM_FloorFrame(benchmark::State& state) {
     RenderFloor floor(static_cast<int>(screenWidth), static_cast<int>(screenHeight), true);
+    std::vector<std::uint32_t> gameFrame;
     {
         BenchGame game(static_cast<int>(state.range(0)), state.range(1) != 0);
         if (!game.Running()) {
@@ -112,13 +114,20 @@ void BM_FloorFrame(benchmark::State& state) {
             return;
         }
         const std::vector<hgeDrawCall> calls = game.StepRecorded();
-        if (!floor.Ready() || !PrepareFloor(calls, floor)) {
+        if (!floor.Ready() || !PrepareFloor(calls, floor) ||
+            !engine->Gfx_ReadFrame(gameFrame, nullptr, nullptr)) {
             state.SkipWithError("the floor could not take the game's frame");
             return;
         }
         SetDrawCounters(state, Count(calls));
     }
+    // Only the same picture makes the same work.
     floor.Draw();
+    std::vector<std::uint32_t> floorFrame;
+    if (!floor.ReadPixels(floorFrame, nullptr, nullptr) || floorFrame != gameFrame) {
+        state.SkipWithError("the floor's picture differs from the game's frame");
+        return;
+    }
     AllocationCounter allocations;
     allocations.Start();
     for (auto _ : state) {

@@ -9,16 +9,12 @@
 #   bench/window_pacing.sh [BUILD_DIR] [BUGS] [LABELS] [SECONDS] [frame_stats options...]
 #   bench/window_pacing.sh build 300 1 60 --check
 #
-# Needs xvfb-run and xdotool (Debian: xvfb xauth xdotool).
+# Needs Xvfb and xdotool (Debian: xvfb xdotool).
 set -euo pipefail
 
-if [ -z "${ZEMA_PACING_INSIDE_X:-}" ]; then
-  for tool in xvfb-run xdotool; do
-    command -v "$tool" >/dev/null || { echo "window_pacing: $tool is missing" >&2; exit 2; }
-  done
-  export ZEMA_PACING_INSIDE_X=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "window_pacing: $tool is missing" >&2; exit 2; }
+done
 
 build=$(cd "${1:-build}" && pwd)
 bugs=${2:-300}
@@ -26,8 +22,26 @@ labels=${3:-1}
 seconds=${4:-60}
 shift $(( $# < 4 ? $# : 4 ))
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xserver=""
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  [ -n "$xserver" ] && kill "$xserver" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 log="$work/frames.log"
+
+# A display of our own: the server picks a free number and writes it to the file once it
+# is ready to take clients.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.out" 2>&1 &
+xserver=$!
+for _ in $(seq 1 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "window_pacing: Xvfb did not start" >&2; cat "$work/xvfb.out" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$work/display")"
 
 cd "$build/app"
 ZEMABUGS_FRAME_LOG="$log" ./zemabugs --bugs "$bugs" >"$work/game.out" 2>&1 &
@@ -63,6 +77,7 @@ end=$(date +%s.%N)
 peak=$(awk '/^VmHWM/ {print $2}' "/proc/$game/status")
 kill "$game"
 wait "$game" 2>/dev/null || true
+game=""
 
 awk -v a="$before" -v b="$after" -v s="$start" -v e="$end" -v hz="$hz" 'BEGIN {
   printf "main thread: %.1f%% of one core over %.1f s\n", (b - a) / hz / (e - s) * 100, e - s }'

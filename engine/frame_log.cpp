@@ -13,6 +13,9 @@ std::unique_ptr<FrameLog> FrameLog::FromEnvironment() {
 
 FrameLog::FrameLog(const std::string& path) : file_(std::fopen(path.c_str(), "w")) {
     if (file_ != nullptr) {
+        // A write to the disk in the middle of the frames could itself make one late: the
+        // lines of twenty minutes of frames wait in memory and go out at the end.
+        std::setvbuf(file_, nullptr, _IOFBF, kBufferBytes);
         std::fputs("# frame start and frame shown, nanoseconds on the monotonic clock\n", file_);
     }
 }

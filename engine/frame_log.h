@@ -3,6 +3,7 @@
 // tools/frame_stats reads it back and says how steady the frames came.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -27,6 +28,8 @@ class FrameLog {
     void FrameShown(std::int64_t when);
 
   private:
+    static constexpr std::size_t kBufferBytes = 2u << 20;
+
     std::FILE* file_ = nullptr;
     std::int64_t started_ = 0;
 };

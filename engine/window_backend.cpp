@@ -151,6 +151,10 @@ SdlRendererPtr CreateRenderer(SDL_Window* window) {
     if (renderer && software >= 0 && DrawsWithSoftwareGl(renderer.get())) {
         renderer.reset();
         renderer = CreateSoftwareRenderer(window, software);
+        if (!renderer) {
+            // Slow drawing is better than none.
+            renderer.reset(SDL_CreateRenderer(window, -1, 0));
+        }
     }
     return renderer;
 }

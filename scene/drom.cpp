@@ -161,10 +161,12 @@ DROM_OBJECT* DROM::Lookup(const SceneRef& ref) const {
 }
 
 void DROM::SetDepth(DROM_OBJECT* object, float depth) {
-    const int index = DrawIndexOf(object);
-    if (index < 0) {
+    if (!index_.Contains(object)) {
         return;
     }
+    // The entry moves at once, so a renumbering of the draw order would be thrown away:
+    // a new bug goes to depth 0 right after it was made.
+    const int index = PositionIn(SceneIndex::kDrawOrder, object, drawOrder_);
     object->depth = depth;
     drawOrder_.Delete(index);
     index_.Erased(SceneIndex::kDrawOrder, index);

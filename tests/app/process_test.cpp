@@ -64,6 +64,43 @@ RunResult RunGameProcess(const fs::path& binary, const fs::path& folder,
 
 }  // namespace
 
+// F12 saves the frame into the pictures folder, writes one log line, and changes nothing in the
+// game: the dump of a run with it equals the dump of the same run without it.
+TEST(GameProcess, F12SavesAScreenshotAndChangesNothingInTheGame) {
+    TempFolder folder;
+    const fs::path pictures = folder / "pictures";
+    fs::create_directories(pictures);
+    std::ofstream(folder / "plain.txt") << "1 key N down\n2 key N up\n";
+    std::ofstream(folder / "f12.txt")
+        << "1 key N down\n2 key N up\n40 key F12 down\n41 key F12 up\n";
+    const std::string environment = "XDG_PICTURES_DIR='" + pictures.string() + "'";
+    const RunResult plain = RunGameProcess(
+        ZEMABUGS_BINARY, folder.Path(),
+        "--headless --seed 7 --frames 60 --input plain.txt --dump plain.json", environment);
+    const RunResult f12 = RunGameProcess(
+        ZEMABUGS_BINARY, folder.Path(),
+        "--headless --seed 7 --frames 60 --input f12.txt --dump f12.json", environment);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_EQ(f12.exitCode, 0) << f12.err;
+    EXPECT_EQ(ReadAll(folder / "plain.json"), ReadAll(folder / "f12.json"));
+
+    std::vector<fs::path> shots;
+    for (const auto& entry : fs::directory_iterator(pictures)) {
+        shots.push_back(entry.path());
+    }
+    ASSERT_EQ(shots.size(), 1u);
+    const std::string name = shots[0].filename().string();
+    EXPECT_EQ(name.rfind("zemabugs-", 0), 0u) << name;
+    EXPECT_EQ(shots[0].extension(), ".png");
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    EXPECT_TRUE(stbi_info(shots[0].c_str(), &width, &height, &channels));
+    EXPECT_EQ(width, 960);
+    const std::string log = ReadAll(folder / "state" / "zemabugs" / "zemabugs.log");
+    EXPECT_NE(log.find("Screenshot saved to"), std::string::npos) << log;
+}
+
 TEST(GameProcess, HeadlessRunWritesItsLastFrameAsA960By960Png) {
     TempFolder folder;
     const RunResult run =

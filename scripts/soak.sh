@@ -75,14 +75,15 @@ else
   echo "(no breeding peak within $frames frames: breeding not checked)"
 fi
 
-# 2. The full run, with its resident memory sampled from outside. AddressSanitizer keeps freed
-# blocks in a quarantine of 256 MB to catch late use, which makes resident memory swing by
-# hundreds of megabytes whatever the game does; this run goes without it so that the samples
-# show the game's own memory. Every other check stays on, and the run above, the tests and the
-# fuzzers keep the quarantine.
+# 2. The full run, with its resident memory sampled from outside. Two habits of
+# AddressSanitizer would drown the game's own memory: it keeps freed blocks in a quarantine of
+# 256 MB to catch late use, which swings resident memory by hundreds of megabytes, and it keeps
+# every distinct allocation call stack for good, which grows it by megabytes an hour. This run
+# does without the quarantine and records three frames of each allocation's stack; every
+# check stays on, and the run above, the tests and the fuzzers keep the defaults.
 start=$(date +%s)
 # Started directly, not through run_game, so that $! is the game itself.
-ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=0" "$game" --headless --seed "$seed" --bugs 5 --frames "$frames" --input "$out/soak.txt" \
+ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=0:malloc_context_size=3" "$game" --headless --seed "$seed" --bugs 5 --frames "$frames" --input "$out/soak.txt" \
   --dump "$out/final.json" 2>"$out/final.err" &
 pid=$!
 : >"$out/rss.txt"

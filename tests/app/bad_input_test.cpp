@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -210,59 +211,8 @@ void UseGamePack(const CaseFolder& c) {
     fs::copy_file(kGamePack, c.Pack());
 }
 
-// Runs one case in a folder of its own; a failed assertion ends only this case.
-void CheckCase(const Case& c, const std::string& name) {
-    CaseFolder folder(name);
-    c.prepare(folder);
-    if (::testing::Test::HasFatalFailure()) {
-        return;
-    }
-    const fs::path root = folder.Bin().parent_path();
-    std::set<std::string> before = FilesBelow(root);
-    const RunResult r = RunProgram(folder.Bin() / "zemabugs", c.args, folder.Work(), folder.Home());
-
-    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
-    const std::vector<std::string> errLines = Lines(r.err);
-    if (c.stderrLine.empty()) {
-        EXPECT_TRUE(r.err.empty()) << r.err;
-    } else {
-        ASSERT_EQ(errLines.size(), 1u) << r.err;
-        EXPECT_TRUE(errLines[0].starts_with(c.stderrLine)) << errLines[0];
-    }
-    EXPECT_TRUE(r.out.empty()) << r.out;
-
-    const std::vector<std::string> logLines = Lines(ReadText(folder.Log()));
-    if (c.logLine.empty()) {
-        EXPECT_TRUE(logLines.empty()) << ReadText(folder.Log());
-    } else {
-        ASSERT_EQ(logLines.size(), 1u) << ReadText(folder.Log());
-        EXPECT_NE(logLines[0].find(c.logLine), std::string::npos) << logLines[0];
-    }
-
-    // Whatever went wrong, the pack password is never shown.
-    const std::string log = ReadText(folder.Log());
-    for (const std::string* text : {&r.out, &r.err, &log}) {
-        EXPECT_EQ(text->find(ZEMA_DEFAULT_PACK_PASSWORD), std::string::npos) << *text;
-    }
-
-    // Nothing new but the outputs asked for, the captured streams and the log: no partial
-    // picture or dump, no temporary file, in work/ or anywhere else in the case folder.
-    before.insert({"stdout.txt", "stderr.txt", "home/state/zemabugs/zemabugs.log"});
-    for (const std::string& output : c.outputs) {
-        std::error_code ec;
-        EXPECT_GT(fs::file_size(folder.Work() / output, ec), 0u) << output << " " << ec.message();
-        before.insert("work/" + output);
-    }
-    for (const std::string& file : FilesBelow(root)) {
-        EXPECT_TRUE(before.contains(file)) << "left behind: " << file;
-    }
-}
-
-}  // namespace
-
-TEST(BadInput, EachGetsOneClearAnswer) {
-    ASSERT_TRUE(fs::exists(kGame)) << kGame;
-    ASSERT_TRUE(fs::exists(kGamePack)) << kGamePack;
+// The whole table: each case is a test of its own, so one that fails leaves the others to run.
+std::vector<Case> Cases() {
     const std::vector<std::string> run = {"--headless", "--seed", "7", "--frames", "3"};
     auto with = [&](std::vector<std::string> more) {
         std::vector<std::string> args = run;
@@ -270,7 +220,7 @@ TEST(BadInput, EachGetsOneClearAnswer) {
         return args;
     };
 
-    const std::vector<Case> cases = {
+    return {
         // The control: good input runs and writes what it was asked to, and nothing else.
         {"good pack and outputs",
          with({"--screenshot", "shot.png", "--dump", "state.json"}),
@@ -466,14 +416,85 @@ TEST(BadInput, EachGetsOneClearAnswer) {
              fs::create_directories(c.Work() / "state.json");
          }},
     };
+}
 
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (std::string(c.what) == "pack missing" && fs::exists(kInstalledPack)) {
-            std::printf("[ SKIPPED ] %s: an installed pack at %s would be found\n", c.what,
-                        kInstalledPack.c_str());
-            continue;
+// A case's description as a name for its test and its folder: letters and digits, the rest as
+// underscores.
+std::string CaseName(const Case& c) {
+    std::string name = c.what;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) {
+            ch = '_';
         }
-        CheckCase(c, std::to_string(&c - cases.data()));
+    }
+    return name;
+}
+
+std::string TestName(const ::testing::TestParamInfo<Case>& info) {
+    return CaseName(info.param);
+}
+
+// Failure messages name the case rather than dumping its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class BadInput : public ::testing::TestWithParam<Case> {};
+
+}  // namespace
+
+// Runs one case in a folder of its own.
+TEST_P(BadInput, GetsOneClearAnswer) {
+    const Case& c = GetParam();
+    ASSERT_TRUE(fs::exists(kGame)) << kGame;
+    ASSERT_TRUE(fs::exists(kGamePack)) << kGamePack;
+    if (std::string(c.what) == "pack missing" && fs::exists(kInstalledPack)) {
+        GTEST_SKIP() << "an installed pack at " << kInstalledPack << " would be found";
+    }
+    CaseFolder folder(CaseName(c));
+    c.prepare(folder);
+    if (HasFatalFailure()) {
+        return;
+    }
+    const fs::path root = folder.Bin().parent_path();
+    std::set<std::string> before = FilesBelow(root);
+    const RunResult r = RunProgram(folder.Bin() / "zemabugs", c.args, folder.Work(), folder.Home());
+
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    const std::vector<std::string> errLines = Lines(r.err);
+    if (c.stderrLine.empty()) {
+        EXPECT_TRUE(r.err.empty()) << r.err;
+    } else {
+        ASSERT_EQ(errLines.size(), 1u) << r.err;
+        EXPECT_TRUE(errLines[0].starts_with(c.stderrLine)) << errLines[0];
+    }
+    EXPECT_TRUE(r.out.empty()) << r.out;
+
+    const std::vector<std::string> logLines = Lines(ReadText(folder.Log()));
+    if (c.logLine.empty()) {
+        EXPECT_TRUE(logLines.empty()) << ReadText(folder.Log());
+    } else {
+        ASSERT_EQ(logLines.size(), 1u) << ReadText(folder.Log());
+        EXPECT_NE(logLines[0].find(c.logLine), std::string::npos) << logLines[0];
+    }
+
+    // Whatever went wrong, the pack password is never shown.
+    const std::string log = ReadText(folder.Log());
+    for (const std::string* text : {&r.out, &r.err, &log}) {
+        EXPECT_EQ(text->find(ZEMA_DEFAULT_PACK_PASSWORD), std::string::npos) << *text;
+    }
+
+    // Nothing new but the outputs asked for, the captured streams and the log: no partial
+    // picture or dump, no temporary file, in work/ or anywhere else in the case folder.
+    before.insert({"stdout.txt", "stderr.txt", "home/state/zemabugs/zemabugs.log"});
+    for (const std::string& output : c.outputs) {
+        std::error_code ec;
+        EXPECT_GT(fs::file_size(folder.Work() / output, ec), 0u) << output << " " << ec.message();
+        before.insert("work/" + output);
+    }
+    for (const std::string& file : FilesBelow(root)) {
+        EXPECT_TRUE(before.contains(file)) << "left behind: " << file;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(Cases()), TestName);

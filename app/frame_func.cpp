@@ -55,7 +55,7 @@ void HandleRaceKeys() {
     if (bugWorld.raceState != 0) {
         bugWorld.raceState = 0;
     } else if (stoneRace && bugWorld.bugCount > kMaxStoneRaceBugs) {
-        shownMessages.emplace_back("Max. 30 bugs");
+        RememberText(shownMessages, "Max. 30 bugs");
         engine->System_MessageBox("Max. 30 bugs", "", HGE_MB_OK);
     } else {
         bugWorld.raceState = 1;

@@ -1,5 +1,7 @@
 #include "app/game_globals.h"
 
+#include <utility>
+
 #include "build_settings.h"
 
 const float screenWidth = 960.0f;
@@ -34,3 +36,11 @@ int populationSize = 5;
 
 std::vector<std::string> shownMessages;
 std::vector<std::string> launchedCommands;
+
+void RememberText(std::vector<std::string>& texts, std::string text) {
+    if (texts.size() >= kRememberedTexts) {
+        texts.erase(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(
+                                                       texts.size() - kRememberedTexts + 1));
+    }
+    texts.push_back(std::move(text));
+}

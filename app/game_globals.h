@@ -2,6 +2,7 @@
 // and fonts, the gene schema and the bug world. They live for the whole run.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@ extern UniformRandomSource geneRandom;       // draws gene values, cuts and muta
 
 extern int populationSize;  // bugs in a new population (--bugs; 5 by default)
 
-// What the run showed and started, for the state dump: message box texts and link commands.
+// What the run showed and started, for the state dump: message box texts and link commands,
+// the newest kRememberedTexts of each, so hours of play cannot make them grow without end.
 extern std::vector<std::string> shownMessages;
 extern std::vector<std::string> launchedCommands;
+inline constexpr std::size_t kRememberedTexts = 1000;
+// Appends the text, dropping the oldest one when the list is full.
+void RememberText(std::vector<std::string>& texts, std::string text);

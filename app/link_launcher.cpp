@@ -54,7 +54,7 @@ std::vector<std::string> SplitCommand(const std::string& command) {
 
 void LaunchLink(const std::string& link) {
     const std::string command = LinkCommand(link);
-    launchedCommands.push_back(command);
+    RememberText(launchedCommands, command);
     std::vector<std::string> argv = SplitCommand(command);
     if (argv.size() != 2 || argv[0] != kProgramWord) {
         return;

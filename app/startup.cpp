@@ -37,7 +37,7 @@ void SeedRandomSources(const GameOptions& options) {
 }
 
 void ShowError(const char* text, unsigned style) {
-    shownMessages.emplace_back(text);
+    RememberText(shownMessages, text);
     engine->System_MessageBox(text, "Error", style);
 }
 

@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
-# Soak run: the headless game under AddressSanitizer (leaks included) and
-# UndefinedBehaviorSanitizer for a long stretch of generated play, with its memory watched from
-# outside.
+# Soak run: the headless game for a long stretch of generated play, under AddressSanitizer
+# (leaks included) and UndefinedBehaviorSanitizer, then, for long runs, once more in the plain
+# build with its resident memory watched from outside.
 #
 #   scripts/soak.sh [FRAMES] [SEED]
 #
-# FRAMES defaults to 1000000, SEED to 1. Builds the game and tools/make_soak_script into the
-# sanitizer build (build-asan, or ZEMA_BUILD_DIR), writes a script that holds and releases every
-# command key, drags, breeds bugs by dropping them onto their neighbours until there are more
-# than a hundred, deletes with the right button and runs every kind of race. A first short run
-# stops where the first breeding phase peaks and checks its dump: more than 100 bugs, children
-# of later generations. The full run then plays every frame; VmRSS is sampled every few
-# seconds. Fails when a run fails, a sanitizer reports, breeding did not happen, or resident
-# memory grew by 1 MB or more after the first minute (judged on runs of five minutes or more).
-# Output goes to BUILD_DIR/soak/.
+# FRAMES defaults to 1000000, SEED to 1. tools/make_soak_script writes a script that holds and
+# releases every command key, drags, breeds bugs by dropping them onto their neighbours until
+# there are more than a hundred, deletes with the right button and runs every kind of race.
+#  1. A short sanitizer run stops where the first breeding phase peaks; its dump must show more
+#     than 100 bugs and children of later generations.
+#  2. The sanitizer run plays every frame and must end cleanly with no report. Its VmRSS is
+#     sampled and shown, not judged: the sanitizer's allocator keeps growing tables of its own
+#     (call stacks of allocations, the quarantine of freed blocks), a few megabytes an hour.
+#  3. From 200000 frames on, the plain build plays the same frames alongside, with VmRSS sampled
+#     every few seconds; it must end in the same state and must not grow by 1 MB or more after
+#     the first minute (judged on runs of five minutes or more).
+# Builds what it needs into the sanitizer build (build-asan, or ZEMA_BUILD_DIR) and the plain
+# build (build, or ZEMA_PLAIN_BUILD_DIR). Output goes to SANITIZER_BUILD_DIR/soak/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,17 +28,29 @@ if ! [[ "$frames" =~ ^[0-9]+$ && "$seed" =~ ^[0-9]+$ ]] || [ "$frames" -lt 1000 
   exit 2
 fi
 build_dir="${ZEMA_BUILD_DIR:-build-asan}"
+plain_dir="${ZEMA_PLAIN_BUILD_DIR:-build}"
+plain_from_frames=200000
 sample_seconds=5
 settle_seconds=60
 window_seconds=120
-if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  # The packages are those of scripts/setup.sh (./test.sh installs them).
-  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEMA_SANITIZE=ON \
-    -DZEMA_BUILD_BENCHMARKS=OFF >/dev/null
-fi
-cmake --build "$build_dir" -j2 --target zemabugs zemabugs_pack make_soak_script >/dev/null
 
-game="$build_dir/app/zemabugs"
+# The packages are those of scripts/setup.sh (./test.sh installs them).
+build() {  # build folder, extra cmake arguments...
+  local dir="$1"
+  shift
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  fi
+  cmake --build "$dir" -j2 --target zemabugs zemabugs_pack >/dev/null
+}
+build "$build_dir" -DZEMA_SANITIZE=ON -DZEMA_BUILD_BENCHMARKS=OFF
+cmake --build "$build_dir" -j2 --target make_soak_script >/dev/null
+plain=0
+if [ "$frames" -ge "$plain_from_frames" ]; then
+  build "$plain_dir"
+  plain=1
+fi
+
 out="$build_dir/soak"
 rm -rf "$out"
 mkdir -p "$out/state"
@@ -50,18 +66,65 @@ peak=$(sed -n 's/.*first peak at frame \([0-9]*\).*/\1/p' "$out/plan.txt")
 sanitizer_clean() {
   ! grep -qE "AddressSanitizer|LeakSanitizer|runtime error:|UndefinedBehaviorSanitizer" "$1"
 }
-run_game() {  # frames, dump file, stderr file
-  "$game" --headless --seed "$seed" --bugs 5 --frames "$1" --input "$out/soak.txt" \
-    --dump "$2" 2>"$3"
+
+# Plays the script with the given game for the given frames in the background, samples its
+# VmRSS into RSS_FILE until it ends, and reports frames per second. Returns its exit code.
+play() {  # game, frames, dump file, stderr file, rss file
+  local start pid rss status=0 seconds
+  start=$(date +%s)
+  "$1" --headless --seed "$seed" --bugs 5 --frames "$2" --input "$out/soak.txt" --dump "$3" \
+    2>"$4" &
+  pid=$!
+  : >"$5"
+  while kill -0 "$pid" 2>/dev/null; do
+    rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+    [ -n "$rss" ] && echo "$(( $(date +%s) - start )) $rss" >>"$5"
+    sleep "$sample_seconds"
+  done
+  wait "$pid" || status=$?
+  seconds=$(( $(date +%s) - start ))
+  [ "$seconds" -gt 0 ] || seconds=1
+  echo "$2 frames in ${seconds}s ($(( $2 / seconds )) frames/s), exit code $status"
+  return "$status"
 }
+
+# Memory: the population rises and falls with every cycle of the plan, so the highest level of
+# a stretch right after the first minute is compared with the highest of the last stretch.
+rss_report() {  # rss file, judge (1) or only show (0)
+  awk -v settle="$settle_seconds" -v window="$window_seconds" -v judge="$2" '
+    { t[n] = $1; kb[n] = $2; if ($2 > peak) peak = $2; n++ }
+    END {
+      if (n == 0) { print "RSS: no samples"; exit judge }
+      end = t[n - 1]
+      printf "RSS: peak %d kB, last %d kB, %d samples over %d s\n", peak, kb[n - 1], n, end
+      if (end < settle + 2 * window) {
+        printf "RSS: run shorter than %d s; growth not judged\n", settle + 2 * window
+        exit 0
+      }
+      for (i = 0; i < n; i++) {
+        if (t[i] >= settle && t[i] < settle + window && kb[i] > early) early = kb[i]
+        if (t[i] > end - window && kb[i] > late) late = kb[i]
+      }
+      printf "RSS: highest %d kB in the %d s after the first minute, %d kB in the last %d s: " \
+             "growth %d kB\n", early, window, late, window, late - early
+      if (judge && late - early >= 1024) {
+        print "FAIL: resident memory grew by 1 MB or more" > "/dev/stderr"
+        exit 1
+      }
+    }' "$1"
+}
+
 failed=0
+sanitized="$build_dir/app/zemabugs"
 
 # 1. Breeding: the short run up to the first peak.
 if [ -n "$peak" ] && [ "$peak" -gt 0 ] && [ "$peak" -le "$frames" ]; then
-  if run_game "$peak" "$out/peak.json" "$out/peak.err" && sanitizer_clean "$out/peak.err"; then
+  if "$sanitized" --headless --seed "$seed" --bugs 5 --frames "$peak" --input "$out/soak.txt" \
+      --dump "$out/peak.json" 2>"$out/peak.err" && sanitizer_clean "$out/peak.err"; then
+    generations=$(grep -o '"generation":[0-9]*' "$out/peak.json" | cut -d: -f2)
     bugs=$(grep -o '"bugCount":[0-9]*' "$out/peak.json" | cut -d: -f2)
-    children=$(grep -o '"generation":[0-9]*' "$out/peak.json" | cut -d: -f2 | awk '$1 > 1' | wc -l)
-    top=$(grep -o '"generation":[0-9]*' "$out/peak.json" | cut -d: -f2 | sort -n | tail -1)
+    children=$(echo "$generations" | awk '$1 > 1' | wc -l)
+    top=$(echo "$generations" | sort -n | tail -1)
     echo "frame $peak: $bugs bugs, $children of them bred, highest generation ${top:-0}"
     if [ "${bugs:-0}" -le 100 ] || [ "$children" -eq 0 ]; then
       echo "FAIL: breeding did not take the population past 100 bugs" >&2
@@ -75,54 +138,43 @@ else
   echo "(no breeding peak within $frames frames: breeding not checked)"
 fi
 
-# 2. The full run, with its resident memory sampled from outside. Two habits of
-# AddressSanitizer would drown the game's own memory: it keeps freed blocks in a quarantine of
-# 256 MB to catch late use, which swings resident memory by hundreds of megabytes, and it keeps
-# every distinct allocation call stack for good, which grows it by megabytes an hour. This run
-# does without the quarantine and records three frames of each allocation's stack; every
-# check stays on, and the run above, the tests and the fuzzers keep the defaults.
-start=$(date +%s)
-# Started directly, not through run_game, so that $! is the game itself.
-ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=0:malloc_context_size=3" "$game" --headless --seed "$seed" --bugs 5 --frames "$frames" --input "$out/soak.txt" \
-  --dump "$out/final.json" 2>"$out/final.err" &
-pid=$!
-: >"$out/rss.txt"
-while kill -0 "$pid" 2>/dev/null; do
-  rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
-  [ -n "$rss" ] && echo "$(( $(date +%s) - start )) $rss" >>"$out/rss.txt"
-  sleep "$sample_seconds"
-done
-status=0
-wait "$pid" || status=$?
-seconds=$(( $(date +%s) - start ))
-[ "$seconds" -gt 0 ] || seconds=1
-echo "$frames frames in ${seconds}s ($(( frames / seconds )) frames/s), exit code $status"
-if [ "$status" -ne 0 ] || ! sanitizer_clean "$out/final.err"; then
-  echo "FAIL: the full run failed or a sanitizer reported; see $out/final.err" >&2
+# 3 runs alongside 2: the plain build, its memory watched.
+plain_pid=""
+if [ "$plain" -eq 1 ]; then
+  mkdir -p "$out/state_plain"
+  XDG_STATE_HOME="$PWD/$out/state_plain" play "$plain_dir/app/zemabugs" "$frames" \
+    "$out/plain.json" "$out/plain.err" "$out/rss.txt" >"$out/plain_play.txt" 2>&1 &
+  plain_pid=$!
+fi
+
+# 2. Every frame under the sanitizers.
+echo "sanitizer build:"
+if ! play "$sanitized" "$frames" "$out/final.json" "$out/final.err" "$out/rss_sanitizer.txt" ||
+    ! sanitizer_clean "$out/final.err"; then
+  echo "FAIL: the sanitizer run failed or a sanitizer reported; see $out/final.err" >&2
   tail -20 "$out/final.err" >&2
   failed=1
 fi
 grep -o '"bugCount":[0-9]*' "$out/final.json" 2>/dev/null | sed 's/^/at the end: /' || true
 echo "message boxes: $(grep -c 'Max. 30 bugs' "$out/final.err" || true) (\"Max. 30 bugs\")"
+rss_report "$out/rss_sanitizer.txt" 0
 
-# Memory: the population rises and falls with every cycle of the plan, so the highest level
-# of a stretch right after the first minute is compared with the highest of the last stretch.
-awk -v settle="$settle_seconds" -v window="$window_seconds" '
-  { t[n] = $1; kb[n] = $2; if ($2 > peak) peak = $2; n++ }
-  END {
-    if (n == 0) { print "RSS: no samples"; exit 1 }
-    end = t[n - 1]
-    printf "RSS: peak %d kB, last %d kB, %d samples over %d s\n", peak, kb[n - 1], n, end
-    if (end < settle + 2 * window) {
-      printf "RSS: run shorter than %d s; growth not judged\n", settle + 2 * window
-      exit 0
-    }
-    for (i = 0; i < n; i++) {
-      if (t[i] >= settle && t[i] < settle + window && kb[i] > early) early = kb[i]
-      if (t[i] > end - window && kb[i] > late) late = kb[i]
-    }
-    printf "RSS: highest %d kB in the %d s after the first minute, %d kB in the last %d s: growth %d kB\n", early, window, late, window, late - early
-    if (late - early >= 1024) { print "FAIL: resident memory grew by 1 MB or more" > "/dev/stderr"; exit 1 }
-  }' "$out/rss.txt" || failed=1
+# 3. The plain build's run, its memory judged.
+if [ -n "$plain_pid" ]; then
+  plain_status=0
+  wait "$plain_pid" || plain_status=$?
+  echo "plain build:"
+  cat "$out/plain_play.txt"
+  if [ "$plain_status" -ne 0 ]; then
+    echo "FAIL: the plain run failed; see $out/plain.err" >&2
+    failed=1
+  fi
+  # Both builds play the same game: the same seed and input give the same world.
+  if ! cmp -s "$out/final.json" "$out/plain.json"; then
+    echo "FAIL: the plain build ended in another state than the sanitizer build" >&2
+    failed=1
+  fi
+  rss_report "$out/rss.txt" 1 || failed=1
+fi
 
 exit "$failed"

@@ -3,191 +3,36 @@
 // bad script, frame count or output path gives one line on stderr and exit code 2, leaving
 // nothing half written and never showing the pack password. Each case runs in a folder of its
 // own with its own copy of the game.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <random>
 #include <set>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "build_settings.h"
+#include "tests/app/game_run.h"
 
 namespace fs = std::filesystem;
+using game_run::CaseFolder;
+using game_run::FilesBelow;
+using game_run::Lines;
+using game_run::ReadText;
+using game_run::RunProgram;
+using game_run::RunResult;
+using game_run::WriteText;
 
 namespace {
 
 const fs::path kGame = ZEMA_GAME_PATH;
 const fs::path kGamePack = ZEMA_GAME_PACK_PATH;
-const fs::path kMakePack = ZEMA_MAKE_PACK_PATH;
 const fs::path kAssets = ZEMA_ASSETS_DIR;
 const fs::path kInstalledPack = fs::path(ZEMA_DATA_INSTALL_DIR) / "Graphics.paq";
 
 constexpr const char* kCantLoad = "Error: Can't load graphics.";
 constexpr const char* kFontLine = "Font graphics\\font.fnt has incorrect format.";
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs a program in `workDir` with a small, fixed environment, capturing both output streams
-// into files beside the folder. A run that does not end within a minute is killed and fails.
-RunResult RunProgram(const fs::path& program, const std::vector<std::string>& args,
-                     const fs::path& workDir, const fs::path& home,
-                     const std::vector<std::string>& extraEnv = {}) {
-    const fs::path outFile = workDir.parent_path() / "stdout.txt";
-    const fs::path errFile = workDir.parent_path() / "stderr.txt";
-    std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + home.string(),
-                                    "XDG_STATE_HOME=" + (home / "state").string()};
-    // A sanitizer build runs its children with the same checks.
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-        if (const char* value = std::getenv(name)) {
-            env.push_back(std::string(name) + "=" + value);
-        }
-    }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-
-    std::vector<std::string> argvText = {program.string()};
-    argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argvText) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : env) {
-        envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || chdir(workDir.c_str()) != 0 || dup2(out, 1) < 0 ||
-            dup2(err, 2) < 0) {
-            _exit(127);
-        }
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    RunResult result;
-    if (pid < 0) {
-        return result;
-    }
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << program << " did not end within a minute";
-            return result;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadText(outFile);
-    result.err = ReadText(errFile);
-    return result;
-}
-
-// Every file below root, as paths relative to it.
-std::set<std::string> FilesBelow(const fs::path& root) {
-    std::set<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_directory()) {
-            files.insert(fs::relative(entry.path(), root).generic_string());
-        }
-    }
-    return files;
-}
-
-// One case's folder: bin/ holds the game and its pack, work/ is the working directory, home/
-// is HOME and holds the state folder (the log).
-class CaseFolder {
-  public:
-    explicit CaseFolder(const std::string& name) {
-        std::random_device random;
-        root_ =
-            fs::temp_directory_path() / ("zema_bad_input_" + std::to_string(random()) + "_" + name);
-        fs::create_directories(Bin());
-        fs::create_directories(Work());
-        fs::create_directories(Home());
-        // A hard link keeps /proc/self/exe in this folder, so the game looks for its pack here
-        // and not beside the build's copy; a plain copy does the same across file systems.
-        std::error_code ec;
-        fs::create_hard_link(kGame, Bin() / "zemabugs", ec);
-        if (ec) {
-            fs::copy_file(kGame, Bin() / "zemabugs");
-        }
-    }
-    ~CaseFolder() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    CaseFolder(const CaseFolder&) = delete;
-    CaseFolder& operator=(const CaseFolder&) = delete;
-
-    fs::path Bin() const { return root_ / "bin"; }
-    fs::path Work() const { return root_ / "work"; }
-    fs::path Home() const { return root_ / "home"; }
-    fs::path Pack() const { return Bin() / "Graphics.paq"; }
-    fs::path Log() const { return Home() / "state" / "zemabugs" / "zemabugs.log"; }
-
-    // Packs a copy of the game's graphics, after `change` has had its way with the copy.
-    void MakePack(const std::function<void(const fs::path& graphics)>& change,
-                  const std::string& password = {}) const {
-        const fs::path source = root_ / "pack_source";
-        fs::create_directories(source);
-        fs::copy(kAssets, source / "graphics", fs::copy_options::recursive);
-        change(source / "graphics");
-        std::vector<std::string> env;
-        if (!password.empty()) {
-            env.push_back("ZEMABUGS_PACK_PASSWORD=" + password);
-        }
-        const RunResult made =
-            RunProgram(kMakePack, {Pack().string(), source.string()}, Work(), Home(), env);
-        ASSERT_EQ(made.exitCode, 0) << made.err;
-        fs::remove_all(source);
-    }
-
-  private:
-    fs::path root_;
-};
 
 std::string GamePackBytes() {
     return ReadText(kGamePack);
@@ -208,7 +53,7 @@ struct Case {
 };
 
 void UseGamePack(const CaseFolder& c) {
-    fs::copy_file(kGamePack, c.Pack());
+    c.UseGamePack();
 }
 
 // The whole table: each case is a test of its own, so one that fails leaves the others to run.
@@ -456,7 +301,7 @@ TEST_P(BadInput, GetsOneClearAnswer) {
     if (HasFatalFailure()) {
         return;
     }
-    const fs::path root = folder.Bin().parent_path();
+    const fs::path root = folder.Root();
     std::set<std::string> before = FilesBelow(root);
     const RunResult r = RunProgram(folder.Bin() / "zemabugs", c.args, folder.Work(), folder.Home());
 

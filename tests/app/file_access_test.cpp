@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,20 +69,61 @@ struct TraceFindings {
     std::vector<std::string> outside;  // those that reach outside the allowed folders
 };
 
+// One line of strace's output, "PID call(args" and the rest: the call's name and what follows
+// its opening parenthesis. False for lines of another shape ("+++ exited", "--- SIG...").
+bool SplitCall(const std::string& line, std::string& call, std::string& args) {
+    std::size_t at = 0;
+    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at]))) {
+        ++at;
+    }
+    if (at == 0) {
+        return false;
+    }
+    while (at < line.size() && line[at] == ' ') {
+        ++at;
+    }
+    const std::size_t open = line.find('(', at);
+    if (open == std::string::npos || open == at) {
+        return false;
+    }
+    call = line.substr(at, open - at);
+    args = line.substr(open + 1);
+    return std::all_of(call.begin(), call.end(), [](char ch) {
+        return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
+    });
+}
+
+// The quoted strings of a call's arguments, as strace prints them (backslash escapes kept).
+std::vector<std::string> QuotedStrings(const std::string& args) {
+    std::vector<std::string> strings;
+    for (std::size_t at = args.find('"'); at != std::string::npos; at = args.find('"', at)) {
+        std::string text;
+        ++at;
+        while (at < args.size() && args[at] != '"') {
+            if (args[at] == '\\' && at + 1 < args.size()) {
+                text += args[at];
+                ++at;
+            }
+            text += args[at];
+            ++at;
+        }
+        ++at;
+        strings.push_back(text);
+    }
+    return strings;
+}
+
 // Reads strace's output: "PID call(args) = result" a line; relative paths are taken from the
 // game's working directory.
 TraceFindings ReadTrace(const std::string& trace, const fs::path& workDir,
                         const std::vector<fs::path>& allowed) {
-    static const std::regex callLine(R"(^\d+\s+(\w+)\((.*)$)");
-    static const std::regex quoted(R"re("((?:[^"\\]|\\.)*)")re");
     TraceFindings findings;
     for (const std::string& line : Lines(trace)) {
-        std::smatch match;
-        if (!std::regex_search(line, match, callLine)) {
+        std::string call;
+        std::string args;
+        if (!SplitCall(line, call, args)) {
             continue;
         }
-        const std::string call = match[1];
-        const std::string args = match[2];
         if (call == "execve" || call == "execveat") {
             ++findings.programsStarted;
             continue;
@@ -92,11 +133,13 @@ TraceFindings ReadTrace(const std::string& trace, const fs::path& workDir,
         }
         findings.writes.push_back(line);
         // A directory descriptor other than the working directory cannot be resolved here.
+        static const std::set<std::string> fromDirectory = {
+            "openat", "openat2",   "mkdirat",  "renameat", "renameat2", "unlinkat",
+            "linkat", "symlinkat", "fchmodat", "fchownat", "mknodat"};
         const bool fromOtherDirectory =
-            call.ends_with("at") && args.find("AT_FDCWD") == std::string::npos;
-        for (auto it = std::sregex_iterator(args.begin(), args.end(), quoted);
-             it != std::sregex_iterator(); ++it) {
-            const fs::path named = (*it)[1].str();
+            fromDirectory.contains(call) && args.find("AT_FDCWD") == std::string::npos;
+        for (const std::string& quotedPath : QuotedStrings(args)) {
+            const fs::path named = quotedPath;
             const fs::path path =
                 (named.is_absolute() ? named : workDir / named).lexically_normal();
             const bool inside = !fromOtherDirectory && std::any_of(allowed.begin(), allowed.end(),

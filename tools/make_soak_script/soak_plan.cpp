@@ -100,6 +100,21 @@ void SoakPlan::Cycle() {
     StoneRaces();
 }
 
+// The race key has lined the bugs up at `lineUp`: pick a random bug on the line and drop it
+// onto its right-hand neighbour while both still stand on their places, which breeds one bug.
+void SoakPlan::DropOntoNeighbour(long long lineUp) {
+    const int i = Below(n_ - 1);
+    now_ = lineUp + 2;
+    Mouse(LineX(i, n_), kStartLineY);
+    now_ = lineUp + 3;
+    Button("left", true);
+    now_ = lineUp + 4;
+    Mouse(LineX(i + 1, n_), kStartLineY);
+    now_ = lineUp + 5;
+    Button("left", false);
+    ++n_;
+}
+
 void SoakPlan::BreedOnTheLine(int target) {
     Comment("breeding on the start line up to about " + std::to_string(target) + " bugs");
     while (n_ < target && Room(3 * kCommandGap)) {
@@ -107,16 +122,7 @@ void SoakPlan::BreedOnTheLine(int target) {
         // the bugs still stand exactly on their places.
         Command('R');
         const long long start = now_;
-        const int i = Below(n_ - 1);
-        now_ = start + 2;
-        Mouse(LineX(i, n_), kStartLineY);
-        now_ = start + 3;
-        Button("left", true);
-        now_ = start + 4;
-        Mouse(LineX(i + 1, n_), kStartLineY);
-        now_ = start + 5;
-        Button("left", false);
-        ++n_;
+        DropOntoNeighbour(start);
         now_ = start + kCommandGap;
         Command('R');  // stop the race
         Wait(kCommandGap);
@@ -199,16 +205,7 @@ void SoakPlan::StoneRaces() {
     // W must still be held in the update that lines the bugs up.
     Command('W', 2);
     const long long start = now_;
-    const int i = Below(n_ - 1);
-    now_ = start + 2;
-    Mouse(LineX(i, n_), kStartLineY);
-    now_ = start + 3;
-    Button("left", true);
-    now_ = start + 4;
-    Mouse(LineX(i + 1, n_), kStartLineY);
-    now_ = start + 5;
-    Button("left", false);
-    ++n_;
+    DropOntoNeighbour(start);
     now_ = start + 1200;
 }
 

@@ -57,6 +57,7 @@ class SoakPlan {
     static float LineX(int i, int n);
 
     void Cycle();
+    void DropOntoNeighbour(long long lineUp);
     void BreedOnTheLine(int target);
     void DeleteOnTheLine(int count);
     void Endurance();

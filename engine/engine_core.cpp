@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "engine/desktop_dialog.h"
 #include "engine/engine_paths.h"
 #include "engine/headless_backend.h"
 #include "engine/image_codec.h"
 #include "engine/process_launcher.h"
+#include "engine/stop_signals.h"
 #include "engine/window_backend.h"
 
 namespace {
@@ -203,8 +205,18 @@ bool EngineCore::Start() {
         error_ = "System_Start: no frame function is set.";
         return false;
     }
+    // Headless, Ctrl+C or a SIGTERM ends the run between frames, so it still writes its
+    // dump and screenshot; a window gets the same signals from SDL as a close request.
+    std::unique_ptr<StopSignals> stopSignals;
+    if (options_.headless) {
+        stopSignals = std::make_unique<StopSignals>();
+    }
     for (;;) {
         if (options_.headless && options_.frameLimit >= 0 && frameCount_ >= options_.frameLimit) {
+            break;
+        }
+        if (stopSignals && StopSignals::Requested()) {
+            Log("Stopped by a signal after frame " + std::to_string(frameCount_) + ".");
             break;
         }
         if (!RunFrame()) {

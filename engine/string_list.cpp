@@ -16,6 +16,11 @@ TStringList::TStringList(bool sorted, bool caseSensitive)
     : sorted_(sorted), caseSensitive_(caseSensitive) {}
 
 int TStringList::Compare(std::string_view a, std::string_view b) const {
+    if (caseSensitive_) {
+        // Byte order, bytes taken unsigned, as the loop below gives it, only faster.
+        const int order = a.compare(b);
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    }
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         unsigned char ca = static_cast<unsigned char>(a[i]);
@@ -67,6 +72,17 @@ const TStringList::Entry& TStringList::At(int index) const {
 TStringList::Entry& TStringList::At(int index) {
     const std::size_t block = BlockOf(index);
     return blocks_[block][static_cast<std::size_t>(index - starts_[block])];
+}
+
+TStringList::Walk TStringList::WalkFrom(int index) const {
+    if (index < 0) {
+        index = 0;
+    }
+    if (index >= count_) {
+        return Walk(this, blocks_.size(), 0, count_);
+    }
+    const std::size_t block = BlockOf(index);
+    return Walk(this, block, static_cast<std::size_t>(index - starts_[block]), index);
 }
 
 int TStringList::IndexAt(std::size_t block, std::size_t offset) const {
@@ -139,7 +155,13 @@ void TStringList::Insert(int index, Entry entry) {
     }
     // The end of the list belongs to the last block.
     std::size_t block = index == count_ ? blocks_.size() - 1 : BlockOf(index);
-    if (blocks_[block].size() >= kBlockMax) {
+    if (index == count_ && blocks_[block].size() >= kBlockMax) {
+        // Appending to a full last block opens a new one, so a list built in order fills
+        // its blocks.
+        blocks_.push_back(NewBlock());
+        starts_.push_back(count_);
+        ++block;
+    } else if (blocks_[block].size() >= kBlockMax) {
         // A full block first gives its second half to a new block after it, so no block ever
         // grows beyond its size.
         Block tail = NewBlock();
@@ -158,7 +180,9 @@ void TStringList::Insert(int index, Entry entry) {
     entries.insert(entries.begin() + (index - starts_[block]), std::move(entry));
     ++count_;
     cursor_ = block;
-    RenumberFrom(block + 1);
+    for (std::size_t b = block + 1; b < starts_.size(); ++b) {
+        ++starts_[b];
+    }
 }
 
 int TStringList::Add(std::string_view text, void* value) {
@@ -220,6 +244,11 @@ void TStringList::Delete(int index) {
                         std::make_move_iterator(entries.end()));
         Retire(block);
         --block;
+    } else {
+        for (std::size_t b = block + 1; b < starts_.size(); ++b) {
+            --starts_[b];
+        }
+        return;
     }
     RenumberFrom(block);
 }

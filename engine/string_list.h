@@ -45,6 +45,36 @@ class TStringList {
     void* Value(int index) const { return At(index).value; }
     void SetValue(int index, void* value) { At(index).value = value; }
 
+    // A walk forwards over the entries, for the loops that visit many of them in a row.
+    class Walk {
+      public:
+        // True once the walk has passed the last entry.
+        bool Done() const { return block_ >= list_->blocks_.size(); }
+        // The entry reached; only while not Done().
+        const Entry& operator*() const { return list_->blocks_[block_][offset_]; }
+        const Entry* operator->() const { return &**this; }
+        int Index() const { return index_; }
+        void Next() {
+            ++index_;
+            if (++offset_ == list_->blocks_[block_].size()) {
+                ++block_;
+                offset_ = 0;
+            }
+        }
+
+      private:
+        friend class TStringList;
+        Walk(const TStringList* list, std::size_t block, std::size_t offset, int index)
+            : list_(list), block_(block), offset_(offset), index_(index) {}
+        const TStringList* list_;
+        std::size_t block_;
+        std::size_t offset_;
+        int index_;
+    };
+    // A walk from the entry at index (the first for a negative one) to the end; Done() at once
+    // from Count() on. The list must not change while a walk is used.
+    Walk WalkFrom(int index) const;
+
     // Deletes the entry at index; out-of-range indices are ignored. Values are not owned.
     void Delete(int index);
     void Clear();
@@ -56,7 +86,7 @@ class TStringList {
     // The entries, in order, live in blocks of at most kBlockMax, none of them empty, so an
     // insert or a delete moves the entries of one block and renumbers the blocks after it,
     // however long the list: a crowd of thousands is built and cleared in linear time.
-    static constexpr std::size_t kBlockMax = 512;
+    static constexpr std::size_t kBlockMax = 128;
     using Block = std::vector<Entry>;
 
     // The block holding the entry at index. It starts from the block found last, so a walk

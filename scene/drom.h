@@ -2,6 +2,7 @@
 // graphics they are drawn with.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -97,17 +98,21 @@ class DROM {
     void Draw();
 
   private:
-    static bool PlaceCircles(const DROM_OBJECT& object, DROM_COLLISIONCIRCLE& out);
-    // Where a member stands in one of the lists, from the index when it knows without
-    // renumbering, else by walking the list: a removal changes the list right after, so a
-    // renumbering would be thrown away at once.
-    int PositionIn(SceneIndex::List list, const DROM_OBJECT* object,
-                   const TStringList& entries) const;
+    // Room for a depth key: 11 digits and a number of at most 11 characters.
+    using KeyBuffer = std::array<char, 24>;
+    static std::string_view DepthKeyIn(float depth, std::int32_t number, KeyBuffer& buffer);
 
-    // Every object in creation order, text = its number. ownedObjects_ holds the same objects
-    // at the same positions and owns them.
+    static bool PlaceCircles(const DROM_OBJECT& object, DROM_COLLISIONCIRCLE& out);
+    // Where a member stands in each list, found by a search on what orders that list: numbers
+    // rise in creation order, fall among equal names, and the depth key is unique. Should the
+    // entry not be where its order puts it (a depth or a name changed behind the scene's back),
+    // the list is walked instead.
+    int ObjectPosition(const DROM_OBJECT* object) const;
+    int NamePosition(const DROM_OBJECT* object) const;
+    int DrawPosition(const DROM_OBJECT* object) const;
+
+    // Every object in creation order, text = its number.
     TStringList objects_{false, true};
-    std::vector<std::unique_ptr<DROM_OBJECT>> ownedObjects_;
     // Text = name; equal names newest first.
     TStringList nameIndex_{true, true};
     // Text = depth key.
@@ -118,7 +123,6 @@ class DROM {
     TStringList graphics_{false, true};
     std::vector<std::unique_ptr<DROM_GRAPHICS>> ownedGraphics_;
     std::int32_t lastObjectNumber_ = 0;
-    // Positions of every living object in the three lists above. A lookup may renumber it,
-    // which changes nothing the scene shows, so const lookups may do so too.
-    mutable SceneIndex index_;
+    // Every living object, owned.
+    SceneIndex index_;
 };

@@ -116,9 +116,9 @@ DROM_OBJECT* DROM::HitTest(const DROM_OBJECT* probe, std::string_view prefix) co
     const DROM_GRAPHICS* reachGraphic = nullptr;
     double graphicReach = 0.0;
 
-    for (int i = nameIndex_.LowerBound(prefix);
-         i < nameIndex_.Count() && std::string_view(nameIndex_.Text(i)).starts_with(prefix); ++i) {
-        auto* candidate = static_cast<DROM_OBJECT*>(nameIndex_.Value(i));
+    for (auto entry = nameIndex_.WalkFrom(nameIndex_.LowerBound(prefix));
+         !entry.Done() && std::string_view(entry->text).starts_with(prefix); entry.Next()) {
+        auto* candidate = static_cast<DROM_OBJECT*>(entry->value);
         if (candidate == nullptr || candidate == probe || !candidate->active) {
             continue;
         }

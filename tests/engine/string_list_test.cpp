@@ -174,6 +174,16 @@ void ExpectSameEntries(const TStringList& list, const FlatList& flat, std::mt199
         const int i = static_cast<int>(random() % static_cast<unsigned>(flat.Count()));
         ASSERT_EQ(list.Text(i), flat.At(i).text) << step << " jump to " << i;
     }
+    // A walk from anywhere, the ends included, meets the same entries to the end.
+    const int from = static_cast<int>(random() % static_cast<unsigned>(flat.Count() + 2)) - 1;
+    int index = std::max(from, 0);
+    for (auto walk = list.WalkFrom(from); !walk.Done(); walk.Next(), ++index) {
+        ASSERT_LT(index, flat.Count()) << step << " walk from " << from;
+        ASSERT_EQ(walk.Index(), index) << step;
+        ASSERT_EQ(walk->text, flat.At(index).text) << step << " walk at " << index;
+        ASSERT_EQ(walk->value, flat.At(index).value) << step << " walk at " << index;
+    }
+    ASSERT_EQ(index, std::max(flat.Count(), std::max(from, 0))) << step << " walk from " << from;
 }
 
 }  // namespace
@@ -202,9 +212,8 @@ TEST(StringList, AgreesWithTheFlatListThroughRandomChanges) {
             const auto action = static_cast<unsigned>(random() % 100);
             // Half the texts repeat often; the others are mostly new, so sorted inserts land
             // anywhere in the list, block edges included.
-            const std::string text = (random() % 2) != 0
-                                         ? texts[random() % texts.size()]
-                                         : "n" + std::to_string(random() % 100000);
+            const std::string text = (random() % 2) != 0 ? texts[random() % texts.size()]
+                                                         : "n" + std::to_string(random() % 100000);
             void* value = &values[random() % values.size()];
             // Growth to a few thousand entries (many blocks), shrinking to none, and again.
             const bool growing = (step / 4000) % 2 == 0;

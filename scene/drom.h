@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,11 @@ class DROM {
     // The first active object in name order, other than the probe, whose name begins with the
     // prefix and that overlaps the probe: by circles when both have them, else by boxes.
     DROM_OBJECT* HitTest(const DROM_OBJECT* probe, std::string_view prefix) const;
+    // The same test over the given objects of this scene, in their order: the first one,
+    // other than the probe, that is active and overlaps it. Lets a caller that knows the few
+    // objects that can be hit (the stones out) skip the many that cannot.
+    DROM_OBJECT* HitTestAmong(const DROM_OBJECT* probe,
+                              std::span<DROM_OBJECT* const> candidates) const;
 
     // --- Drawing ---
 
@@ -103,6 +109,10 @@ class DROM {
     static std::string_view DepthKeyIn(float depth, std::int32_t number, KeyBuffer& buffer);
 
     static bool PlaceCircles(const DROM_OBJECT& object, DROM_COLLISIONCIRCLE& out);
+    // The first candidate that the probe hits; next() hands out the candidates one by one and
+    // null after the last.
+    template <typename NextCandidate>
+    static DROM_OBJECT* FirstHit(const DROM_OBJECT* probe, NextCandidate next);
     // Where a member stands in each list, found by a search on what orders that list: numbers
     // rise in creation order, fall among equal names, and the depth key is unique. Should the
     // entry not be where its order puts it (a depth or a name changed behind the scene's back),

@@ -94,9 +94,10 @@ class DROM {
     // The first active object in name order, other than the probe, whose name begins with the
     // prefix and that overlaps the probe: by circles when both have them, else by boxes.
     DROM_OBJECT* HitTest(const DROM_OBJECT* probe, std::string_view prefix) const;
-    // The same test over the given objects of this scene, in their order: the first one,
-    // other than the probe, that is active and overlaps it. Lets a caller that knows the few
-    // objects that can be hit (the stones out) skip the many that cannot.
+    // The same test over the given objects, in their order: the first one, other than the
+    // probe, that is active and overlaps it. Every candidate must be a living object of this
+    // scene, or null (passed over). Lets a caller that knows the few objects that can be hit
+    // (the stones out) skip the many that cannot.
     DROM_OBJECT* HitTestAmong(const DROM_OBJECT* probe,
                               std::span<DROM_OBJECT* const> candidates) const;
 

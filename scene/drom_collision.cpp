@@ -172,9 +172,7 @@ DROM_OBJECT* DROM::HitTestAmong(const DROM_OBJECT* probe,
     std::size_t at = 0;
     return FirstHit(probe, [&]() -> DROM_OBJECT* {
         while (at < candidates.size()) {
-            DROM_OBJECT* candidate = candidates[at++];
-            // Only members are ever read: anything else is passed over unread.
-            if (index_.Contains(candidate)) {
+            if (DROM_OBJECT* candidate = candidates[at++]) {
                 return candidate;
             }
         }

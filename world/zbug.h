@@ -107,7 +107,7 @@ class ZBUG {
     TStringList bugs_;
     // The stones out during an update: those active when it began, and those its line-up puts
     // out. A bug is tested against these alone, so the test costs the stones out, not every
-    // bug's stone. Emptied when the update ends.
+    // bug's stone. A stone removed meanwhile is nulled here first; emptied when the update ends.
     std::vector<DROM_OBJECT*> stonesOut_;
     WorldContext context_;
     // Used only while the context lends no random source of its own.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -22,6 +23,22 @@ float ClampUnit(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
 }
 
+// The first format the renderer lists is the one it draws from fastest; only a plain 32-bit
+// format with alpha will do for the game's pictures.
+std::uint32_t PreferredTextureFormat(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0) {
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+            const Uint32 format = info.texture_formats[i];
+            if (!SDL_ISPIXELFORMAT_FOURCC(format) && SDL_BYTESPERPIXEL(format) == 4 &&
+                SDL_ISPIXELFORMAT_ALPHA(format)) {
+                return format;
+            }
+        }
+    }
+    return SDL_PIXELFORMAT_RGBA32;
+}
+
 SDL_BlendMode BlendFor(int blend) {
     // Bit 1 chooses alpha blending over additive blending; colour is always multiplied.
     return (blend & 2) != 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_ADD;
@@ -30,7 +47,7 @@ SDL_BlendMode BlendFor(int blend) {
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, const TextureTable& textures)
-    : renderer_(renderer), textures_(textures) {}
+    : renderer_(renderer), textures_(textures), textureFormat_(PreferredTextureFormat(renderer)) {}
 
 void SdlPainter::SetFilter(bool linear) {
     linear_ = linear;
@@ -122,11 +139,24 @@ SDL_Texture* SdlPainter::TextureFor(std::uint32_t handle) {
     if (image == nullptr) {
         return nullptr;
     }
-    SdlTexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                            SDL_TEXTUREACCESS_STATIC, image->width, image->height));
-    if (!texture ||
-        SDL_UpdateTexture(texture.get(), nullptr, image->pixels.data(), image->width * 4) != 0) {
+    SdlTexturePtr texture(SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC,
+                                            image->width, image->height));
+    if (!texture) {
         return nullptr;
+    }
+    const int pitch = image->width * 4;
+    if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
+        if (SDL_UpdateTexture(texture.get(), nullptr, image->pixels.data(), pitch) != 0) {
+            return nullptr;
+        }
+    } else {
+        std::vector<unsigned char> converted(image->ByteCount());
+        if (SDL_ConvertPixels(image->width, image->height, SDL_PIXELFORMAT_RGBA32,
+                              image->pixels.data(), pitch, textureFormat_, converted.data(),
+                              pitch) != 0 ||
+            SDL_UpdateTexture(texture.get(), nullptr, converted.data(), pitch) != 0) {
+            return nullptr;
+        }
     }
     SDL_SetTextureScaleMode(texture.get(), linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_Texture* raw = texture.get();

@@ -1,0 +1,298 @@
+#include "engine/pixman_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/quad_mapping.h"
+
+namespace {
+
+std::uint32_t Premultiply(std::uint32_t argb) {
+    const std::uint32_t a = argb >> 24;
+    const auto scale = [a](std::uint32_t c) { return (c * a + 127u) / 255u; };
+    return (a << 24) | (scale((argb >> 16) & 0xFFu) << 16) | (scale((argb >> 8) & 0xFFu) << 8) |
+           scale(argb & 0xFFu);
+}
+
+pixman_fixed_t Fixed(double v) {
+    return static_cast<pixman_fixed_t>(std::lround(v * 65536.0));
+}
+
+// A one-pixel image repeated everywhere: a solid colour that can be changed in place.
+PixmanImagePtr OnePixel(std::uint32_t* pixel, bool componentAlpha) {
+    PixmanImagePtr image(pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, pixel, 4));
+    if (image) {
+        pixman_image_set_repeat(image.get(), PIXMAN_REPEAT_NORMAL);
+        pixman_image_set_component_alpha(image.get(), componentAlpha ? 1 : 0);
+    }
+    return image;
+}
+
+// Bit 1 of the blend mode chooses alpha blending over adding.
+pixman_op_t OpFor(int blend) {
+    return (blend & 2) != 0 ? PIXMAN_OP_OVER : PIXMAN_OP_ADD;
+}
+
+}  // namespace
+
+PixmanPainter::PixmanPainter(int width, int height, const TextureTable& textures)
+    : width_(width), height_(height), textures_(textures) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    pixels_.assign(count, 0);
+    scratchPixels_.assign(count, 0);
+    frame_.reset(
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels_.data(), width * 4));
+    scratch_.reset(
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, scratchPixels_.data(), width * 4));
+    tintMask_ = OnePixel(&tintPixel_, true);
+    alphaMask_ = OnePixel(&alphaPixel_, false);
+    solid_ = OnePixel(&solidPixel_, false);
+    if (!scratch_ || !tintMask_ || !alphaMask_ || !solid_) {
+        frame_.reset();
+    }
+}
+
+PixmanPainter::~PixmanPainter() {
+    // SDL's textures belong to its renderer and must go before it.
+    fallback_.reset();
+    fallbackRenderer_.reset();
+}
+
+void PixmanPainter::SetFilter(bool linear) {
+    linear_ = linear;
+    if (fallback_) {
+        fallback_->SetFilter(linear);
+    }
+}
+
+void PixmanPainter::Clear(std::uint32_t argb) {
+    if (!frame_) {
+        return;
+    }
+    Settle();
+    // Stored as given: a clear colour with alpha 0 keeps its colour, as SDL's frame does.
+    std::fill(pixels_.begin(), pixels_.end(), argb);
+}
+
+void PixmanPainter::Quad(const hgeQuad& quad) {
+    if (!frame_) {
+        return;
+    }
+    const std::uint32_t colour = quad.v[0].col;
+    const bool oneColour =
+        quad.v[1].col == colour && quad.v[2].col == colour && quad.v[3].col == colour;
+    if (quad.tex == 0) {
+        // An untextured quad: a plain rectangle fills directly, anything else goes to SDL.
+        const hgeVertex* v = quad.v;
+        const bool rectangle = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[3].x &&
+                               v[1].x == v[2].x && std::isfinite(v[0].x) && std::isfinite(v[0].y) &&
+                               std::isfinite(v[2].x) && std::isfinite(v[2].y);
+        if (oneColour && rectangle) {
+            // Pixels whose centres lie inside, clipped to the frame.
+            const auto edge = [](float a, int limit) {
+                const double e = std::ceil(static_cast<double>(a) - 0.5);
+                return static_cast<int>(std::clamp(e, 0.0, static_cast<double>(limit)));
+            };
+            FillRect(edge(std::min(v[0].x, v[1].x), width_),
+                     edge(std::min(v[0].y, v[3].y), height_),
+                     edge(std::max(v[0].x, v[1].x), width_),
+                     edge(std::max(v[0].y, v[3].y), height_), colour, quad.blend);
+        } else if (SdlPainter* fallback = Fallback()) {
+            fallback->Quad(quad);
+            fallbackPending_ = true;
+        }
+        return;
+    }
+    Texture* texture = TextureFor(quad.tex);
+    if (texture == nullptr) {
+        return;  // a freed or foreign handle: nothing sensible to show
+    }
+    QuadMapping map;
+    const QuadMapping::Shape shape =
+        QuadMapping::Map(quad, texture->width, texture->height, width_, height_, map);
+    if (shape == QuadMapping::Shape::Empty) {
+        return;
+    }
+    if (shape == QuadMapping::Shape::General || !oneColour) {
+        if (SdlPainter* fallback = Fallback()) {
+            fallback->Quad(quad);
+            fallbackPending_ = true;
+        }
+        return;
+    }
+    pixman_image_t* source = View(*texture, map.texX, map.texY, map.texWidth, map.texHeight);
+    if (source == nullptr) {
+        return;
+    }
+    Settle();
+    // The map is taken at pixel centres; a centre exactly on the left or top edge belongs to
+    // the quad and one on the right or bottom edge does not, so the nudge goes forwards.
+    pixman_transform_t transform = {{{Fixed(map.a), Fixed(map.b), Fixed(map.c) + pixman_fixed_e},
+                                     {Fixed(map.d), Fixed(map.e), Fixed(map.f) + pixman_fixed_e},
+                                     {0, 0, pixman_fixed_1}}};
+    pixman_image_set_transform(source, &transform);
+    // A stretched upright quad is filtered when filtering is on, its edge texels repeated
+    // outwards as SDL does; the quad's own pixels bound it. Turned quads and texels shown one
+    // to a pixel take the nearest texel, and the texture's edge bounds them.
+    if (linear_ && map.upright && !map.unscaled) {
+        // SDL's stretch takes its samples from pixels' top-left corners, not their centres.
+        transform.matrix[0][2] = Fixed(map.c + 0.5 - 0.5 * map.a);
+        transform.matrix[1][2] = Fixed(map.f + 0.5 - 0.5 * map.e);
+        pixman_image_set_transform(source, &transform);
+        pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+    } else {
+        pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
+    }
+    const int w = map.right - map.left;
+    const int h = map.bottom - map.top;
+    const pixman_op_t op = OpFor(quad.blend);
+    if ((colour & 0x00FFFFFFu) == 0x00FFFFFFu) {
+        // White: only the alpha can change the texels.
+        pixman_image_t* mask = nullptr;
+        if ((colour >> 24) != 0xFFu) {
+            alphaPixel_ = colour & 0xFF000000u;
+            mask = alphaMask_.get();
+        }
+        pixman_image_composite32(op, source, mask, frame_.get(), 0, 0, 0, 0, map.left, map.top, w,
+                                 h);
+        return;
+    }
+    // A coloured tint: first the tinted texels on their own, channel by channel, then those
+    // over the frame, so each channel is covered by the texel's alpha and not by its colour.
+    tintPixel_ = Premultiply(colour);
+    pixman_image_composite32(PIXMAN_OP_SRC, source, tintMask_.get(), scratch_.get(), 0, 0, 0, 0, 0,
+                             0, w, h);
+    pixman_image_composite32(op, scratch_.get(), nullptr, frame_.get(), 0, 0, 0, 0, map.left,
+                             map.top, w, h);
+}
+
+void PixmanPainter::Line(float x1, float y1, float x2, float y2, std::uint32_t argb) {
+    if (!frame_) {
+        return;
+    }
+    if (SdlPainter* fallback = Fallback()) {
+        fallback->Line(x1, y1, x2, y2, argb);
+        fallbackPending_ = true;
+    }
+}
+
+bool PixmanPainter::ReadPixels(RgbaImage& out) {
+    if (!frame_) {
+        return false;
+    }
+    Settle();
+    out.width = width_;
+    out.height = height_;
+    out.pixels.resize(out.ByteCount());
+    unsigned char* p = out.pixels.data();
+    for (const std::uint32_t argb : pixels_) {
+        p[0] = static_cast<unsigned char>(argb >> 16);
+        p[1] = static_cast<unsigned char>(argb >> 8);
+        p[2] = static_cast<unsigned char>(argb);
+        p[3] = static_cast<unsigned char>(argb >> 24);
+        p += 4;
+    }
+    return true;
+}
+
+void PixmanPainter::Prepare(std::uint32_t handle) {
+    TextureFor(handle);
+}
+
+void PixmanPainter::Forget(std::uint32_t handle) {
+    converted_.erase(handle);
+    if (fallback_) {
+        fallback_->Forget(handle);
+    }
+}
+
+pixman_image_t* PixmanPainter::Frame() {
+    Settle();
+    return frame_.get();
+}
+
+PixmanPainter::Texture* PixmanPainter::TextureFor(std::uint32_t handle) {
+    if (const auto it = converted_.find(handle); it != converted_.end()) {
+        return it->second.get();
+    }
+    const RgbaImage* image = textures_.Find(handle);
+    if (image == nullptr || image->width <= 0 || image->height <= 0 ||
+        image->pixels.size() < image->ByteCount()) {
+        return nullptr;
+    }
+    auto texture = std::make_unique<Texture>();
+    texture->width = image->width;
+    texture->height = image->height;
+    texture->bits.resize(image->ByteCount() / 4);
+    const unsigned char* p = image->pixels.data();
+    for (std::uint32_t& texel : texture->bits) {
+        texel = Premultiply((std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                            (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]});
+        p += 4;
+    }
+    Texture* raw = texture.get();
+    converted_[handle] = std::move(texture);
+    return raw;
+}
+
+pixman_image_t* PixmanPainter::View(Texture& texture, int x, int y, int width, int height) {
+    const auto key = std::make_tuple(x, y, width, height);
+    if (const auto it = texture.views.find(key); it != texture.views.end()) {
+        return it->second.get();
+    }
+    std::uint32_t* origin = texture.bits.data() + static_cast<std::size_t>(y) * texture.width + x;
+    PixmanImagePtr view(
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, origin, texture.width * 4));
+    if (!view) {
+        return nullptr;
+    }
+    pixman_image_set_filter(view.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_t* raw = view.get();
+    texture.views[key] = std::move(view);
+    return raw;
+}
+
+void PixmanPainter::FillRect(int left, int top, int right, int bottom, std::uint32_t argb,
+                             int blend) {
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    Settle();
+    solidPixel_ = Premultiply(argb);
+    pixman_image_composite32(OpFor(blend), solid_.get(), nullptr, frame_.get(), 0, 0, 0, 0, left,
+                             top, right - left, bottom - top);
+}
+
+SdlPainter* PixmanPainter::Fallback() {
+    if (fallback_) {
+        return fallback_.get();
+    }
+    if (!frame_) {
+        return nullptr;
+    }
+    fallbackSurface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+        pixels_.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_ARGB8888));
+    if (!fallbackSurface_) {
+        return nullptr;
+    }
+    fallbackRenderer_.reset(SDL_CreateSoftwareRenderer(fallbackSurface_.get()));
+    if (!fallbackRenderer_) {
+        fallbackSurface_.reset();
+        return nullptr;
+    }
+    fallback_ = std::make_unique<SdlPainter>(fallbackRenderer_.get(), textures_);
+    fallback_->SetFilter(linear_);
+    return fallback_.get();
+}
+
+void PixmanPainter::Settle() {
+    if (fallbackPending_) {
+        SDL_RenderFlush(fallbackRenderer_.get());
+        fallbackPending_ = false;
+    }
+}

@@ -42,15 +42,12 @@ PixmanPainter::PixmanPainter(int width, int height, const TextureTable& textures
     }
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     pixels_.assign(count, 0);
-    scratchPixels_.assign(count, 0);
     frame_.reset(
         pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels_.data(), width * 4));
-    scratch_.reset(
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, scratchPixels_.data(), width * 4));
     tintMask_ = OnePixel(&tintPixel_, true);
     alphaMask_ = OnePixel(&alphaPixel_, false);
     solid_ = OnePixel(&solidPixel_, false);
-    if (!scratch_ || !tintMask_ || !alphaMask_ || !solid_) {
+    if (!tintMask_ || !alphaMask_ || !solid_) {
         frame_.reset();
     }
 }
@@ -123,52 +120,78 @@ void PixmanPainter::Quad(const hgeQuad& quad) {
         }
         return;
     }
-    pixman_image_t* source = View(*texture, map.texX, map.texY, map.texWidth, map.texHeight);
+    pixman_image_t* source = Source(*texture, map, colour);
     if (source == nullptr) {
         return;
     }
     Settle();
+    const int w = map.right - map.left;
+    const int h = map.bottom - map.top;
+    const pixman_op_t op = OpFor(quad.blend);
+    pixman_image_t* mask = nullptr;
+    if ((colour >> 24) != 0xFFu) {
+        // The tint's alpha, as a mask over the (tinted) texels.
+        alphaPixel_ = colour & 0xFF000000u;
+        mask = alphaMask_.get();
+    }
+    if (map.upright && map.unscaled && map.a > 0.0 && map.e > 0.0) {
+        // Texels one to a pixel: a plain copy from an offset, pixman's fastest path. The
+        // texel under a pixel centre is the one the nudged map below would pick.
+        pixman_image_set_transform(source, nullptr);
+        const auto offset = [](double c) {
+            return static_cast<int>(std::floor(0.5 + c + 1.0 / 65536.0));
+        };
+        pixman_image_composite32(op, source, mask, frame_.get(), offset(map.c), offset(map.f), 0, 0,
+                                 map.left, map.top, w, h);
+        return;
+    }
     // The map is taken at pixel centres; a centre exactly on the left or top edge belongs to
     // the quad and one on the right or bottom edge does not, so the nudge goes forwards.
     pixman_transform_t transform = {{{Fixed(map.a), Fixed(map.b), Fixed(map.c) + pixman_fixed_e},
                                      {Fixed(map.d), Fixed(map.e), Fixed(map.f) + pixman_fixed_e},
                                      {0, 0, pixman_fixed_1}}};
     pixman_image_set_transform(source, &transform);
-    // A stretched upright quad is filtered when filtering is on, its edge texels repeated
-    // outwards as SDL does; the quad's own pixels bound it. Turned quads and texels shown one
-    // to a pixel take the nearest texel, and the texture's edge bounds them.
-    if (linear_ && map.upright && !map.unscaled) {
-        // SDL's stretch takes its samples from pixels' top-left corners, not their centres.
-        transform.matrix[0][2] = Fixed(map.c + 0.5 - 0.5 * map.a);
-        transform.matrix[1][2] = Fixed(map.f + 0.5 - 0.5 * map.e);
-        pixman_image_set_transform(source, &transform);
-        pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
-    } else {
-        pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
-        pixman_image_set_repeat(source, PIXMAN_REPEAT_NONE);
+    pixman_image_composite32(op, source, mask, frame_.get(), 0, 0, 0, 0, map.left, map.top, w, h);
+}
+
+pixman_image_t* PixmanPainter::Source(Texture& texture, const QuadMapping& map,
+                                      std::uint32_t colour) {
+    pixman_image_t* view = View(texture, map.texX, map.texY, map.texWidth, map.texHeight);
+    if (view == nullptr || (colour & 0x00FFFFFFu) == 0x00FFFFFFu) {
+        return view;
     }
-    const int w = map.right - map.left;
-    const int h = map.bottom - map.top;
-    const pixman_op_t op = OpFor(quad.blend);
-    if ((colour & 0x00FFFFFFu) == 0x00FFFFFFu) {
-        // White: only the alpha can change the texels.
-        pixman_image_t* mask = nullptr;
-        if ((colour >> 24) != 0xFFu) {
-            alphaPixel_ = colour & 0xFF000000u;
-            mask = alphaMask_.get();
+    // A coloured tint: its texels are made once per colour and kept, as each bug keeps its
+    // colour and text comes in a few. Channel by channel the texel takes the tint; its alpha
+    // takes the tint's alpha, so the colour never decides how much of the frame shows through.
+    const TintKey key{map.texX, map.texY, map.texWidth, map.texHeight, colour & 0x00FFFFFFu};
+    if (const auto it = texture.tinted.find(key); it != texture.tinted.end()) {
+        return it->second.image.get();
+    }
+    const std::size_t count =
+        static_cast<std::size_t>(map.texWidth) * static_cast<std::size_t>(map.texHeight);
+    if (tintedTexels_ + count > kTintedTexelBudget) {
+        // Many colours over many frames: start again rather than grow without end.
+        for (auto& [handle, kept] : converted_) {
+            kept->tinted.clear();
         }
-        pixman_image_composite32(op, source, mask, frame_.get(), 0, 0, 0, 0, map.left, map.top, w,
-                                 h);
-        return;
+        tintedTexels_ = 0;
     }
-    // A coloured tint: first the tinted texels on their own, channel by channel, then those
-    // over the frame, so each channel is covered by the texel's alpha and not by its colour.
-    tintPixel_ = Premultiply(colour);
-    pixman_image_composite32(PIXMAN_OP_SRC, source, tintMask_.get(), scratch_.get(), 0, 0, 0, 0, 0,
-                             0, w, h);
-    pixman_image_composite32(op, scratch_.get(), nullptr, frame_.get(), 0, 0, 0, 0, map.left,
-                             map.top, w, h);
+    Tinted tinted;
+    tinted.bits.assign(count, 0);
+    tinted.image.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, map.texWidth, map.texHeight,
+                                                tinted.bits.data(), map.texWidth * 4));
+    if (!tinted.image) {
+        return nullptr;
+    }
+    pixman_image_set_transform(view, nullptr);
+    tintPixel_ = Premultiply(colour | 0xFF000000u);
+    pixman_image_composite32(PIXMAN_OP_SRC, view, tintMask_.get(), tinted.image.get(), 0, 0, 0, 0,
+                             0, 0, map.texWidth, map.texHeight);
+    pixman_image_set_filter(tinted.image.get(), PIXMAN_FILTER_NEAREST, nullptr, 0);
+    tintedTexels_ += count;
+    pixman_image_t* raw = tinted.image.get();
+    texture.tinted.emplace(key, std::move(tinted));
+    return raw;
 }
 
 void PixmanPainter::Line(float x1, float y1, float x2, float y2, std::uint32_t argb) {

@@ -5,6 +5,7 @@
 // same pixels, so the result never depends on which way a primitive went.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "engine/painter.h"
 #include "engine/pixman_image_ptr.h"
+#include "engine/quad_mapping.h"
 #include "engine/sdl_deleter.h"
 #include "engine/sdl_painter.h"
 #include "engine/texture_table.h"
@@ -41,6 +43,15 @@ class PixmanPainter : public Painter {
     int Height() const { return height_; }
 
   private:
+    // Texel rectangle and tint colour (alpha aside).
+    using TintKey = std::tuple<int, int, int, int, std::uint32_t>;
+    struct Tinted {
+        std::vector<std::uint32_t> bits;
+        PixmanImagePtr image;
+    };
+    // Tinted texels kept at most, over all textures: 64 MiB.
+    static constexpr std::size_t kTintedTexelBudget = 16u << 20;
+
     // A texture premultiplied into pixman's a8r8g8b8, with the sub-images of the texel
     // rectangles drawn from it so far (frames of a strip, glyphs), made once each.
     struct Texture {
@@ -48,10 +59,13 @@ class PixmanPainter : public Painter {
         int height = 0;
         std::vector<std::uint32_t> bits;
         std::map<std::tuple<int, int, int, int>, PixmanImagePtr> views;
+        std::map<TintKey, Tinted> tinted;
     };
 
     Texture* TextureFor(std::uint32_t handle);
     pixman_image_t* View(Texture& texture, int x, int y, int width, int height);
+    // The texels a quad of this colour draws from: the view, or its tinted copy.
+    pixman_image_t* Source(Texture& texture, const QuadMapping& map, std::uint32_t colour);
     void FillRect(int left, int top, int right, int bottom, std::uint32_t argb, int blend);
     // Sets a one-pixel mask to the colour, premultiplied.
     void SetMaskColour(pixman_image_t* mask, std::uint32_t argb);
@@ -65,11 +79,10 @@ class PixmanPainter : public Painter {
     const TextureTable& textures_;
     std::vector<std::uint32_t> pixels_;
     PixmanImagePtr frame_;
-    PixmanImagePtr scratch_;    // a quad's tinted texels before they go over the frame
     PixmanImagePtr tintMask_;   // 1x1, component alpha: the tint, premultiplied
     PixmanImagePtr alphaMask_;  // 1x1: the tint's alpha only
     PixmanImagePtr solid_;      // 1x1: the colour of an untextured rectangle
-    std::vector<std::uint32_t> scratchPixels_;
+    std::size_t tintedTexels_ = 0;
     std::uint32_t tintPixel_ = 0;
     std::uint32_t alphaPixel_ = 0;
     std::uint32_t solidPixel_ = 0;

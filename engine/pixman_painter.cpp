@@ -198,9 +198,50 @@ void PixmanPainter::Line(float x1, float y1, float x2, float y2, std::uint32_t a
     if (!frame_) {
         return;
     }
-    if (SdlPainter* fallback = Fallback()) {
-        fallback->Line(x1, y1, x2, y2, argb);
-        fallbackPending_ = true;
+    const auto usable = [](float v) { return std::isfinite(v) && std::fabs(v) <= 1.0e6f; };
+    if (!usable(x1) || !usable(y1) || !usable(x2) || !usable(y2)) {
+        return;
+    }
+    // Lines land on whole pixels, their ends cut towards zero, both ends drawn: level and
+    // upright ones (bars, rules) are drawn here; slanted ones by SDL's line algorithm.
+    const int ax = static_cast<int>(x1);
+    const int ay = static_cast<int>(y1);
+    const int bx = static_cast<int>(x2);
+    const int by = static_cast<int>(y2);
+    if (ax == bx && ay == by) {
+        return;  // SDL draws no blended line that has shrunk to a point
+    }
+    if (ay != by && ax != bx) {
+        if (SdlPainter* fallback = Fallback()) {
+            fallback->Line(x1, y1, x2, y2, argb);
+            fallbackPending_ = true;
+        }
+        return;
+    }
+    const int left = std::max(std::min(ax, bx), 0);
+    const int right = std::min(std::max(ax, bx), width_ - 1);
+    const int top = std::max(std::min(ay, by), 0);
+    const int bottom = std::min(std::max(ay, by), height_ - 1);
+    if (left > right || top > bottom) {
+        return;
+    }
+    Settle();
+    // Blended as SDL blends its lines, each product cut to a whole step, so both painters
+    // give the same pixels.
+    const std::uint32_t a = argb >> 24;
+    const std::uint32_t keep = 255u - a;
+    const std::uint32_t r = ((argb >> 16) & 0xFFu) * a / 255u;
+    const std::uint32_t g = ((argb >> 8) & 0xFFu) * a / 255u;
+    const std::uint32_t b = (argb & 0xFFu) * a / 255u;
+    for (int y = top; y <= bottom; ++y) {
+        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+        for (int x = left; x <= right; ++x) {
+            const std::uint32_t d = row[x];
+            row[x] = ((a + (d >> 24) * keep / 255u) << 24) |
+                     ((r + ((d >> 16) & 0xFFu) * keep / 255u) << 16) |
+                     ((g + ((d >> 8) & 0xFFu) * keep / 255u) << 8) |
+                     (b + (d & 0xFFu) * keep / 255u);
+        }
     }
 }
 

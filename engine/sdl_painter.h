@@ -27,6 +27,11 @@ class SdlPainter : public Painter {
 
   private:
     SDL_Texture* TextureFor(std::uint32_t handle);
+    // The size quads are drawn on, in the renderer's (logical) pixels.
+    bool TargetSize(float& width, float& height) const;
+    // Draws the part of the quad inside the target.
+    void DrawClipped(const hgeQuad& quad, SDL_Texture* texture, const float* uv, float width,
+                     float height);
 
     SDL_Renderer* renderer_;
     const TextureTable& textures_;

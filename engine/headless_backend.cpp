@@ -35,7 +35,7 @@ bool HeadlessBackend::Open(const EngineSettings& settings, std::string& error) {
         return true;
     }
     surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, settings.screenWidth, settings.screenHeight,
-                                                  32, SDL_PIXELFORMAT_RGBA32));
+                                                  32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface_) {
         error = std::string("Cannot create the offscreen frame: ") + SDL_GetError();
         return false;

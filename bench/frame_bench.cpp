@@ -1,11 +1,15 @@
 // Whole headless frames of the game at 30, 300, 1,000 and 3,000 bugs with labels off and on,
-// side by side with the floor: the very same drawing calls put down with bare SDL into the
-// same offscreen picture. After the run a table gives each game frame's cost over the floor's,
-// from the medians when the run has repetitions. Also: start-up to the first drawn frame.
+// side by side with two floors. The replay floor puts the very same drawing calls down with
+// bare SDL into the same kind of offscreen picture as SDL's painter. The true floor draws the
+// same pictures (images, tints, scales, frames, glyphs, lines) the plain way with SDL's
+// software renderer in its own ARGB8888 format, without the engine. After the run a table
+// gives each game frame's cost over each floor's, from the medians when the run has
+// repetitions. Also: start-up to the first drawn frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,6 +21,7 @@
 #include "app/startup.h"
 #include "bench/allocation_counter.h"
 #include "bench/bench_game.h"
+#include "bench/true_floor.h"
 #include "engine/render_floor.h"
 
 namespace {
@@ -108,7 +113,11 @@ void BM_FloorFrame(benchmark::State& state) {
     RenderFloor floor(static_cast<int>(screenWidth), static_cast<int>(screenHeight), true);
     std::vector<std::uint32_t> gameFrame;
     {
+        // The replay floor is SDL's software renderer: held against the frame SDL's painter
+        // draws, it proves the same work.
+        setenv("ZEMABUGS_PAINTER", "sdl", 1);
         BenchGame game(static_cast<int>(state.range(0)), state.range(1) != 0);
+        unsetenv("ZEMABUGS_PAINTER");
         if (!game.Running()) {
             state.SkipWithError(game.Error().c_str());
             return;
@@ -138,6 +147,119 @@ void BM_FloorFrame(benchmark::State& state) {
         static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
 }
 
+// The 8 x 8 blocks whose mean colour differs by more than 16 in a channel between the two
+// pictures (all of them when the sizes differ).
+std::size_t DifferingBlocks(const std::vector<std::uint32_t>& a,
+                            const std::vector<std::uint32_t>& b, int width) {
+    if (a.size() != b.size() || width <= 0) {
+        return a.size() + b.size();
+    }
+    const int height = static_cast<int>(a.size()) / width;
+    std::size_t differing = 0;
+    for (int by = 0; by + 8 <= height; by += 8) {
+        for (int bx = 0; bx + 8 <= width; bx += 8) {
+            int sums[2][3] = {};
+            for (int y = by; y < by + 8; ++y) {
+                for (int x = bx; x < bx + 8; ++x) {
+                    const std::size_t i = static_cast<std::size_t>(y) * width + x;
+                    for (int c = 0; c < 3; ++c) {
+                        sums[0][c] += static_cast<int>((a[i] >> (8 * c)) & 0xFF);
+                        sums[1][c] += static_cast<int>((b[i] >> (8 * c)) & 0xFF);
+                    }
+                }
+            }
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(sums[0][c] - sums[1][c]) > 16 * 64) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+    }
+    return differing;
+}
+
+// The game's recorded frame as the true floor takes it: each quad as its corners and the
+// texel rectangle it shows, each texture matched to its image file by size.
+bool PrepareTrueFloor(const std::vector<hgeDrawCall>& calls, TrueFloor& floor) {
+    const std::string folder = ZEMA_SOURCE_DIR "/assets/graphics/";
+    for (const char* picture : kPictures) {
+        if (floor.LoadTexture(folder + picture) < 0) {
+            return false;
+        }
+    }
+    std::map<HTEXTURE, int> floorTexture;
+    for (const hgeDrawCall& call : calls) {
+        switch (call.kind) {
+            case hgeDrawCall::Kind::Clear:
+                floor.AddClear(call.color);
+                break;
+            case hgeDrawCall::Kind::Line:
+                floor.AddLine(call.x1, call.y1, call.x2, call.y2, call.color);
+                break;
+            case hgeDrawCall::Kind::Quad: {
+                const hgeQuad& q = call.quad;
+                const int width = engine->Texture_GetWidth(q.tex);
+                const int height = engine->Texture_GetHeight(q.tex);
+                if (!floorTexture.contains(q.tex)) {
+                    int match = -1;
+                    for (int id = 0; id < floor.TextureCount(); ++id) {
+                        if (floor.TextureWidth(id) == width && floor.TextureHeight(id) == height) {
+                            match = id;
+                        }
+                    }
+                    if (match < 0) {
+                        return false;
+                    }
+                    floorTexture[q.tex] = match;
+                }
+                const float corners[8] = {q.v[0].x, q.v[0].y, q.v[1].x, q.v[1].y,
+                                          q.v[2].x, q.v[2].y, q.v[3].x, q.v[3].y};
+                const auto w = static_cast<float>(width);
+                const auto h = static_cast<float>(height);
+                const float texels[4] = {q.v[0].tx * w, q.v[0].ty * h, (q.v[1].tx - q.v[0].tx) * w,
+                                         (q.v[3].ty - q.v[0].ty) * h};
+                floor.AddSprite(floorTexture[q.tex], corners, texels, q.v[0].col);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void BM_TrueFloorFrame(benchmark::State& state) {
+    TrueFloor floor(static_cast<int>(screenWidth), static_cast<int>(screenHeight));
+    {
+        BenchGame game(static_cast<int>(state.range(0)), state.range(1) != 0);
+        if (!game.Running()) {
+            state.SkipWithError(game.Error().c_str());
+            return;
+        }
+        const std::vector<hgeDrawCall> calls = game.StepRecorded();
+        std::vector<std::uint32_t> gameFrame;
+        if (!floor.Ready() || !PrepareTrueFloor(calls, floor) ||
+            !engine->Gfx_ReadFrame(gameFrame, nullptr, nullptr)) {
+            state.SkipWithError("the true floor could not take the game's frame");
+            return;
+        }
+        SetDrawCounters(state, Count(calls));
+        // Drawn another way, sprite edges may fall a pixel apart; seen in blocks of 8 x 8
+        // pixels the two pictures agree but where a dense crowd overlaps (one block in ten at
+        // most).
+        floor.Draw();
+        const std::size_t differing =
+            DifferingBlocks(floor.Pixels(), gameFrame, static_cast<int>(screenWidth));
+        state.counters["differing_blocks"] = static_cast<double>(differing);
+        if (differing > gameFrame.size() / 64 / 10) {
+            state.SkipWithError("the true floor's picture differs from the game's frame");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        floor.Draw();
+    }
+}
+
 void FrameArguments(benchmark::internal::Benchmark* b) {
     b->ArgNames({"bugs", "labels"})
         ->ArgsProduct({{30, 300, 1000, 3000}, {0, 1}})
@@ -146,6 +268,7 @@ void FrameArguments(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_GameFrame)->Apply(FrameArguments);
 BENCHMARK(BM_FloorFrame)->Apply(FrameArguments);
+BENCHMARK(BM_TrueFloorFrame)->Apply(FrameArguments);
 
 // From nothing to the first frame on the screen: engine, pack, graphics and fonts, the world
 // reset, the logo, one frame of the intro; then everything is taken down again.
@@ -188,6 +311,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 times.game = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
             } else if (function == "BM_FloorFrame") {
                 times.floor = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
+            } else if (function == "BM_TrueFloorFrame") {
+                times.trueFloor = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
             }
         }
     }
@@ -200,13 +325,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
                 continue;
             }
             if (!header) {
-                std::printf("\n%-22s %12s %12s %10s %10s\n", "frame (us, median)", "game cpu",
-                            "floor cpu", "cpu ratio", "real ratio");
+                std::printf("\n%-22s %10s %10s %10s %10s %10s %10s %10s\n", "frame (us, median)",
+                            "game cpu", "floor cpu", "cpu ratio", "real ratio", "true cpu",
+                            "cpu ratio", "real ratio");
                 header = true;
             }
-            std::printf("%-22s %12.1f %12.1f %10.2f %10.2f\n", times.args.c_str(), times.game.first,
-                        times.floor.first, times.game.first / times.floor.first,
-                        times.game.second / times.floor.second);
+            const auto ratio = [](double a, double b) { return b > 0.0 ? a / b : 0.0; };
+            std::printf("%-22s %10.1f %10.1f %10.2f %10.2f %10.1f %10.2f %10.2f\n",
+                        times.args.c_str(), times.game.first, times.floor.first,
+                        times.game.first / times.floor.first,
+                        times.game.second / times.floor.second, times.trueFloor.first,
+                        ratio(times.game.first, times.trueFloor.first),
+                        ratio(times.game.second, times.trueFloor.second));
         }
         std::fflush(stdout);
     }
@@ -216,6 +346,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::string args;
         std::pair<double, double> game{0.0, 0.0};  // CPU, real
         std::pair<double, double> floor{0.0, 0.0};
+        std::pair<double, double> trueFloor{0.0, 0.0};
     };
 
     // "bugs:300/labels:1" as (300, 1), so the table runs in order of population.

@@ -6,7 +6,7 @@
 
 #include "engine/engine_settings.h"
 #include "engine/input_state.h"
-#include "engine/sdl_painter.h"
+#include "engine/painter.h"
 
 class EngineBackend {
   public:
@@ -15,7 +15,7 @@ class EngineBackend {
     // Creates the drawing surface (and window); false with a reason on failure.
     virtual bool Open(const EngineSettings& settings, std::string& error) = 0;
     // Null until Open succeeded.
-    virtual SdlPainter* Painter() = 0;
+    virtual ::Painter* Painter() = 0;
     // Waits until the next frame is due; returns the frame's time step in seconds.
     virtual float BeginFrame() = 0;
     // Feeds the input that arrived for the frame about to run (frame 1 is the first);

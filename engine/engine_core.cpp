@@ -87,7 +87,7 @@ void EngineCore::SetState(hgeState state, bool value) {
             break;
         case HGE_STATE_TEXTURE_FILTER:
             settings_.textureFilter = value;
-            if (SdlPainter* painter = Painter()) {
+            if (::Painter* painter = Painter()) {
                 painter->SetFilter(value);
             }
             break;
@@ -305,7 +305,7 @@ bool EngineCore::Launch(const std::vector<std::string>& argv) {
 }
 
 bool EngineCore::Snapshot(const char* filename, bool replace) {
-    SdlPainter* painter = Painter();
+    ::Painter* painter = Painter();
     if (filename == nullptr || filename[0] == '\0') {
         error_ = "no file name given";
         return false;
@@ -372,11 +372,18 @@ HTEXTURE EngineCore::LoadTexture(const char* filename, std::uint32_t size) {
             image = ImageCodec::Decode(data.data(), data.size());
         }
     }
-    return image ? textures_.Add(std::move(*image)) : 0;
+    if (!image) {
+        return 0;
+    }
+    const HTEXTURE handle = textures_.Add(std::move(*image));
+    if (::Painter* painter = Painter()) {
+        painter->Prepare(handle);
+    }
+    return handle;
 }
 
 void EngineCore::FreeTexture(HTEXTURE texture) {
-    if (SdlPainter* painter = Painter()) {
+    if (::Painter* painter = Painter()) {
         painter->Forget(texture);
     }
     textures_.Remove(texture);
@@ -410,7 +417,7 @@ void EngineCore::Clear(std::uint32_t color) {
         call.color = color;
         recorder_->push_back(call);
     }
-    if (SdlPainter* painter = Painter()) {
+    if (::Painter* painter = Painter()) {
         painter->Clear(color);
     }
 }
@@ -427,7 +434,7 @@ void EngineCore::RenderLine(float x1, float y1, float x2, float y2, std::uint32_
         call.color = color;
         recorder_->push_back(call);
     }
-    if (SdlPainter* painter = Painter()) {
+    if (::Painter* painter = Painter()) {
         painter->Line(x1, y1, x2, y2, color);
     }
 }
@@ -442,13 +449,13 @@ void EngineCore::RenderQuad(const hgeQuad* quad) {
         call.quad = *quad;
         recorder_->push_back(call);
     }
-    if (SdlPainter* painter = Painter()) {
+    if (::Painter* painter = Painter()) {
         painter->Quad(*quad);
     }
 }
 
 bool EngineCore::ReadFrame(std::vector<std::uint32_t>& argb, int* width, int* height) {
-    SdlPainter* painter = Painter();
+    ::Painter* painter = Painter();
     RgbaImage frame;
     if (painter == nullptr || !painter->ReadPixels(frame)) {
         return false;

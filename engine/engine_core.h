@@ -73,7 +73,7 @@ class EngineCore {
     bool ReadResource(const char* filename, std::vector<unsigned char>& out) const;
     // One frame: pace, input, frame function, render function. False when the loop must end.
     bool RunFrame();
-    SdlPainter* Painter() const { return backend_ ? backend_->Painter() : nullptr; }
+    ::Painter* Painter() const { return backend_ ? backend_->Painter() : nullptr; }
 
     hgeRunOptions options_;
     EngineSettings settings_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/painter_choice.h"
+
 HeadlessBackend::HeadlessBackend(std::vector<std::pair<long long, hgeInputEvent>> script,
                                  const TextureTable& textures)
     : script_(std::move(script)), textures_(textures) {
@@ -12,15 +14,28 @@ HeadlessBackend::HeadlessBackend(std::vector<std::pair<long long, hgeInputEvent>
 
 HeadlessBackend::~HeadlessBackend() {
     // The painter's textures belong to the renderer and must go before it.
-    painter_.reset();
+    painter_ = nullptr;
+    sdlPainter_.reset();
     renderer_.reset();
 }
 
 bool HeadlessBackend::Open(const EngineSettings& settings, std::string& error) {
     // A fixed step, the nominal frame time, keeps every run identical to the last.
     step_ = settings.fps > 0 ? 1.0f / static_cast<float>(settings.fps) : 0.02f;
+    if (PainterChoiceFromEnvironment() == PainterChoice::Pixman) {
+        pixmanPainter_ =
+            std::make_unique<PixmanPainter>(settings.screenWidth, settings.screenHeight, textures_);
+        if (!pixmanPainter_->Ready()) {
+            error = "Cannot create the offscreen frame.";
+            pixmanPainter_.reset();
+            return false;
+        }
+        pixmanPainter_->SetFilter(settings.textureFilter);
+        painter_ = pixmanPainter_.get();
+        return true;
+    }
     surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, settings.screenWidth, settings.screenHeight,
-                                                  32, SDL_PIXELFORMAT_RGBA32));
+                                                  32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface_) {
         error = std::string("Cannot create the offscreen frame: ") + SDL_GetError();
         return false;
@@ -31,8 +46,9 @@ bool HeadlessBackend::Open(const EngineSettings& settings, std::string& error) {
         surface_.reset();
         return false;
     }
-    painter_ = std::make_unique<SdlPainter>(renderer_.get(), textures_);
-    painter_->SetFilter(settings.textureFilter);
+    sdlPainter_ = std::make_unique<SdlPainter>(renderer_.get(), textures_);
+    sdlPainter_->SetFilter(settings.textureFilter);
+    painter_ = sdlPainter_.get();
     return true;
 }
 

@@ -1,5 +1,6 @@
 // HeadlessBackend: renders every frame into an offscreen picture with a manual clock and takes
-// its input from a script, so runs are repeatable without any display.
+// its input from a script, so runs are repeatable without any display. Pixman draws the
+// picture; SDL's software renderer does when ZEMABUGS_PAINTER=sdl.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "engine/engine_backend.h"
+#include "engine/pixman_painter.h"
+#include "engine/sdl_painter.h"
 
 class HeadlessBackend : public EngineBackend {
   public:
@@ -16,7 +19,7 @@ class HeadlessBackend : public EngineBackend {
     ~HeadlessBackend() override;
 
     bool Open(const EngineSettings& settings, std::string& error) override;
-    SdlPainter* Painter() override { return painter_.get(); }
+    ::Painter* Painter() override { return painter_; }
     float BeginFrame() override { return step_; }
     bool PollInput(InputState& input, long long frame) override;
     void Present() override;
@@ -30,5 +33,7 @@ class HeadlessBackend : public EngineBackend {
     float step_ = 0.02f;
     SdlSurfacePtr surface_;
     SdlRendererPtr renderer_;
-    std::unique_ptr<SdlPainter> painter_;
+    std::unique_ptr<SdlPainter> sdlPainter_;
+    std::unique_ptr<PixmanPainter> pixmanPainter_;
+    ::Painter* painter_ = nullptr;
 };

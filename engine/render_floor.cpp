@@ -47,7 +47,7 @@ RenderFloor::RenderFloor(int width, int height, bool linearFilter)
     : state_(std::make_unique<State>()) {
     state_->linear = linearFilter;
     state_->surface.reset(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (state_->surface) {
         state_->renderer.reset(SDL_CreateSoftwareRenderer(state_->surface.get()));
     }
@@ -80,10 +80,15 @@ int RenderFloor::LoadTexture(const std::string& path) {
     if (!image) {
         return -1;
     }
-    SdlTexturePtr texture(SDL_CreateTexture(state_->renderer.get(), SDL_PIXELFORMAT_RGBA32,
+    // ARGB8888 throughout, the software renderer's own format, as SDL's painter draws.
+    std::vector<unsigned char> native(image->ByteCount());
+    SdlTexturePtr texture(SDL_CreateTexture(state_->renderer.get(), SDL_PIXELFORMAT_ARGB8888,
                                             SDL_TEXTUREACCESS_STATIC, image->width, image->height));
     if (!texture ||
-        SDL_UpdateTexture(texture.get(), nullptr, image->pixels.data(), image->width * 4) != 0) {
+        SDL_ConvertPixels(image->width, image->height, SDL_PIXELFORMAT_RGBA32, image->pixels.data(),
+                          image->width * 4, SDL_PIXELFORMAT_ARGB8888, native.data(),
+                          image->width * 4) != 0 ||
+        SDL_UpdateTexture(texture.get(), nullptr, native.data(), image->width * 4) != 0) {
         return -1;
     }
     SDL_SetTextureScaleMode(texture.get(),

@@ -1,11 +1,14 @@
 #include "engine/window_backend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "engine/painter_choice.h"
 
 #if defined(__linux__)
 #include <sys/prctl.h>
@@ -164,12 +167,63 @@ bool IsSoftware(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+// An accelerated renderer that really runs on a graphics device; null where every renderer
+// would draw on the processor, which pixman does faster. A renderer the user chose
+// (SDL_RENDER_DRIVER) is taken as it is.
+SdlRendererPtr CreateAcceleratedRenderer(SDL_Window* window) {
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (chosen != nullptr && chosen[0] != '\0') {
+        return SdlRendererPtr(SDL_CreateRenderer(window, -1, 0));
+    }
+    if (!HasGraphicsDevice()) {
+        return nullptr;
+    }
+    SdlRendererPtr renderer(
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+    if (renderer && (IsSoftware(renderer.get()) || DrawsWithSoftwareGl(renderer.get()))) {
+        renderer.reset();
+    }
+    return renderer;
+}
+
+// The largest rectangle of the frame's shape that fits the surface, in its middle.
+SDL_Rect FitFrame(int surfaceWidth, int surfaceHeight, int frameWidth, int frameHeight) {
+    if (surfaceWidth == frameWidth && surfaceHeight == frameHeight) {
+        return SDL_Rect{0, 0, frameWidth, frameHeight};
+    }
+    const double scale = std::min(static_cast<double>(surfaceWidth) / frameWidth,
+                                  static_cast<double>(surfaceHeight) / frameHeight);
+    const int width = std::max(1, static_cast<int>(frameWidth * scale));
+    const int height = std::max(1, static_cast<int>(frameHeight * scale));
+    return SDL_Rect{(surfaceWidth - width) / 2, (surfaceHeight - height) / 2, width, height};
+}
+
+// The pixman format of a window surface whose pixels pixman can write directly.
+pixman_format_code_t SurfaceFormat(const SDL_Surface* surface) {
+    switch (surface->format->format) {
+        case SDL_PIXELFORMAT_ARGB8888:
+            return PIXMAN_a8r8g8b8;
+        case SDL_PIXELFORMAT_RGB888:
+            return PIXMAN_x8r8g8b8;
+        case SDL_PIXELFORMAT_ABGR8888:
+            return PIXMAN_a8b8g8r8;
+        case SDL_PIXELFORMAT_BGR888:
+            return PIXMAN_x8b8g8r8;
+        case SDL_PIXELFORMAT_RGB565:
+            return PIXMAN_r5g6b5;
+        default:
+            return static_cast<pixman_format_code_t>(0);
+    }
+}
+
 }  // namespace
 
 WindowBackend::WindowBackend(const TextureTable& textures) : textures_(textures) {}
 
 WindowBackend::~WindowBackend() {
-    painter_.reset();
+    painter_ = nullptr;
+    sdlPainter_.reset();
+    pixmanPainter_.reset();
     frame_.reset();
     renderer_.reset();
     window_.reset();
@@ -207,17 +261,47 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
         error = std::string("Cannot create the window: ") + SDL_GetError();
         return false;
     }
-    renderer_ = CreateRenderer(window_.get());
-    if (!renderer_) {
+    if (PainterChoiceFromEnvironment() == PainterChoice::Pixman) {
+        renderer_ = CreateAcceleratedRenderer(window_.get());
+        if (!renderer_) {
+            // A renderer tried and dropped may have left OpenGL on the window; a fresh window
+            // gives its surface to the frame without it.
+            window_.reset(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, settings.screenWidth,
+                                           settings.screenHeight, windowFlags));
+            if (!window_) {
+                error = std::string("Cannot create the window: ") + SDL_GetError();
+                return false;
+            }
+            // The frame goes to the window as it is (shared memory on X11), not through
+            // an OpenGL texture that on the processor costs another copy.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            pixmanPainter_ = std::make_unique<PixmanPainter>(settings.screenWidth,
+                                                             settings.screenHeight, textures_);
+            if (!pixmanPainter_->Ready() || SDL_GetWindowSurface(window_.get()) == nullptr) {
+                error = std::string("Cannot draw into the window: ") + SDL_GetError();
+                pixmanPainter_.reset();
+                return false;
+            }
+        }
+    } else {
+        renderer_ = CreateRenderer(window_.get());
+    }
+    if (pixmanPainter_) {
+        pixmanPainter_->SetFilter(settings.textureFilter);
+        painter_ = pixmanPainter_.get();
+    } else if (!renderer_) {
         error = std::string("Cannot create the renderer: ") + SDL_GetError();
         return false;
     }
     // Playfield pixels stay playfield pixels, also in full screen.
-    SDL_RenderSetLogicalSize(renderer_.get(), settings.screenWidth, settings.screenHeight);
+    if (renderer_) {
+        SDL_RenderSetLogicalSize(renderer_.get(), settings.screenWidth, settings.screenHeight);
+    }
     // The software renderer draws into the window's own picture, which holds the finished
     // frame until the next one is drawn: it can be read back as it is, and no frame pays for
     // copying the whole window once more. Other renderers draw into a texture first.
-    if (!IsSoftware(renderer_.get()) && SDL_RenderTargetSupported(renderer_.get())) {
+    if (renderer_ && !IsSoftware(renderer_.get()) && SDL_RenderTargetSupported(renderer_.get())) {
         frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_TARGET, settings.screenWidth,
                                        settings.screenHeight));
@@ -227,8 +311,11 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
             SDL_SetRenderTarget(renderer_.get(), frame_.get());
         }
     }
-    painter_ = std::make_unique<SdlPainter>(renderer_.get(), textures_);
-    painter_->SetFilter(settings.textureFilter);
+    if (renderer_) {
+        sdlPainter_ = std::make_unique<SdlPainter>(renderer_.get(), textures_);
+        sdlPainter_->SetFilter(settings.textureFilter);
+        painter_ = sdlPainter_.get();
+    }
     SetCursorHidden(settings.hideMouse);
     pacer_.emplace(1'000'000'000, settings.fps);
 #if defined(PR_SET_TIMERSLACK)
@@ -331,10 +418,11 @@ bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
 }
 
 void WindowBackend::Present() {
-    if (!renderer_) {
+    if (pixmanPainter_) {
+        PresentPixmanFrame();
+    } else if (!renderer_) {
         return;
-    }
-    if (frame_) {
+    } else if (frame_) {
         SDL_SetRenderTarget(renderer_.get(), nullptr);
         SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer_.get());
@@ -347,6 +435,52 @@ void WindowBackend::Present() {
     if (frameLog_) {
         frameLog_->FrameShown(FrameWait::Now());
     }
+}
+
+void WindowBackend::PresentPixmanFrame() {
+    SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
+    if (surface == nullptr) {
+        return;
+    }
+    const int width = pixmanPainter_->Width();
+    const int height = pixmanPainter_->Height();
+    const SDL_Rect to = FitFrame(surface->w, surface->h, width, height);
+    if (to.w != surface->w || to.h != surface->h) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    }
+    pixman_image_t* frame = pixmanPainter_->Frame();
+    const pixman_format_code_t format = SurfaceFormat(surface);
+    if (format != 0 && SDL_LockSurface(surface) == 0) {
+        PixmanImagePtr target(pixman_image_create_bits(format, surface->w, surface->h,
+                                                       static_cast<std::uint32_t*>(surface->pixels),
+                                                       surface->pitch));
+        if (target) {
+            const bool scaled = to.w != width || to.h != height;
+            if (scaled) {
+                pixman_transform_t transform;
+                pixman_transform_init_scale(&transform, pixman_int_to_fixed(width) / to.w,
+                                            pixman_int_to_fixed(height) / to.h);
+                pixman_image_set_transform(frame, &transform);
+            }
+            pixman_image_composite32(PIXMAN_OP_SRC, frame, nullptr, target.get(), 0, 0, 0, 0, to.x,
+                                     to.y, to.w, to.h);
+            if (scaled) {
+                pixman_image_set_transform(frame, nullptr);
+            }
+        }
+        SDL_UnlockSurface(surface);
+    } else {
+        // A surface of another layout: SDL converts while it copies.
+        SdlSurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(
+            pixman_image_get_data(frame), width, height, 32, pixman_image_get_stride(frame),
+            SDL_PIXELFORMAT_ARGB8888));
+        if (source) {
+            SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+            SDL_Rect destination = to;
+            SDL_BlitScaled(source.get(), nullptr, surface, &destination);
+        }
+    }
+    SDL_UpdateWindowSurface(window_.get());
 }
 
 void WindowBackend::SetTitle(const std::string& title) {

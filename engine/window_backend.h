@@ -1,5 +1,7 @@
 // WindowBackend: the game's desktop window on SDL2, paced to the frame rate limit, with input
-// taken from the window's events.
+// taken from the window's events. An accelerated renderer draws with SDL; wherever drawing
+// would happen on the processor anyway, pixman draws the frame and it goes to the window's
+// own surface.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,8 @@
 #include "engine/frame_log.h"
 #include "engine/frame_pacer.h"
 #include "engine/frame_wait.h"
+#include "engine/pixman_painter.h"
+#include "engine/sdl_painter.h"
 
 class WindowBackend : public EngineBackend {
   public:
@@ -20,7 +24,7 @@ class WindowBackend : public EngineBackend {
     ~WindowBackend() override;
 
     bool Open(const EngineSettings& settings, std::string& error) override;
-    SdlPainter* Painter() override { return painter_.get(); }
+    ::Painter* Painter() override { return painter_; }
     float BeginFrame() override;
     bool PollInput(InputState& input, long long frame) override;
     void Present() override;
@@ -28,12 +32,17 @@ class WindowBackend : public EngineBackend {
     void SetCursorHidden(bool hidden) override;
 
   private:
+    // Puts pixman's finished frame on the window's surface, scaled into the middle.
+    void PresentPixmanFrame();
+
     const TextureTable& textures_;
     bool videoStarted_ = false;
     SdlWindowPtr window_;
     SdlRendererPtr renderer_;
     SdlTexturePtr frame_;  // drawing goes here so the last frame can be read back
-    std::unique_ptr<SdlPainter> painter_;
+    std::unique_ptr<SdlPainter> sdlPainter_;
+    std::unique_ptr<PixmanPainter> pixmanPainter_;  // set when the window shows pixman's frame
+    ::Painter* painter_ = nullptr;
     // Deadlines in nanoseconds on the monotonic clock, which FrameWait sleeps on.
     std::optional<FramePacer> pacer_;
     FrameWait wait_;

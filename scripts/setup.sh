@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libzip-dev libstb-dev
+  libsdl2-dev libpixman-1-dev libzip-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
   xvfb xauth zip desktop-file-utils strace

@@ -45,7 +45,10 @@ using RenderFloorTest = HeadlessEngineTest;
 }  // namespace
 
 TEST_F(RenderFloorTest, ReplaysAnEngineFrameToTheSamePixels) {
+    // The floor replays through SDL's software renderer, so the engine draws with it too.
+    setenv("ZEMABUGS_PAINTER", "sdl", 1);
     Initiate();
+    unsetenv("ZEMABUGS_PAINTER");
     const HTEXTURE bug = hge->Texture_Load(kBugPicture.c_str());
     ASSERT_NE(bug, 0u);
     std::vector<hgeDrawCall> calls;

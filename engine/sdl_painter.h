@@ -18,6 +18,8 @@ class SdlPainter {
     // Linear filtering when on, nearest pixel when off.
     void SetFilter(bool linear);
     void Clear(std::uint32_t argb);
+    // The colour of the last Clear: the window's bars around the playfield take it.
+    std::uint32_t ClearColour() const { return clearColour_; }
     void Quad(const hgeQuad& quad);
     void Line(float x1, float y1, float x2, float y2, std::uint32_t argb);
     // The pixels of the current drawing target.
@@ -32,4 +34,5 @@ class SdlPainter {
     const TextureTable& textures_;
     std::map<std::uint32_t, SdlTexturePtr> uploaded_;
     bool linear_ = true;
+    std::uint32_t clearColour_ = 0xFF000000;
 };

@@ -1,5 +1,6 @@
 #include "engine/window_backend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,22 @@ hgeInputEvent KeyEvent(hgeInputEvent::Type type, int key) {
     event.type = type;
     event.key = key;
     return event;
+}
+
+ViewRect ToView(const SDL_Rect& rect) {
+    return ViewRect{rect.x, rect.y, rect.w, rect.h};
+}
+
+// The usable area of the display the window is (or will be) on: the screen less the panels.
+ViewRect UsableArea(int display) {
+    SDL_Rect rect;
+    if (SDL_GetDisplayUsableBounds(display, &rect) == 0 && rect.w > 0 && rect.h > 0) {
+        return ToView(rect);
+    }
+    if (SDL_GetDisplayBounds(display, &rect) == 0 && rect.w > 0 && rect.h > 0) {
+        return ToView(rect);
+    }
+    return ViewRect{0, 0, 960, 960};
 }
 
 hgeInputEvent MoveEvent(float x, float y) {
@@ -178,6 +195,112 @@ WindowBackend::~WindowBackend() {
     }
 }
 
+bool WindowBackend::CreateFittedWindow(const EngineSettings& settings, std::string& error) {
+    playfield_ = settings.screenWidth;
+    const ViewRect usable = UsableArea(0);
+    ViewRect place = ViewFit::OpeningWindow(playfield_, usable, 0, 0, 0, 0);
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!settings.windowed) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_.reset(
+        SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.w, place.h, flags));
+    if (!window_) {
+        error = std::string("Cannot create the window: ") + SDL_GetError();
+        return false;
+    }
+    const int smallest = static_cast<int>(playfield_ * ViewFit::kMinScale);
+    SDL_SetWindowMinimumSize(window_.get(), smallest, smallest);
+    SDL_ShowWindow(window_.get());
+    // The decorations are known once the window manager has framed the window; with them
+    // the window may have to shrink or move to fit the usable area.
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (settings.windowed &&
+        SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 &&
+        (top | left | bottom | right) != 0) {
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
+        place = ViewFit::OpeningWindow(playfield_, UsableArea(display), left, top, right, bottom);
+        SDL_SetWindowSize(window_.get(), place.w, place.h);
+        SDL_SetWindowPosition(window_.get(), place.x, place.y);
+    }
+    return true;
+}
+
+void WindowBackend::LogGeometry(const char* what) const {
+    int w = 0;
+    int h = 0;
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    SDL_GetWindowPosition(window_.get(), &x, &y);
+    int pixelW = w;
+    int pixelH = h;
+    SDL_GetWindowSizeInPixels(window_.get(), &pixelW, &pixelH);
+    const ViewRect usable = UsableArea(std::max(0, SDL_GetWindowDisplayIndex(window_.get())));
+    std::fprintf(
+        stderr,
+        "zemabugs: %s: %dx%d at %d,%d, %dx%d pixels, on a usable area of %dx%d at "
+        "%d,%d%s\n",
+        what, w, h, x, y, pixelW, pixelH, usable.w, usable.h, usable.x, usable.y,
+        (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0 ? ", full screen" : "");
+}
+
+void WindowBackend::MatchTargetToWindow() {
+    if (!renderer_) {
+        return;
+    }
+    int pixelW = 0;
+    int pixelH = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &pixelW, &pixelH);
+    const bool exact = pixelW == playfield_ && pixelH == playfield_;
+    if (frame_ || (exact && IsSoftware(renderer_.get())) ||
+        !SDL_RenderTargetSupported(renderer_.get())) {
+        return;
+    }
+    frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_TARGET, playfield_, playfield_));
+    if (frame_) {
+        // The game clears with alpha 0; the frame must not be blended onto the window.
+        SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+        SDL_SetRenderTarget(renderer_.get(), frame_.get());
+    }
+}
+
+void WindowBackend::ToggleFullScreen() {
+    SDL_Window* window = window_.get();
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
+        SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+        // A window manager puts a full-screen window on its display's corner; without one
+        // (a bare X server) the window would keep its place and hang off the screen.
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) == 0) {
+            SDL_SetWindowPosition(window, display.x, display.y);
+            SDL_PumpEvents();
+        }
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window, 0);
+    // Not every window manager (nor an X server without one) gives the old size back.
+    if (windowed_.w > 0 && windowed_.h > 0) {
+        SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+    }
+}
+
+hgeInputEvent WindowBackend::PointerEvent(int x, int y) const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    const ViewPoint point =
+        ViewFit::ToPlayfield(ViewFit::Destination(playfield_, w, h), playfield_, x, y);
+    return MoveEvent(static_cast<float>(point.x), static_cast<float>(point.y));
+}
+
 bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
     if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
         error = kNoDisplayMessage;
@@ -198,13 +321,7 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
         error = kNoDisplayMessage;
         return false;
     }
-    const Uint32 windowFlags =
-        settings.windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
-    window_.reset(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, settings.screenWidth,
-                                   settings.screenHeight, windowFlags));
-    if (!window_) {
-        error = std::string("Cannot create the window: ") + SDL_GetError();
+    if (!CreateFittedWindow(settings, error)) {
         return false;
     }
     renderer_ = CreateRenderer(window_.get());
@@ -212,21 +329,12 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
         error = std::string("Cannot create the renderer: ") + SDL_GetError();
         return false;
     }
-    // Playfield pixels stay playfield pixels, also in full screen.
-    SDL_RenderSetLogicalSize(renderer_.get(), settings.screenWidth, settings.screenHeight);
     // The software renderer draws into the window's own picture, which holds the finished
-    // frame until the next one is drawn: it can be read back as it is, and no frame pays for
-    // copying the whole window once more. Other renderers draw into a texture first.
-    if (!IsSoftware(renderer_.get()) && SDL_RenderTargetSupported(renderer_.get())) {
-        frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, settings.screenWidth,
-                                       settings.screenHeight));
-        if (frame_) {
-            // The game clears with alpha 0; the frame must not be blended onto the window.
-            SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
-            SDL_SetRenderTarget(renderer_.get(), frame_.get());
-        }
-    }
+    // frame until the next one is drawn: while the window is exactly the playfield, it can be
+    // read back as it is and no frame pays for another copy. Otherwise (another renderer, or
+    // a window of another size) drawing goes into a texture of the playfield's size first.
+    MatchTargetToWindow();
+    LogGeometry("Window opened");
     painter_ = std::make_unique<SdlPainter>(renderer_.get(), textures_);
     painter_->SetFilter(settings.textureFilter);
     SetCursorHidden(settings.hideMouse);
@@ -274,7 +382,7 @@ bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
         int y = 0;
         SDL_GetMouseState(&x, &y);
         if (inside) {
-            input.Apply(MoveEvent(static_cast<float>(x), static_cast<float>(y)));
+            input.Apply(PointerEvent(x, y));
         }
     }
     bool open = true;
@@ -291,13 +399,19 @@ bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
                     input.Apply(KeyEvent(hgeInputEvent::Type::PointerEnter, 0));
                 } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
                     input.Apply(KeyEvent(hgeInputEvent::Type::PointerLeave, 0));
+                } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    // Resized, maximised or made full screen, by F11 or by the desktop.
+                    MatchTargetToWindow();
+                    LogGeometry("Window resized");
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     // Releases that happen elsewhere never reach us; do not keep keys stuck.
                     input.ReleaseAll();
                 }
                 break;
             case SDL_KEYDOWN:
-                if (event.key.repeat == 0) {
+                if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11) {
+                    ToggleFullScreen();
+                } else if (event.key.repeat == 0) {
                     if (const int key = KeyCode(event.key.keysym.sym); key != 0) {
                         input.Apply(KeyEvent(hgeInputEvent::Type::KeyDown, key));
                     }
@@ -309,13 +423,11 @@ bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
                 }
                 break;
             case SDL_MOUSEMOTION:
-                input.Apply(MoveEvent(static_cast<float>(event.motion.x),
-                                      static_cast<float>(event.motion.y)));
+                input.Apply(PointerEvent(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                input.Apply(MoveEvent(static_cast<float>(event.button.x),
-                                      static_cast<float>(event.button.y)));
+                input.Apply(PointerEvent(event.button.x, event.button.y));
                 if (const int key = ButtonCode(event.button.button); key != 0) {
                     input.Apply(KeyEvent(event.type == SDL_MOUSEBUTTONDOWN
                                              ? hgeInputEvent::Type::KeyDown
@@ -336,9 +448,20 @@ void WindowBackend::Present() {
     }
     if (frame_) {
         SDL_SetRenderTarget(renderer_.get(), nullptr);
-        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        // The bars beside the playfield in the game's background colour.
+        const std::uint32_t bars = painter_ ? painter_->ClearColour() : 0xFF000000u;
+        SDL_SetRenderDrawColor(renderer_.get(), static_cast<Uint8>(bars >> 16),
+                               static_cast<Uint8>(bars >> 8), static_cast<Uint8>(bars), 255);
         SDL_RenderClear(renderer_.get());
-        SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
+        int pixelW = 0;
+        int pixelH = 0;
+        SDL_GetRendererOutputSize(renderer_.get(), &pixelW, &pixelH);
+        const ViewRect view = ViewFit::Destination(playfield_, pixelW, pixelH);
+        const SDL_Rect destination{view.x, view.y, view.w, view.h};
+        // Smooth when shrinking, so thin lines do not drop out; sharp at whole scales.
+        SDL_SetTextureScaleMode(
+            frame_.get(), view.w % playfield_ == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, &destination);
         SDL_RenderPresent(renderer_.get());
         SDL_SetRenderTarget(renderer_.get(), frame_.get());
     } else {

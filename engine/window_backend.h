@@ -10,6 +10,7 @@
 #include "engine/frame_log.h"
 #include "engine/frame_pacer.h"
 #include "engine/frame_wait.h"
+#include "engine/view_fit.h"
 
 class WindowBackend : public EngineBackend {
   public:
@@ -26,9 +27,25 @@ class WindowBackend : public EngineBackend {
     void Present() override;
     void SetTitle(const std::string& title) override;
     void SetCursorHidden(bool hidden) override;
+    // The SDL window, null until Open succeeded; for the window tests.
+    SDL_Window* NativeWindow() const { return window_.get(); }
 
   private:
+    // Opens the window at the size that fits its display (see ViewFit::OpeningWindow).
+    bool CreateFittedWindow(const EngineSettings& settings, std::string& error);
+    // Draws into a playfield-sized texture whenever the window's pixels are not the
+    // playfield's own, so the frame can be scaled into the window.
+    void MatchTargetToWindow();
+    // Full screen on the desktop's resolution, or back to the window it was.
+    void ToggleFullScreen();
+    // A point in window coordinates, onto the playfield.
+    hgeInputEvent PointerEvent(int x, int y) const;
+    // One line in the log: the window's size, scale and display.
+    void LogGeometry(const char* what) const;
+
     const TextureTable& textures_;
+    int playfield_ = 960;
+    ViewRect windowed_;  // where the window was before it went full screen
     bool videoStarted_ = false;
     SdlWindowPtr window_;
     SdlRendererPtr renderer_;

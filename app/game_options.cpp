@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "build_settings.h"
+#include "engine/library_versions.h"
 
 namespace {
 
@@ -87,7 +88,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
             return CommandLineResult::ExitOk;
         }
         if (arg == "--version") {
-            out = std::string("zemabugs ") + ZEMA_VERSION + "\n";
+            out = std::string("zemabugs ") + ZEMA_VERSION + "\nrunning with " +
+                  LibraryVersions::Describe() + "\n";
             return CommandLineResult::ExitOk;
         }
         if (arg == "--headless") {

@@ -1,17 +1,10 @@
 #include "app/screenshot_key.h"
 
-#include <cstdlib>
-
 #include "app/game_globals.h"
+#include "engine/engine_paths.h"
 
 std::string ScreenshotFolder() {
-    for (const char* variable : {"XDG_PICTURES_DIR", "HOME"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            return value;
-        }
-    }
-    return ".";
+    return EnginePaths::PicturesFolder();
 }
 
 std::string ScreenshotFileName(const std::tm& localTime) {

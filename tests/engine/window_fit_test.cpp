@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/engine_settings.h"
+#include "engine/hge.h"
 #include "engine/input_state.h"
+#include "engine/sdl_painter.h"
 #include "engine/texture_table.h"
 
 namespace {
@@ -176,6 +178,49 @@ TEST_F(WindowFit, ResizedWindowLetterboxesAndKeepsTheMapping) {
                   {10, 250, 0, 480},    // on the left bar: held at the edge
                   {790, 10, 959, 19}},  // on the right bar
                  "800x500 window");
+}
+
+// The presented window: the playfield scaled into its square, the bars beside it in the colour
+// the frame was cleared with. The frame is cleared teal and then covered in white, so a bar
+// that showed the frame, or black, would be seen.
+TEST_F(WindowFit, BarsBesideThePlayfieldTakeTheBackgroundColour) {
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_SetWindowSize(window_, 800, 500);
+    ASSERT_TRUE(WaitForPlace(x, y, 800, 500));
+    SdlPainter* painter = backend_.Painter();
+    ASSERT_NE(painter, nullptr);
+    painter->Clear(0xFF304040);
+    hgeQuad white;
+    const float corners[4][2] = {{0, 0}, {960, 0}, {960, 960}, {0, 960}};
+    for (int i = 0; i < 4; ++i) {
+        white.v[i].x = corners[i][0];
+        white.v[i].y = corners[i][1];
+        white.v[i].col = 0xFFFFFFFF;
+    }
+    white.blend = HGE_BLEND_DEFAULT;
+    painter->Quad(white);
+    backend_.Present();
+
+    SDL_Renderer* renderer = SDL_GetRenderer(window_);
+    ASSERT_NE(renderer, nullptr);
+    SDL_Texture* target = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, nullptr);
+    auto pixel = [&](int px, int py) {
+        Uint32 value = 0;
+        const SDL_Rect one{px, py, 1, 1};
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGB888, &value, 4), 0);
+        return value & 0xFFFFFFu;
+    };
+    // The square is 500 wide and starts 150 pixels in.
+    EXPECT_EQ(pixel(0, 0), 0x304040u);
+    EXPECT_EQ(pixel(149, 250), 0x304040u);
+    EXPECT_EQ(pixel(150, 250), 0xFFFFFFu);
+    EXPECT_EQ(pixel(649, 499), 0xFFFFFFu);
+    EXPECT_EQ(pixel(650, 0), 0x304040u);
+    EXPECT_EQ(pixel(799, 499), 0x304040u);
+    SDL_SetRenderTarget(renderer, target);
 }
 
 TEST_F(WindowFit, F11TogglesFullScreenAndBack) {

@@ -33,25 +33,27 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build_dir="${ZEMA_DEB_BUILD_DIR:-build-deb}"
+# Debian puts the programs of games into /usr/games, which is on every user's PATH.
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DZEMA_DEBIAN_LAYOUT=ON -DZEMA_BUILD_TESTS=OFF -DZEMA_BUILD_BENCHMARKS=OFF >/dev/null
+  -DCMAKE_INSTALL_BINDIR=games -DZEMA_DEBIAN_LAYOUT=ON -DZEMA_BUILD_TESTS=OFF -DZEMA_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 rm -f "$build_dir"/zemabugs_*.deb
 (cd "$build_dir" && cpack -G DEB >/dev/null)
 deb=$(ls "$build_dir"/zemabugs_*.deb)
 echo "== Package: $deb"
-dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --info "$deb" | sed -n '/^ [A-Z][A-Za-z-]*:/,$p'
 echo "== Files"
 dpkg-deb --contents "$deb" | awk '{print $6}'
 
 echo "== lintian"
 lintian_status=0
-lintian --info "$deb" || lintian_status=$?
-if lintian "$deb" 2>&1 | grep -q '^E:'; then
+lintian --info "$deb" >"$build_dir/lintian.txt" 2>&1 || lintian_status=$?
+cat "$build_dir/lintian.txt"
+if grep -q '^E:' "$build_dir/lintian.txt"; then
   echo "lintian found errors" >&2
   exit 1
 fi
-[ "$lintian_status" -eq 0 ] || echo "(lintian: warnings only, exit status $lintian_status)"
+echo "lintian: no errors ($(grep -c '^W:' "$build_dir/lintian.txt" || true) warnings)"
 
 [ "$install" -eq 1 ] || exit 0
 
@@ -74,9 +76,9 @@ command=$(sed -n 's/^Exec=//p' /usr/share/applications/zemabugs.desktop)
 home=$(mktemp -d "${TMPDIR:-/tmp}/zemabugs_deb_home.XXXXXX")
 trap 'rm -rf "$home"; cleanup' EXIT
 echo "== $command --version"
-env -i PATH=/usr/bin:/bin HOME="$home" $command --version
+env -i PATH=/usr/games:/usr/bin:/bin HOME="$home" $command --version
 echo "== $command --headless --seed 1 --frames 250 --dump state.json"
-(cd "$home" && env -i PATH=/usr/bin:/bin HOME="$home" $command --headless --seed 1 \
+(cd "$home" && env -i PATH=/usr/games:/usr/bin:/bin HOME="$home" $command --headless --seed 1 \
   --frames 250 --dump "$home/state.json")
 grep -o '"frame":[0-9]*' "$home/state.json" | head -1
 grep -q "Can't load graphics" "$home/.local/state/zemabugs/zemabugs.log" 2>/dev/null &&

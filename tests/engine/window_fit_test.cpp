@@ -37,6 +37,14 @@ const std::vector<Screen> kScreens = {
     {"3840x2160", 3840, 2160, 960, 941},
 };
 
+// SDL keeps a few things for the whole process once video has started; they are handed
+// back when the last test is done. (libdbus keeps one buffer even so: see lsan.supp.)
+class SdlShutdown : public ::testing::Environment {
+  public:
+    void TearDown() override { SDL_Quit(); }
+};
+const auto* const kSdlShutdown = ::testing::AddGlobalTestEnvironment(new SdlShutdown);
+
 const Screen* ThisScreen() {
     const char* name = std::getenv("ZEMA_XVFB_SCREEN");
     for (const Screen& screen : kScreens) {

@@ -292,13 +292,25 @@ void WindowBackend::ToggleFullScreen() {
     }
 }
 
-hgeInputEvent WindowBackend::PointerEvent(int x, int y) const {
+void WindowBackend::ApplyPointer(InputState& input, int x, int y) {
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
     const ViewPoint point =
         ViewFit::ToPlayfield(ViewFit::Destination(playfield_, w, h), playfield_, x, y);
-    return MoveEvent(static_cast<float>(point.x), static_cast<float>(point.y));
+    // The bars beside the playfield are outside it, as the desktop beyond the window is: the
+    // pointer leaves there, held at the playfield's edge.
+    pointerInView_ = point.inside;
+    SetPointerOver(input, pointerInWindow_ && pointerInView_);
+    input.Apply(MoveEvent(static_cast<float>(point.x), static_cast<float>(point.y)));
+}
+
+void WindowBackend::SetPointerOver(InputState& input, bool over) {
+    if (over != pointerOver_) {
+        pointerOver_ = over;
+        input.Apply(KeyEvent(
+            over ? hgeInputEvent::Type::PointerEnter : hgeInputEvent::Type::PointerLeave, 0));
+    }
 }
 
 bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
@@ -351,6 +363,7 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
     }
     firstFrame_ = true;
     firstPoll_ = true;
+    pointerInView_ = true;
     return true;
 }
 
@@ -375,14 +388,16 @@ bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
     if (firstPoll_ && window_) {
         // Events only report changes; where the pointer already is must be asked once.
         firstPoll_ = false;
-        const bool inside = SDL_GetMouseFocus() == window_.get();
-        input.Apply(KeyEvent(
-            inside ? hgeInputEvent::Type::PointerEnter : hgeInputEvent::Type::PointerLeave, 0));
+        pointerInWindow_ = SDL_GetMouseFocus() == window_.get();
+        pointerOver_ = pointerInWindow_;
+        input.Apply(KeyEvent(pointerInWindow_ ? hgeInputEvent::Type::PointerEnter
+                                              : hgeInputEvent::Type::PointerLeave,
+                             0));
         int x = 0;
         int y = 0;
         SDL_GetMouseState(&x, &y);
-        if (inside) {
-            input.Apply(PointerEvent(x, y));
+        if (pointerInWindow_) {
+            ApplyPointer(input, x, y);
         }
     }
     bool open = true;
@@ -396,9 +411,11 @@ bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                     open = false;
                 } else if (event.window.event == SDL_WINDOWEVENT_ENTER) {
-                    input.Apply(KeyEvent(hgeInputEvent::Type::PointerEnter, 0));
+                    pointerInWindow_ = true;
+                    SetPointerOver(input, pointerInView_);
                 } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
-                    input.Apply(KeyEvent(hgeInputEvent::Type::PointerLeave, 0));
+                    pointerInWindow_ = false;
+                    SetPointerOver(input, false);
                 } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     // Resized, maximised or made full screen, by F11 or by the desktop.
                     MatchTargetToWindow();
@@ -423,11 +440,16 @@ bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
                 }
                 break;
             case SDL_MOUSEMOTION:
-                input.Apply(PointerEvent(event.motion.x, event.motion.y));
+                ApplyPointer(input, event.motion.x, event.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                input.Apply(PointerEvent(event.button.x, event.button.y));
+                ApplyPointer(input, event.button.x, event.button.y);
+                // A press on the bars is not a press on the playfield (its edge holds the
+                // footer's links); a release always counts, so a drag never sticks.
+                if (event.type == SDL_MOUSEBUTTONDOWN && !pointerInView_) {
+                    break;
+                }
                 if (const int key = ButtonCode(event.button.button); key != 0) {
                     input.Apply(KeyEvent(event.type == SDL_MOUSEBUTTONDOWN
                                              ? hgeInputEvent::Type::KeyDown

@@ -38,8 +38,11 @@ class WindowBackend : public EngineBackend {
     void MatchTargetToWindow();
     // Full screen on the desktop's resolution, or back to the window it was.
     void ToggleFullScreen();
-    // A point in window coordinates, onto the playfield.
-    hgeInputEvent PointerEvent(int x, int y) const;
+    // The pointer at a point in window coordinates, moved onto the playfield; on the bars
+    // beside it the pointer counts as outside.
+    void ApplyPointer(InputState& input, int x, int y);
+    // Tells the game when the pointer comes over the playfield or leaves it.
+    void SetPointerOver(InputState& input, bool over);
     // One line in the log: the window's size, scale and display.
     void LogGeometry(const char* what) const;
 
@@ -58,4 +61,7 @@ class WindowBackend : public EngineBackend {
     std::int64_t lastFrameStart_ = 0;
     bool firstFrame_ = true;
     bool firstPoll_ = true;
+    bool pointerInWindow_ = false;
+    bool pointerInView_ = true;
+    bool pointerOver_ = true;
 };

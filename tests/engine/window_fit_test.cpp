@@ -188,6 +188,45 @@ TEST_F(WindowFit, ResizedWindowLetterboxesAndKeepsTheMapping) {
                  "800x500 window");
 }
 
+// The bars are outside the playfield: the pointer leaves over them and a press there does not
+// reach the game (the playfield's edge beside them holds the footer's links), while a release
+// there still ends a drag.
+TEST_F(WindowFit, PointerOverTheBarsIsOutsideThePlayfield) {
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_SetWindowSize(window_, 800, 500);
+    ASSERT_TRUE(WaitForPlace(x, y, 800, 500));
+    auto button = [&](Uint32 type, int bx, int by) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = SDL_GetWindowID(window_);
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = bx;
+        event.button.y = by;
+        SDL_PushEvent(&event);
+        input_.BeginFrame();
+        backend_.PollInput(input_, ++frame_);
+    };
+
+    PointAt(400, 250, 480, 480);
+    EXPECT_TRUE(input_.MouseOver());
+    PointAt(790, 495, 959, 951);  // the right bar beside the footer's right link
+    EXPECT_FALSE(input_.MouseOver());
+    button(SDL_MOUSEBUTTONDOWN, 790, 495);
+    EXPECT_FALSE(input_.KeyState(HGE_KEY_LBUTTON)) << "a press on the bar reached the game";
+    button(SDL_MOUSEBUTTONUP, 790, 495);
+
+    // A drag that starts on the playfield and is let go over a bar ends there.
+    PointAt(400, 250, 480, 480);
+    EXPECT_TRUE(input_.MouseOver());
+    button(SDL_MOUSEBUTTONDOWN, 400, 250);
+    EXPECT_TRUE(input_.KeyState(HGE_KEY_LBUTTON));
+    button(SDL_MOUSEBUTTONUP, 10, 250);
+    EXPECT_FALSE(input_.KeyState(HGE_KEY_LBUTTON));
+}
+
 // The presented window: the playfield scaled into its square, the bars beside it in the colour
 // the frame was cleared with. The frame is cleared teal and then covered in white, so a bar
 // that showed the frame, or black, would be seen.

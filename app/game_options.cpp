@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "build_settings.h"
+#include "engine/library_versions.h"
 #include "engine/printable_text.h"
 
 namespace {
@@ -102,7 +103,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
             return CommandLineResult::ExitOk;
         }
         if (arg == "--version") {
-            out = std::string("zemabugs ") + ZEMA_VERSION + "\n";
+            out = std::string("zemabugs ") + ZEMA_VERSION + "\nrunning with " +
+                  LibraryVersions::Describe() + "\n";
             return CommandLineResult::ExitOk;
         }
         if (arg == "--headless") {

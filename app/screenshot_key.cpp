@@ -1,19 +1,13 @@
 #include "app/screenshot_key.h"
 
-#include <cstdlib>
 #include <string_view>
 
 #include "app/game_globals.h"
+#include "engine/engine_paths.h"
 #include "engine/output_file.h"
 
 std::string ScreenshotFolder() {
-    for (const char* variable : {"XDG_PICTURES_DIR", "HOME"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0') {
-            return value;
-        }
-    }
-    return ".";
+    return EnginePaths::PicturesFolder();
 }
 
 std::string ScreenshotFileName(const std::tm& localTime, int number) {

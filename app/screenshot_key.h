@@ -4,8 +4,7 @@
 #include <ctime>
 #include <string>
 
-// The folder screenshots go to: XDG_PICTURES_DIR, else the home folder, else the working
-// directory.
+// The folder screenshots go to: the desktop's pictures folder (see EnginePaths::PicturesFolder).
 std::string ScreenshotFolder();
 
 // "zemabugs-YYYYMMDD-HHMMSS.png" for the given local time; a `number` above 1 goes after the

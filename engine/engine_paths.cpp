@@ -1,5 +1,6 @@
 #include "engine/engine_paths.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,9 +13,59 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* NonEmptyEnv(const char* name) {
-    const char* value = std::getenv(name);
-    return (value != nullptr && value[0] != '\0') ? value : nullptr;
+// An XDG folder setting: absolute, or else unset (relative ones must be ignored).
+std::string AbsoluteSetting(const EnginePaths::Environment& env, const char* name) {
+    const char* value = env(name);
+    if (value == nullptr || value[0] == '\0' || !fs::path(value).is_absolute()) {
+        return {};
+    }
+    return value;
+}
+
+std::string Home(const EnginePaths::Environment& env) {
+    return AbsoluteSetting(env, "HOME");
+}
+
+// $<variable>/zemabugs, else ~/<fallback>/zemabugs, else empty.
+std::string GameFolder(const EnginePaths::Environment& env, const char* variable,
+                       const char* fallback) {
+    if (const std::string set = AbsoluteSetting(env, variable); !set.empty()) {
+        return (fs::path(set) / "zemabugs").string();
+    }
+    if (const std::string home = Home(env); !home.empty()) {
+        return (fs::path(home) / fallback / "zemabugs").string();
+    }
+    return {};
+}
+
+// True when `folder` is a directory now, making it (and its parents) if it was missing.
+bool EnsureFolder(const std::string& folder) {
+    std::error_code error;
+    if (fs::is_directory(folder, error)) {
+        return true;
+    }
+    fs::create_directories(folder, error);
+    return !error && fs::is_directory(folder, error);
+}
+
+std::string ReadText(const fs::path& path) {
+    std::error_code error;
+    // A config file is small; anything else at that name is not one.
+    constexpr std::uintmax_t kLargest = 64 * 1024;
+    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > kLargest || error) {
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -93,13 +144,92 @@ std::string EnginePaths::LogFile() {
     if (const char* overridden = std::getenv("ZEMABUGS_LOG_FILE")) {
         return overridden;
     }
-    // XDG asks for an absolute folder; a relative one is treated as unset.
-    const char* state = NonEmptyEnv("XDG_STATE_HOME");
-    if (state != nullptr && fs::path(state).is_absolute()) {
-        return (fs::path(state) / "zemabugs" / "zemabugs.log").string();
+    const std::string state = StateFolder();
+    return state.empty() ? std::string() : (fs::path(state) / "zemabugs.log").string();
+}
+
+const char* EnginePaths::ProcessEnvironment(const char* name) {
+    return std::getenv(name);
+}
+
+std::string EnginePaths::DataFolder(const Environment& env) {
+    return GameFolder(env, "XDG_DATA_HOME", ".local/share");
+}
+
+std::string EnginePaths::StateFolder(const Environment& env) {
+    return GameFolder(env, "XDG_STATE_HOME", ".local/state");
+}
+
+std::string EnginePaths::UserDir(std::string_view text, std::string_view key,
+                                 const std::string& home) {
+    std::string found;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view line = Trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        if (line.empty() || line.front() == '#' || !line.starts_with(key)) {
+            continue;
+        }
+        line = Trim(line.substr(key.size()));
+        if (!line.starts_with('=')) {
+            continue;
+        }
+        line = Trim(line.substr(1));
+        if (line.size() < 2 || line.front() != '"' || line.back() != '"') {
+            continue;
+        }
+        line = line.substr(1, line.size() - 2);
+        // Shell quoting: a backslash keeps the next character as it is.
+        std::string value;
+        bool escaped = false;
+        for (const char c : line) {
+            if (escaped || c != '\\') {
+                value.push_back(c);
+                escaped = false;
+            } else {
+                escaped = true;
+            }
+        }
+        std::string path;
+        if (value == "$HOME" || value.starts_with("$HOME/")) {
+            if (home.empty()) {
+                continue;
+            }
+            path = home + value.substr(5);
+        } else if (value.starts_with('/')) {
+            path = value;
+        } else {
+            continue;  // only the two forms the user-dirs files use
+        }
+        found = path;  // the last setting of a key wins, as when the shell reads the file
     }
-    if (const char* home = NonEmptyEnv("HOME")) {
-        return (fs::path(home) / ".local" / "state" / "zemabugs" / "zemabugs.log").string();
+    return found;
+}
+
+std::string EnginePaths::PicturesFolder(const Environment& env) {
+    const std::string home = Home(env);
+    std::string config = AbsoluteSetting(env, "XDG_CONFIG_HOME");
+    if (config.empty() && !home.empty()) {
+        config = (fs::path(home) / ".config").string();
     }
-    return {};
+    if (!config.empty()) {
+        const std::string text = ReadText(fs::path(config) / "user-dirs.dirs");
+        const std::string named = UserDir(text, "XDG_PICTURES_DIR", home);
+        if (!named.empty() && EnsureFolder(named)) {
+            return named;
+        }
+    }
+    if (const std::string named = AbsoluteSetting(env, "XDG_PICTURES_DIR");
+        !named.empty() && EnsureFolder(named)) {
+        return named;
+    }
+    if (!home.empty()) {
+        const fs::path pictures = fs::path(home) / "Pictures";
+        std::error_code error;
+        if (fs::is_directory(pictures, error)) {
+            return pictures.string();
+        }
+        return home;
+    }
+    return ".";
 }

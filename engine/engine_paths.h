@@ -1,6 +1,7 @@
 // EnginePaths: where the engine looks for data files and where it keeps its log.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,4 +23,28 @@ class EnginePaths {
     // The log file: $ZEMABUGS_LOG_FILE if set (empty turns the file off), else
     // $XDG_STATE_HOME/zemabugs/zemabugs.log, else ~/.local/state/zemabugs/zemabugs.log.
     static std::string LogFile();
+
+    // Reads one environment variable; null when unset. Tests pass their own.
+    using Environment = std::function<const char*(const char*)>;
+    static const char* ProcessEnvironment(const char* name);
+
+    // The player's folders, by the XDG base-directory rules, each with the game's own
+    // subfolder: $XDG_DATA_HOME/zemabugs (else ~/.local/share/zemabugs) for what the player
+    // keeps, $XDG_STATE_HOME/zemabugs (else ~/.local/state/zemabugs) for logs and history.
+    // A relative setting counts as unset; empty when there is no home either.
+    static std::string DataFolder(const Environment& env = ProcessEnvironment);
+    static std::string StateFolder(const Environment& env = ProcessEnvironment);
+
+    // The folder a desktop shows as "Pictures", by the XDG user-dirs rules: XDG_PICTURES_DIR
+    // in $XDG_CONFIG_HOME/user-dirs.dirs (else ~/.config/user-dirs.dirs), then the
+    // environment variable XDG_PICTURES_DIR, then ~/Pictures if it exists, then the home
+    // folder, then the working directory. A named folder that does not exist yet is created;
+    // one that cannot be created is passed over.
+    static std::string PicturesFolder(const Environment& env = ProcessEnvironment);
+
+    // The value of `key` in a user-dirs.dirs text (lines of KEY="value", where the value is
+    // an absolute path or starts with $HOME/), with $HOME replaced by `home`; empty when the
+    // key is missing or its value is not of that form.
+    static std::string UserDir(std::string_view text, std::string_view key,
+                               const std::string& home);
 };

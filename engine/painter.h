@@ -14,6 +14,8 @@ class Painter {
     // Linear filtering when on, nearest pixel when off (a painter may only draw nearest).
     virtual void SetFilter(bool linear) = 0;
     virtual void Clear(std::uint32_t argb) = 0;
+    // The colour of the last Clear: the window's bars around the playfield take it.
+    virtual std::uint32_t ClearColour() const = 0;
     virtual void Quad(const hgeQuad& quad) = 0;
     virtual void Line(float x1, float y1, float x2, float y2, std::uint32_t argb) = 0;
     // The pixels of the finished frame.

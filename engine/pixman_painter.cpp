@@ -66,6 +66,7 @@ void PixmanPainter::SetFilter(bool linear) {
 }
 
 void PixmanPainter::Clear(std::uint32_t argb) {
+    clearColour_ = argb;
     if (!frame_) {
         return;
     }

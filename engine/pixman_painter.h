@@ -31,6 +31,7 @@ class PixmanPainter : public Painter {
 
     void SetFilter(bool linear) override;
     void Clear(std::uint32_t argb) override;
+    std::uint32_t ClearColour() const override { return clearColour_; }
     void Quad(const hgeQuad& quad) override;
     void Line(float x1, float y1, float x2, float y2, std::uint32_t argb) override;
     bool ReadPixels(RgbaImage& out) override;
@@ -92,4 +93,5 @@ class PixmanPainter : public Painter {
     SdlRendererPtr fallbackRenderer_;
     std::unique_ptr<SdlPainter> fallback_;
     bool fallbackPending_ = false;
+    std::uint32_t clearColour_ = 0xFF000000;
 };

@@ -62,6 +62,7 @@ void SdlPainter::SetFilter(bool linear) {
 }
 
 void SdlPainter::Clear(std::uint32_t argb) {
+    clearColour_ = argb;
     const SDL_Color c = ToSdlColor(argb);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);

@@ -18,6 +18,7 @@ class SdlPainter : public Painter {
     // Linear filtering when on, nearest pixel when off.
     void SetFilter(bool linear) override;
     void Clear(std::uint32_t argb) override;
+    std::uint32_t ClearColour() const override { return clearColour_; }
     void Quad(const hgeQuad& quad) override;
     void Line(float x1, float y1, float x2, float y2, std::uint32_t argb) override;
     // The pixels of the current drawing target.
@@ -39,4 +40,5 @@ class SdlPainter : public Painter {
     // The renderer's preferred texture format: drawing from it needs no conversion.
     std::uint32_t textureFormat_ = SDL_PIXELFORMAT_ARGB8888;
     bool linear_ = true;
+    std::uint32_t clearColour_ = 0xFF000000;
 };

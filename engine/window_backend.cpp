@@ -61,6 +61,22 @@ hgeInputEvent KeyEvent(hgeInputEvent::Type type, int key) {
     return event;
 }
 
+ViewRect ToView(const SDL_Rect& rect) {
+    return ViewRect{rect.x, rect.y, rect.w, rect.h};
+}
+
+// The usable area of the display the window is (or will be) on: the screen less the panels.
+ViewRect UsableArea(int display) {
+    SDL_Rect rect;
+    if (SDL_GetDisplayUsableBounds(display, &rect) == 0 && rect.w > 0 && rect.h > 0) {
+        return ToView(rect);
+    }
+    if (SDL_GetDisplayBounds(display, &rect) == 0 && rect.w > 0 && rect.h > 0) {
+        return ToView(rect);
+    }
+    return ViewRect{0, 0, 960, 960};
+}
+
 hgeInputEvent MoveEvent(float x, float y) {
     hgeInputEvent event;
     event.type = hgeInputEvent::Type::MouseMove;
@@ -186,18 +202,6 @@ SdlRendererPtr CreateAcceleratedRenderer(SDL_Window* window) {
     return renderer;
 }
 
-// The largest rectangle of the frame's shape that fits the surface, in its middle.
-SDL_Rect FitFrame(int surfaceWidth, int surfaceHeight, int frameWidth, int frameHeight) {
-    if (surfaceWidth == frameWidth && surfaceHeight == frameHeight) {
-        return SDL_Rect{0, 0, frameWidth, frameHeight};
-    }
-    const double scale = std::min(static_cast<double>(surfaceWidth) / frameWidth,
-                                  static_cast<double>(surfaceHeight) / frameHeight);
-    const int width = std::max(1, static_cast<int>(frameWidth * scale));
-    const int height = std::max(1, static_cast<int>(frameHeight * scale));
-    return SDL_Rect{(surfaceWidth - width) / 2, (surfaceHeight - height) / 2, width, height};
-}
-
 // The pixman format of a window surface whose pixels pixman can write directly.
 pixman_format_code_t SurfaceFormat(const SDL_Surface* surface) {
     switch (surface->format->format) {
@@ -232,6 +236,124 @@ WindowBackend::~WindowBackend() {
     }
 }
 
+bool WindowBackend::CreateFittedWindow(const EngineSettings& settings, std::string& error) {
+    playfield_ = settings.screenWidth;
+    const ViewRect usable = UsableArea(0);
+    ViewRect place = ViewFit::OpeningWindow(playfield_, usable, 0, 0, 0, 0);
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!settings.windowed) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_.reset(
+        SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.w, place.h, flags));
+    if (!window_) {
+        error = std::string("Cannot create the window: ") + SDL_GetError();
+        return false;
+    }
+    const int smallest = static_cast<int>(playfield_ * ViewFit::kMinScale);
+    SDL_SetWindowMinimumSize(window_.get(), smallest, smallest);
+    SDL_ShowWindow(window_.get());
+    // The decorations are known once the window manager has framed the window; with them
+    // the window may have to shrink or move to fit the usable area.
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (settings.windowed &&
+        SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0 &&
+        (top | left | bottom | right) != 0) {
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
+        place = ViewFit::OpeningWindow(playfield_, UsableArea(display), left, top, right, bottom);
+        SDL_SetWindowSize(window_.get(), place.w, place.h);
+        SDL_SetWindowPosition(window_.get(), place.x, place.y);
+    }
+    return true;
+}
+
+void WindowBackend::LogGeometry(const char* what) const {
+    int w = 0;
+    int h = 0;
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    SDL_GetWindowPosition(window_.get(), &x, &y);
+    int pixelW = w;
+    int pixelH = h;
+    SDL_GetWindowSizeInPixels(window_.get(), &pixelW, &pixelH);
+    const ViewRect usable = UsableArea(std::max(0, SDL_GetWindowDisplayIndex(window_.get())));
+    std::fprintf(
+        stderr,
+        "zemabugs: %s: %dx%d at %d,%d, %dx%d pixels, on a usable area of %dx%d at "
+        "%d,%d%s\n",
+        what, w, h, x, y, pixelW, pixelH, usable.w, usable.h, usable.x, usable.y,
+        (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0 ? ", full screen" : "");
+}
+
+void WindowBackend::MatchTargetToWindow() {
+    if (!renderer_) {
+        return;
+    }
+    int pixelW = 0;
+    int pixelH = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &pixelW, &pixelH);
+    const bool exact = pixelW == playfield_ && pixelH == playfield_;
+    if (frame_ || (exact && IsSoftware(renderer_.get())) ||
+        !SDL_RenderTargetSupported(renderer_.get())) {
+        return;
+    }
+    frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_TARGET, playfield_, playfield_));
+    if (frame_) {
+        // The game clears with alpha 0; the frame must not be blended onto the window.
+        SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+        SDL_SetRenderTarget(renderer_.get(), frame_.get());
+    }
+}
+
+void WindowBackend::ToggleFullScreen() {
+    SDL_Window* window = window_.get();
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
+        SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+        // A window manager puts a full-screen window on its display's corner; without one
+        // (a bare X server) the window would keep its place and hang off the screen.
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) == 0) {
+            SDL_SetWindowPosition(window, display.x, display.y);
+            SDL_PumpEvents();
+        }
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(window, 0);
+    // Not every window manager (nor an X server without one) gives the old size back.
+    if (windowed_.w > 0 && windowed_.h > 0) {
+        SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+    }
+}
+
+void WindowBackend::ApplyPointer(InputState& input, int x, int y) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    const ViewPoint point =
+        ViewFit::ToPlayfield(ViewFit::Destination(playfield_, w, h), playfield_, x, y);
+    // The bars beside the playfield are outside it, as the desktop beyond the window is: the
+    // pointer leaves there, held at the playfield's edge.
+    pointerInView_ = point.inside;
+    SetPointerOver(input, pointerInWindow_ && pointerInView_);
+    input.Apply(MoveEvent(static_cast<float>(point.x), static_cast<float>(point.y)));
+}
+
+void WindowBackend::SetPointerOver(InputState& input, bool over) {
+    if (over != pointerOver_) {
+        pointerOver_ = over;
+        input.Apply(KeyEvent(
+            over ? hgeInputEvent::Type::PointerEnter : hgeInputEvent::Type::PointerLeave, 0));
+    }
+}
+
 bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
     if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
         error = kNoDisplayMessage;
@@ -252,13 +374,7 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
         error = kNoDisplayMessage;
         return false;
     }
-    const Uint32 windowFlags =
-        settings.windowed ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
-    window_.reset(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, settings.screenWidth,
-                                   settings.screenHeight, windowFlags));
-    if (!window_) {
-        error = std::string("Cannot create the window: ") + SDL_GetError();
+    if (!CreateFittedWindow(settings, error)) {
         return false;
     }
     if (PainterChoiceFromEnvironment() == PainterChoice::Pixman) {
@@ -266,11 +382,8 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
         if (!renderer_) {
             // A renderer tried and dropped may have left OpenGL on the window; a fresh window
             // gives its surface to the frame without it.
-            window_.reset(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, settings.screenWidth,
-                                           settings.screenHeight, windowFlags));
-            if (!window_) {
-                error = std::string("Cannot create the window: ") + SDL_GetError();
+            window_.reset();
+            if (!CreateFittedWindow(settings, error)) {
                 return false;
             }
             // The frame goes to the window as it is (shared memory on X11), not through
@@ -294,23 +407,12 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
         error = std::string("Cannot create the renderer: ") + SDL_GetError();
         return false;
     }
-    // Playfield pixels stay playfield pixels, also in full screen.
-    if (renderer_) {
-        SDL_RenderSetLogicalSize(renderer_.get(), settings.screenWidth, settings.screenHeight);
-    }
     // The software renderer draws into the window's own picture, which holds the finished
-    // frame until the next one is drawn: it can be read back as it is, and no frame pays for
-    // copying the whole window once more. Other renderers draw into a texture first.
-    if (renderer_ && !IsSoftware(renderer_.get()) && SDL_RenderTargetSupported(renderer_.get())) {
-        frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, settings.screenWidth,
-                                       settings.screenHeight));
-        if (frame_) {
-            // The game clears with alpha 0; the frame must not be blended onto the window.
-            SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
-            SDL_SetRenderTarget(renderer_.get(), frame_.get());
-        }
-    }
+    // frame until the next one is drawn: while the window is exactly the playfield, it can be
+    // read back as it is and no frame pays for another copy. Otherwise (another renderer, or
+    // a window of another size) drawing goes into a texture of the playfield's size first.
+    MatchTargetToWindow();
+    LogGeometry("Window opened");
     if (renderer_) {
         sdlPainter_ = std::make_unique<SdlPainter>(renderer_.get(), textures_);
         sdlPainter_->SetFilter(settings.textureFilter);
@@ -330,6 +432,7 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
     }
     firstFrame_ = true;
     firstPoll_ = true;
+    pointerInView_ = true;
     return true;
 }
 
@@ -354,14 +457,16 @@ bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
     if (firstPoll_ && window_) {
         // Events only report changes; where the pointer already is must be asked once.
         firstPoll_ = false;
-        const bool inside = SDL_GetMouseFocus() == window_.get();
-        input.Apply(KeyEvent(
-            inside ? hgeInputEvent::Type::PointerEnter : hgeInputEvent::Type::PointerLeave, 0));
+        pointerInWindow_ = SDL_GetMouseFocus() == window_.get();
+        pointerOver_ = pointerInWindow_;
+        input.Apply(KeyEvent(pointerInWindow_ ? hgeInputEvent::Type::PointerEnter
+                                              : hgeInputEvent::Type::PointerLeave,
+                             0));
         int x = 0;
         int y = 0;
         SDL_GetMouseState(&x, &y);
-        if (inside) {
-            input.Apply(MoveEvent(static_cast<float>(x), static_cast<float>(y)));
+        if (pointerInWindow_) {
+            ApplyPointer(input, x, y);
         }
     }
     bool open = true;
@@ -375,16 +480,24 @@ bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                     open = false;
                 } else if (event.window.event == SDL_WINDOWEVENT_ENTER) {
-                    input.Apply(KeyEvent(hgeInputEvent::Type::PointerEnter, 0));
+                    pointerInWindow_ = true;
+                    SetPointerOver(input, pointerInView_);
                 } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
-                    input.Apply(KeyEvent(hgeInputEvent::Type::PointerLeave, 0));
+                    pointerInWindow_ = false;
+                    SetPointerOver(input, false);
+                } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    // Resized, maximised or made full screen, by F11 or by the desktop.
+                    MatchTargetToWindow();
+                    LogGeometry("Window resized");
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     // Releases that happen elsewhere never reach us; do not keep keys stuck.
                     input.ReleaseAll();
                 }
                 break;
             case SDL_KEYDOWN:
-                if (event.key.repeat == 0) {
+                if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11) {
+                    ToggleFullScreen();
+                } else if (event.key.repeat == 0) {
                     if (const int key = KeyCode(event.key.keysym.sym); key != 0) {
                         input.Apply(KeyEvent(hgeInputEvent::Type::KeyDown, key));
                     }
@@ -396,13 +509,16 @@ bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
                 }
                 break;
             case SDL_MOUSEMOTION:
-                input.Apply(MoveEvent(static_cast<float>(event.motion.x),
-                                      static_cast<float>(event.motion.y)));
+                ApplyPointer(input, event.motion.x, event.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                input.Apply(MoveEvent(static_cast<float>(event.button.x),
-                                      static_cast<float>(event.button.y)));
+                ApplyPointer(input, event.button.x, event.button.y);
+                // A press on the bars is not a press on the playfield (its edge holds the
+                // footer's links); a release always counts, so a drag never sticks.
+                if (event.type == SDL_MOUSEBUTTONDOWN && !pointerInView_) {
+                    break;
+                }
                 if (const int key = ButtonCode(event.button.button); key != 0) {
                     input.Apply(KeyEvent(event.type == SDL_MOUSEBUTTONDOWN
                                              ? hgeInputEvent::Type::KeyDown
@@ -424,9 +540,20 @@ void WindowBackend::Present() {
         return;
     } else if (frame_) {
         SDL_SetRenderTarget(renderer_.get(), nullptr);
-        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        // The bars beside the playfield in the game's background colour.
+        const std::uint32_t bars = painter_ ? painter_->ClearColour() : 0xFF000000u;
+        SDL_SetRenderDrawColor(renderer_.get(), static_cast<Uint8>(bars >> 16),
+                               static_cast<Uint8>(bars >> 8), static_cast<Uint8>(bars), 255);
         SDL_RenderClear(renderer_.get());
-        SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
+        int pixelW = 0;
+        int pixelH = 0;
+        SDL_GetRendererOutputSize(renderer_.get(), &pixelW, &pixelH);
+        const ViewRect view = ViewFit::Destination(playfield_, pixelW, pixelH);
+        const SDL_Rect destination{view.x, view.y, view.w, view.h};
+        // Smooth when shrinking, so thin lines do not drop out; sharp at whole scales.
+        SDL_SetTextureScaleMode(
+            frame_.get(), view.w % playfield_ == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, &destination);
         SDL_RenderPresent(renderer_.get());
         SDL_SetRenderTarget(renderer_.get(), frame_.get());
     } else {
@@ -444,9 +571,14 @@ void WindowBackend::PresentPixmanFrame() {
     }
     const int width = pixmanPainter_->Width();
     const int height = pixmanPainter_->Height();
-    const SDL_Rect to = FitFrame(surface->w, surface->h, width, height);
+    const ViewRect view = ViewFit::Destination(playfield_, surface->w, surface->h);
+    const SDL_Rect to{view.x, view.y, view.w, view.h};
     if (to.w != surface->w || to.h != surface->h) {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        // The bars beside the playfield in the game's background colour.
+        const std::uint32_t bars = pixmanPainter_->ClearColour();
+        SDL_FillRect(surface, nullptr,
+                     SDL_MapRGB(surface->format, static_cast<Uint8>(bars >> 16),
+                                static_cast<Uint8>(bars >> 8), static_cast<Uint8>(bars)));
     }
     pixman_image_t* frame = pixmanPainter_->Frame();
     const pixman_format_code_t format = SurfaceFormat(surface);

@@ -14,6 +14,7 @@
 #include "engine/frame_wait.h"
 #include "engine/pixman_painter.h"
 #include "engine/sdl_painter.h"
+#include "engine/view_fit.h"
 
 class WindowBackend : public EngineBackend {
   public:
@@ -30,12 +31,30 @@ class WindowBackend : public EngineBackend {
     void Present() override;
     void SetTitle(const std::string& title) override;
     void SetCursorHidden(bool hidden) override;
+    // The SDL window, null until Open succeeded; for the window tests.
+    SDL_Window* NativeWindow() const { return window_.get(); }
 
   private:
-    // Puts pixman's finished frame on the window's surface, scaled into the middle.
+    // Puts pixman's finished frame on the window's surface, in the playfield's rectangle.
     void PresentPixmanFrame();
+    // Opens the window at the size that fits its display (see ViewFit::OpeningWindow).
+    bool CreateFittedWindow(const EngineSettings& settings, std::string& error);
+    // Draws into a playfield-sized texture whenever the window's pixels are not the
+    // playfield's own, so the frame can be scaled into the window.
+    void MatchTargetToWindow();
+    // Full screen on the desktop's resolution, or back to the window it was.
+    void ToggleFullScreen();
+    // The pointer at a point in window coordinates, moved onto the playfield; on the bars
+    // beside it the pointer counts as outside.
+    void ApplyPointer(InputState& input, int x, int y);
+    // Tells the game when the pointer comes over the playfield or leaves it.
+    void SetPointerOver(InputState& input, bool over);
+    // One line in the log: the window's size, scale and display.
+    void LogGeometry(const char* what) const;
 
     const TextureTable& textures_;
+    int playfield_ = 960;
+    ViewRect windowed_;  // where the window was before it went full screen
     bool videoStarted_ = false;
     SdlWindowPtr window_;
     SdlRendererPtr renderer_;
@@ -50,4 +69,7 @@ class WindowBackend : public EngineBackend {
     std::int64_t lastFrameStart_ = 0;
     bool firstFrame_ = true;
     bool firstPoll_ = true;
+    bool pointerInWindow_ = false;
+    bool pointerInView_ = true;
+    bool pointerOver_ = true;
 };

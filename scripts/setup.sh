@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libpixman-1-dev libzip-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
-  xvfb xauth zip desktop-file-utils strace
+  xvfb xauth zip desktop-file-utils strace appstream libxml2-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "build_settings.h"
+
 namespace {
 
 struct Parsed {
@@ -58,6 +60,19 @@ TEST(GameOptions, HelpAndVersionStopWithoutAnError) {
     const Parsed version = Parse({"--version"});
     EXPECT_EQ(version.result, CommandLineResult::ExitOk);
     EXPECT_EQ(version.out.rfind("zemabugs ", 0), 0u);
+}
+
+// --version names the libraries as loaded, so a bug report tells which ones the game ran with.
+TEST(GameOptions, VersionNamesTheGameAndTheLibrariesItRunsWith) {
+    const Parsed version = Parse({"--version"});
+    EXPECT_EQ(version.out.rfind(std::string("zemabugs ") + ZEMA_VERSION + "\n", 0), 0u)
+        << version.out;
+    const std::string text = version.out;
+    const auto sdl = text.find("SDL 2.");
+    const auto zip = text.find("libzip 1.");
+    EXPECT_NE(sdl, std::string::npos) << text;
+    EXPECT_NE(zip, std::string::npos) << text;
+    EXPECT_EQ(text.find("unknown"), std::string::npos) << text;
 }
 
 TEST(GameOptions, BadArgumentsNameTheOption) {

@@ -76,7 +76,9 @@ TEST(GameProcess, F12SavesAScreenshotAndChangesNothingInTheGame) {
     std::ofstream(folder / "plain.txt") << "1 key N down\n2 key N up\n";
     std::ofstream(folder / "f12.txt")
         << "1 key N down\n2 key N up\n40 key F12 down\n41 key F12 up\n";
-    const std::string environment = "XDG_PICTURES_DIR='" + pictures.string() + "'";
+    // A config folder of its own: a user-dirs.dirs file of the real home would win.
+    const std::string environment = "XDG_CONFIG_HOME='" + (folder / "config").string() +
+                                    "' XDG_PICTURES_DIR='" + pictures.string() + "'";
     const RunResult plain = RunGameProcess(
         ZEMABUGS_BINARY, folder.Path(),
         "--headless --seed 7 --frames 60 --input plain.txt --dump plain.json", environment);

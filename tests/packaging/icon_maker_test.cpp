@@ -2,47 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
-#include "tools/make_icons/icon_art.h"
 #include "tools/make_icons/icon_image.h"
+#include "tools/make_icons/icon_svg.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A light grey oval bug off the frame's centre in frame 0 of an eight-frame strip, as the
-// game's art is drawn: grey, so that the tint gives it its colour.
-RgbaBytes BugStrip(bool withBug = true) {
-    RgbaBytes strip{368, 46, std::vector<unsigned char>(368u * 46u * 4u, 0)};
-    if (!withBug) {
-        return strip;
-    }
-    for (int y = 0; y < 46; ++y) {
-        for (int x = 0; x < 46; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f - 18.0f) / 9.0f;
-            const float dy = (static_cast<float>(y) + 0.5f - 25.0f) / 15.0f;
-            if (dx * dx + dy * dy <= 1.0f) {
-                unsigned char* p = &strip.bytes[(static_cast<std::size_t>(y) * 368 + x) * 4];
-                p[0] = p[1] = p[2] = 0xD0;
-                p[3] = 0xFF;
-            }
-        }
-    }
-    return strip;
-}
-
-IconImage TintedFrame(const RgbaBytes& strip, std::uint32_t tint) {
-    RgbaBytes frame;
-    std::string error;
-    EXPECT_TRUE(ExtractFrame(strip, 0, frame, error)) << error;
-    Tint(frame, tint);
-    return FromRgbaBytes(frame);
-}
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
@@ -64,81 +38,137 @@ class TempFolder {
     fs::path path_;
 };
 
-void WritePng(const fs::path& path, const RgbaBytes& picture) {
-    std::string error;
-    ASSERT_TRUE(SavePng(path.string(), picture, error)) << error;
+// Pixel access and the colour classes of the icon: the tile's teal and the bug's red-pink.
+struct Icon {
+    RgbaBytes picture;
+
+    const unsigned char* At(int x, int y) const {
+        return &picture.bytes[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+    }
+    // The bug's lit parts; its dark outline is what sets the legs apart from the body.
+    bool IsBug(int x, int y) const {
+        const unsigned char* p = At(x, y);
+        return p[3] > 200 && p[0] > 120 && p[0] > p[1] + 40;
+    }
+};
+
+Icon Compose(int size, const IconStyle& style = IconStyle{}) {
+    return Icon{ToRgbaBytes(ComposeIcon(size, style))};
 }
 
-TEST(ComposeIcon, CentresTheTintedBugOnTheTileAtEverySize) {
-    const IconImage bug = TintedFrame(BugStrip(), 0xFFF03070);
+// The number of separate runs of bug pixels on a row (a body with legs beside it makes three).
+int BugRuns(const Icon& icon, int y) {
+    int runs = 0;
+    bool inside = false;
+    for (int x = 0; x < icon.picture.width; ++x) {
+        const bool bug = icon.IsBug(x, y);
+        runs += bug && !inside ? 1 : 0;
+        inside = bug;
+    }
+    return runs;
+}
+
+TEST(ComposeIcon, EverySizeShowsACentredBugWithItsLegsApartOnTheTile) {
     for (const int size : kIconSizes) {
         SCOPED_TRACE("size " + std::to_string(size));
-        const RgbaBytes icon = ToRgbaBytes(ComposeIcon(bug, size, IconStyle{}));
-        ASSERT_EQ(icon.width, size);
-        ASSERT_EQ(icon.height, size);
-        auto at = [&](int x, int y) {
-            return &icon.bytes[(static_cast<std::size_t>(y) * size + x) * 4];
-        };
-        EXPECT_EQ(at(0, 0)[3], 0) << "corner must be rounded away";
-        EXPECT_EQ(at(size - 1, size - 1)[3], 0);
-        // The tile shows its own teal beside the bug, halfway down the left edge.
-        const unsigned char* side = at(size / 16 + 1, size / 2);
+        const Icon icon = Compose(size);
+        ASSERT_EQ(icon.picture.width, size);
+        ASSERT_EQ(icon.picture.height, size);
+        if (size > 16) {
+            EXPECT_EQ(icon.At(0, 0)[3], 0) << "corner must be rounded away";
+            EXPECT_EQ(icon.At(size - 1, size - 1)[3], 0);
+        }
+        // The tile's teal shows below the bug, near the tile's bottom edge.
+        const unsigned char* side = icon.At(size / 2, size * 95 / 100);
         EXPECT_EQ(side[3], 255);
-        EXPECT_NEAR(side[0], 0x30, 2);
-        EXPECT_NEAR(side[1], 0x40, 2);
+        EXPECT_NEAR(side[0], 0x30, 3);
+        EXPECT_NEAR(side[1], 0x40, 3);
 
-        // The bug's pixels are the red-pink ones (teal has less red than green); the art's
-        // bug sits off its frame's centre, the icon's must not.
         double sumX = 0;
-        double sumY = 0;
         double count = 0;
         int top = size;
         int bottom = -1;
+        int left = size;
+        int right = -1;
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                const unsigned char* p = at(x, y);
-                if (p[3] == 255 && p[0] > p[1] + 60) {
+                if (icon.IsBug(x, y)) {
                     sumX += x + 0.5;
-                    sumY += y + 0.5;
                     count += 1;
                     top = std::min(top, y);
                     bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
                 }
             }
         }
         ASSERT_GT(count, 0);
-        EXPECT_NEAR(sumX / count, size * 0.5, size * 0.05 + 0.5);
-        EXPECT_NEAR(sumY / count, size * 0.5, size * 0.05 + 0.5);
-        // The oval is 30 pixels long: it fills about three quarters of the icon.
-        EXPECT_NEAR(bottom + 1 - top, size * double{IconStyle{}.bugExtent}, size * 0.08 + 1.5);
+        EXPECT_NEAR(sumX / count, size * 0.5, size * 0.03 + 0.5) << "the bug is symmetric";
+        // Legs and feelers reach out over most of the tile at every size.
+        EXPECT_GE(bottom + 1 - top, size * 0.7);
+        EXPECT_GE(right + 1 - left, size * 0.6);
+        // Beside the wing cases a row shows the body and a hind leg on each side, apart.
+        int widest = 0;
+        for (int y = size * 6 / 10; y < size * 9 / 10; ++y) {
+            widest = std::max(widest, BugRuns(icon, y));
+        }
+        EXPECT_GE(widest, 3) << "legs must not merge into the body";
     }
+}
+
+// Each size is drawn on its own, not shrunk from a larger one: the 16-pixel icon is not the
+// 32-pixel icon halved, and the small ones drop the eye glints that only large icons show.
+TEST(ComposeIcon, SmallSizesAreSimplifiedNotScaledDown) {
+    EXPECT_EQ(DetailForSize(16), IconDetail::Tiny);
+    EXPECT_EQ(DetailForSize(24), IconDetail::Small);
+    EXPECT_EQ(DetailForSize(32), IconDetail::Small);
+    EXPECT_EQ(DetailForSize(48), IconDetail::Full);
+    EXPECT_LT(DrawIcon(IconDetail::Tiny, IconStyle{}).size(),
+              DrawIcon(IconDetail::Small, IconStyle{}).size());
+    EXPECT_LT(DrawIcon(IconDetail::Small, IconStyle{}).size(),
+              DrawIcon(IconDetail::Full, IconStyle{}).size());
+    // No white glint on a small icon; one in each eye of a large one.
+    auto hasWhite = [](const std::vector<IconShape>& shapes) {
+        return std::any_of(shapes.begin(), shapes.end(),
+                           [](const IconShape& s) { return s.rgb == 0xFFFFFF; });
+    };
+    EXPECT_FALSE(hasWhite(DrawIcon(IconDetail::Small, IconStyle{})));
+    EXPECT_TRUE(hasWhite(DrawIcon(IconDetail::Full, IconStyle{})));
 }
 
 TEST(ComposeIcon, FollowsTheChosenTint) {
     IconStyle green;
     green.tint = 0xFF70B030;
-    const IconImage bug = TintedFrame(BugStrip(), green.tint);
-    const RgbaBytes icon = ToRgbaBytes(ComposeIcon(bug, 64, green));
-    const unsigned char* middle = &icon.bytes[(32u * 64u + 32u) * 4];
-    EXPECT_GT(middle[1], middle[0]);
-    EXPECT_GT(middle[1], middle[2]);
-    EXPECT_GT(middle[1], 0x80);
+    const Icon icon = Compose(64, green);
+    // Just below the wing seam's end, on the wing case.
+    const unsigned char* wing = icon.At(38, 40);
+    EXPECT_GT(wing[1], wing[0]);
+    EXPECT_GT(wing[1], wing[2]);
+    EXPECT_GT(wing[1], 0x60);
 }
 
-TEST(ComposeIcon, AnEmptyFrameGivesTheBareTile) {
-    const IconImage empty = TintedFrame(BugStrip(false), 0xFFF03070);
-    const IconImage icon = ComposeIcon(empty, 32, IconStyle{});
-    const IconImage tile = RoundedTile(32, 1, 30.0f * 0.2f, IconStyle{}.tileRgb);
-    EXPECT_EQ(ToRgbaBytes(icon).bytes, ToRgbaBytes(tile).bytes);
+TEST(IconSvg, DescribesTheSameShapesAsScalableXml) {
+    const std::vector<IconShape> shapes = DrawIcon(IconDetail::Full, IconStyle{});
+    const std::string svg = IconSvg(shapes);
+    EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+    EXPECT_NE(svg.find("viewBox=\"0 0 256 256\""), std::string::npos);
+    std::size_t elements = 0;
+    for (const char* tag : {"<rect ", "<ellipse ", "<polyline "}) {
+        for (auto at = svg.find(tag); at != std::string::npos; at = svg.find(tag, at + 1)) {
+            ++elements;
+        }
+    }
+    EXPECT_EQ(elements, shapes.size());
+    EXPECT_NE(svg.find("fill=\"#304040\""), std::string::npos) << "the tile";
+    EXPECT_NE(svg.find("stroke-linecap=\"round\""), std::string::npos);
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
 }
 
-TEST(MakeIconSet, WritesEveryHicolorSize) {
+TEST(MakeIconSet, WritesEveryHicolorSizeAndTheSvg) {
     TempFolder folder;
-    WritePng(folder.path() / "bug.png", BugStrip());
     std::string error;
-    ASSERT_TRUE(MakeIconSet((folder.path() / "bug.png").string(),
-                            (folder.path() / "hicolor").string(), IconStyle{}, error))
-        << error;
+    ASSERT_TRUE(MakeIconSet((folder.path() / "hicolor").string(), IconStyle{}, error)) << error;
     for (const int size : kIconSizes) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         const fs::path file = folder.path() / "hicolor" / name / "apps" / "zemabugs.png";
@@ -147,40 +177,18 @@ TEST(MakeIconSet, WritesEveryHicolorSize) {
         EXPECT_EQ(icon.width, size);
         EXPECT_EQ(icon.height, size);
     }
+    std::ifstream svg(folder.path() / "hicolor" / "scalable" / "apps" / "zemabugs.svg");
+    const std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, IconSvg(DrawIcon(IconDetail::Full, IconStyle{})));
 }
 
 TEST(MakeIconSet, ExplainsWhatWentWrong) {
     TempFolder folder;
-    const fs::path good = folder.path() / "bug.png";
-    WritePng(good, BugStrip());
-    const fs::path clear = folder.path() / "clear.png";
-    WritePng(clear, BugStrip(false));
-    const fs::path tall = folder.path() / "tall.png";
-    WritePng(tall, RgbaBytes{20, 46, std::vector<unsigned char>(20u * 46u * 4u, 255)});
-    const fs::path text = folder.path() / "text.png";
-    std::ofstream(text) << "not a picture";
     const fs::path blocked = folder.path() / "blocked";
     std::ofstream(blocked) << "a file where the output folder should go";
-
-    struct Case {
-        const char* what;
-        fs::path input;
-        fs::path output;
-        std::string mention;
-    };
-    const Case cases[] = {
-        {"missing art", folder.path() / "none.png", folder.path() / "out", "none.png"},
-        {"not a PNG", text, folder.path() / "out", "text.png"},
-        {"no whole frame", tall, folder.path() / "out", "no frame 0"},
-        {"transparent frame", clear, folder.path() / "out", "transparent"},
-        {"output is a file", good, blocked, "blocked"},
-    };
-    for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(MakeIconSet(c.input.string(), c.output.string(), IconStyle{}, error))
-            << c.what;
-        EXPECT_NE(error.find(c.mention), std::string::npos) << c.what << ": " << error;
-    }
+    std::string error;
+    EXPECT_FALSE(MakeIconSet(blocked.string(), IconStyle{}, error));
+    EXPECT_NE(error.find("blocked"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -40,9 +40,13 @@ expected=(
   share/applications/zemabugs.desktop
   share/man/man6/zemabugs.6
 )
-for size in 16 32 48 64 128 256; do
+icon_sizes=(16 24 32 48 64 128 256)
+for size in "${icon_sizes[@]}"; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/zemabugs.png")
 done
+expected+=(share/icons/hicolor/scalable/apps/zemabugs.svg)
+metainfo_name=example.kelvarn.zemabugs.metainfo.xml
+expected+=("share/metainfo/$metainfo_name")
 for file in "${expected[@]}"; do
   if [ ! -s "$prefix/$file" ]; then
     fail "not installed or empty: $file"
@@ -51,7 +55,7 @@ done
 [ -x "$prefix/bin/zemabugs" ] || fail "bin/zemabugs is not executable"
 
 # Each icon is a PNG of its own size (width and height sit at bytes 16 to 23 of the header).
-for size in 16 32 48 64 128 256; do
+for size in "${icon_sizes[@]}"; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/zemabugs.png"
   [ -f "$icon" ] || continue
   header=$(od -An -tx1 -N24 "$icon" | tr -d ' \n')
@@ -59,6 +63,39 @@ for size in 16 32 48 64 128 256; do
   dimensions=$(printf '%08x%08x' "$size" "$size")
   [ "${header:32:16}" = "$dimensions" ] || fail "$icon is not ${size}x${size}"
 done
+
+# The scalable icon is an SVG document with a square view box.
+svg="$prefix/share/icons/hicolor/scalable/apps/zemabugs.svg"
+if [ -f "$svg" ]; then
+  grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$svg" || fail "zemabugs.svg is not an SVG"
+  grep -q 'viewBox="0 0 256 256"' "$svg" || fail "zemabugs.svg has no square view box"
+  tail -n 1 "$svg" | grep -qx '</svg>' || fail "zemabugs.svg is cut short"
+  if command -v xmllint >/dev/null; then
+    xmllint --noout "$svg" || fail "zemabugs.svg is not well-formed XML"
+  fi
+fi
+
+# The software centre's metadata: valid, naming the desktop entry it launches, and with a
+# release entry for the version the game reports.
+metainfo="$prefix/share/metainfo/$metainfo_name"
+if [ -f "$metainfo" ]; then
+  grep -q '<id>example.kelvarn.zemabugs</id>' "$metainfo" || fail "metainfo has another id"
+  grep -q '<launchable type="desktop-id">zemabugs.desktop</launchable>' "$metainfo" ||
+    fail "metainfo does not name zemabugs.desktop"
+  for element in '<summary>' '<description>' '<screenshot type="default">' \
+    '<content_rating type="oars-1.1"' '<metadata_license>'; do
+    grep -qF "$element" "$metainfo" || fail "metainfo lacks $element"
+  done
+  version=$("$built_game" --version | head -n 1 | sed 's/^zemabugs //')
+  grep -q "<release version=\"$version\"" "$metainfo" ||
+    fail "metainfo has no release entry for version $version"
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$metainfo" >"$work/appstream.txt" 2>&1 ||
+      fail "appstreamcli rejects the metainfo: $(cat "$work/appstream.txt")"
+  else
+    fail "appstreamcli is missing (scripts/setup.sh installs appstream)"
+  fi
+fi
 
 # The desktop entry starts the installed command with the installed icon.
 desktop="$prefix/share/applications/zemabugs.desktop"

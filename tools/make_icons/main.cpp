@@ -1,5 +1,5 @@
-// make_icons: draws the game's desktop icon in every hicolor size from the bug art.
-//   make_icons [--tint AARRGGBB] <bug.png> <output folder>
+// make_icons: draws the game's desktop icon in every hicolor size and as an SVG.
+//   make_icons [--tint AARRGGBB] <output folder>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +12,9 @@ namespace {
 
 int Usage() {
     std::fputs(
-        "Usage: make_icons [--tint AARRGGBB] <bug.png> <output folder>\n"
-        "Writes <output folder>/<N>x<N>/apps/zemabugs.png for N = 16, 32, 48, 64, 128, 256.\n",
+        "Usage: make_icons [--tint AARRGGBB] <output folder>\n"
+        "Writes <output folder>/<N>x<N>/apps/zemabugs.png for N = 16, 24, 32, 48, 64, 128,\n"
+        "256 and <output folder>/scalable/apps/zemabugs.svg.\n",
         stderr);
     return 2;
 }
@@ -55,11 +56,11 @@ int main(int argc, char** argv) {
         }
         next += 2;
     }
-    if (argc - next != 2) {
+    if (argc - next != 1) {
         return Usage();
     }
     std::string error;
-    if (!MakeIconSet(argv[next], argv[next + 1], style, error)) {
+    if (!MakeIconSet(argv[next], style, error)) {
         std::fprintf(stderr, "make_icons: %s\n", error.c_str());
         return 1;
     }

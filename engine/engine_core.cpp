@@ -208,6 +208,7 @@ bool EngineCore::RunFrame() {
     if (settings_.renderFunc != nullptr) {
         settings_.renderFunc();
     }
+    input_.EndFrame();
     return !stop;
 }
 

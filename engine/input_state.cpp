@@ -15,6 +15,7 @@ void InputState::Apply(const hgeInputEvent& event) {
             if (ValidKey(event.key)) {
                 held_[static_cast<std::size_t>(event.key)] = true;
                 pressedThisFrame_[static_cast<std::size_t>(event.key)] = true;
+                wentDown_[static_cast<std::size_t>(event.key)] = true;
                 pressedKey_ = event.key;
             }
             break;
@@ -63,7 +64,7 @@ bool InputState::VisibleKeyState(int key) const {
 }
 
 bool InputState::Pressed(int key) const {
-    return ValidKey(key) && pressedThisFrame_[static_cast<std::size_t>(key)];
+    return ValidKey(key) && wentDown_[static_cast<std::size_t>(key)];
 }
 
 int InputState::VisibleKey() const {

@@ -15,6 +15,9 @@ class InputState {
 
     // Starts a new frame: forgets which keys were pressed during the last one.
     void BeginFrame();
+    // Ends a frame: forgets the key edges it has read. A key that goes down between two frames
+    // (an event applied directly) is an edge of the next frame.
+    void EndFrame() { wentDown_.fill(false); }
     void Apply(const hgeInputEvent& event);
     // Lets go of every key and button (the window lost the keyboard).
     void ReleaseAll() { held_.fill(false); }
@@ -24,7 +27,7 @@ class InputState {
     bool KeyState(int key) const;
     // KeyState, but the mouse buttons read as not held while they are hidden.
     bool VisibleKeyState(int key) const;
-    // Pressed at some moment of this frame.
+    // Went down during this frame (or since the last frame ended).
     bool Pressed(int key) const;
     // The last key or button pressed during this frame, 0 if none.
     int Key() const { return pressedKey_; }
@@ -45,6 +48,7 @@ class InputState {
 
     std::array<bool, kKeyCount> held_{};
     std::array<bool, kKeyCount> pressedThisFrame_{};
+    std::array<bool, kKeyCount> wentDown_{};
     int pressedKey_ = 0;
     int wheel_ = 0;
     bool buttonsHidden_ = false;

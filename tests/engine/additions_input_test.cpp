@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/input_script.h"
 #include "engine/input_state.h"
@@ -126,13 +127,16 @@ TEST(InputState, KeyEdgesCountOnlyOnTheFrameTheKeyWentDown) {
     input.BeginFrame();
     input.Apply(Key(T::KeyDown, HGE_KEY_F1));
     EXPECT_TRUE(input.Pressed(HGE_KEY_F1));
+    input.EndFrame();
     input.BeginFrame();  // still held
     EXPECT_FALSE(input.Pressed(HGE_KEY_F1));
     EXPECT_TRUE(input.KeyState(HGE_KEY_F1));
     // A tap within one frame is still an edge.
     input.Apply(Key(T::KeyUp, HGE_KEY_F1));
-    input.BeginFrame();
+    input.EndFrame();
+    // A key that goes down between frames is an edge of the next one.
     input.Apply(Key(T::KeyDown, HGE_KEY_TAB));
+    input.BeginFrame();
     input.Apply(Key(T::KeyUp, HGE_KEY_TAB));
     EXPECT_TRUE(input.Pressed(HGE_KEY_TAB));
     EXPECT_FALSE(input.Pressed(-1));
@@ -176,6 +180,11 @@ TEST_F(HeadlessEngineTest, ScriptedClipboardAndWheelReachTheFrameTheyAreScripted
                                    options.script, error))
         << error;
     Initiate(options);
+    std::vector<bool> f1Edges;
+    onFrame = [&] {
+        f1Edges.push_back(hge->Input_KeyDown(HGE_KEY_F1));
+        return false;
+    };
     std::string text = "stale";
     EXPECT_FALSE(hge->System_GetClipboard(text));
     EXPECT_TRUE(text.empty());
@@ -188,8 +197,11 @@ TEST_F(HeadlessEngineTest, ScriptedClipboardAndWheelReachTheFrameTheyAreScripted
     EXPECT_EQ(hge->Input_GetMouseWheel(), 0);
     ASSERT_TRUE(hge->System_StepFrame());
     EXPECT_EQ(hge->Input_GetMouseWheel(), -2);
-    EXPECT_TRUE(hge->Input_KeyDown(HGE_KEY_F1));
     EXPECT_EQ(hge->Input_GetKey(), HGE_KEY_F1);
+
+    EXPECT_EQ(f1Edges, (std::vector<bool>{false, false, true}));
+    EXPECT_FALSE(hge->Input_KeyDown(HGE_KEY_F1));  // the frame that saw it has ended
+    onFrame = nullptr;
 
     // The game can put text there too, and read it back.
     EXPECT_TRUE(hge->System_SetClipboard("ZB1 code"));

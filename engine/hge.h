@@ -164,8 +164,10 @@ class HGE {
     // True when a program of that name is installed (found on PATH, or an executable path);
     // nothing is started, headless or not.
     bool System_FindProgram(const char* program);
-    // Saves the last drawn frame as an opaque PNG.
+    // Saves the last drawn frame as an opaque PNG; on failure System_GetErrorMessage says why.
     bool System_Snapshot(const char* filename);
+    // As System_Snapshot, but fails rather than replace anything already at `filename`.
+    bool System_SnapshotNew(const char* filename);
     // Frames run since System_Initiate.
     long long System_GetFrameCount() const;
     bool System_IsHeadless() const;

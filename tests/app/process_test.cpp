@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <ostream>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,6 +116,52 @@ TEST(GameProcess, F12SavesAScreenshotAndChangesNothingInTheGame) {
     EXPECT_EQ(noticeText, "\"Screenshot saved to " + shots[0].string() + "\"");
 }
 
+// Pictures taken within one second keep apart: each gets a name of its own, none replaces
+// another or a picture already there, and each log line names the file written. Pictures
+// already stand under the plain names of the next two minutes, so every new one must be
+// numbered however slowly the run goes.
+TEST(GameProcess, F12SeveralTimesInASecondKeepsEveryPicture) {
+    TempFolder folder;
+    const fs::path pictures = folder / "pictures";
+    fs::create_directories(pictures);
+    std::set<std::string> placed;
+    const std::time_t start = std::time(nullptr);
+    for (std::time_t t = start; t < start + 120; ++t) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        char name[64];
+        std::strftime(name, sizeof name, "zemabugs-%Y%m%d-%H%M%S.png", &local);
+        std::ofstream(pictures / name) << "old";
+        placed.insert(name);
+    }
+    std::ofstream(folder / "f12.txt") << "1 key F12 down\n2 key F12 up\n3 key F12 down\n"
+                                         "4 key F12 up\n5 key F12 down\n6 key F12 up\n";
+    const std::string environment = "XDG_PICTURES_DIR='" + pictures.string() + "'";
+    const RunResult run =
+        RunGameProcess(ZEMABUGS_BINARY, folder.Path(),
+                       "--headless --seed 7 --frames 8 --input f12.txt", environment);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(pictures)) {
+        const std::string name = entry.path().filename().string();
+        if (placed.contains(name)) {
+            EXPECT_EQ(ReadAll(entry.path()), "old") << name;
+        } else {
+            made.push_back(name);
+        }
+    }
+    ASSERT_EQ(made.size(), 3u);
+    const std::string log = ReadAll(folder / "state" / "zemabugs" / "zemabugs.log");
+    for (const std::string& name : made) {
+        EXPECT_TRUE(name.starts_with("zemabugs-")) << name;
+        EXPECT_TRUE(name.ends_with("-2.png") || name.ends_with("-3.png") ||
+                    name.ends_with("-4.png"))
+            << name;
+        EXPECT_NE(log.find("Screenshot saved to " + (pictures / name).string()), std::string::npos)
+            << log;
+    }
+}
+
 TEST(GameProcess, HeadlessRunWritesItsLastFrameAsA960By960Png) {
     TempFolder folder;
     const RunResult run =
@@ -141,8 +190,8 @@ void PrintTo(const NoGraphicsCase& c, std::ostream* os) {
 
 class GameWithoutGraphics : public ::testing::TestWithParam<NoGraphicsCase> {};
 
-// Without readable images the game says so once and ends normally, with nothing saved.
-TEST_P(GameWithoutGraphics, SaysItCannotLoadGraphicsAndExitsWithZero) {
+// Without readable images the game says so once and exits with 1, with nothing saved.
+TEST_P(GameWithoutGraphics, SaysItCannotLoadGraphicsAndExitsWithOne) {
     TempFolder folder;
     fs::path binary = ZEMABUGS_BINARY;
     if (GetParam().copyBinary) {
@@ -156,7 +205,7 @@ TEST_P(GameWithoutGraphics, SaysItCannotLoadGraphicsAndExitsWithZero) {
     const RunResult run = RunGameProcess(
         binary, folder.Path(), "--headless --frames 10 --screenshot shot.png --dump state.json",
         GetParam().environment);
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     const std::vector<std::string> lines = Lines(run.err);
     int errorLines = 0;
     for (const std::string& line : lines) {

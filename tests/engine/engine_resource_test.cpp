@@ -75,3 +75,39 @@ TEST_F(HeadlessEngineTest, ResourceLoadFailsCleanlyForMissingOrOddNames) {
     hge->Resource_Free(nullptr);
     hge->Resource_Free(&foreign);
 }
+
+// A file on disk standing in for a pack entry follows the pack's rules: no climbing out of the
+// folder with "..", and nothing above the pack's entry cap, whatever size the file claims.
+TEST_F(HeadlessEngineTest, LooseFilesFollowThePackRules) {
+    WriteText(scratch / "inside" / "a.txt", "inside");
+    WriteText(scratch / "outside.txt", "outside");
+    WriteText(scratch / "inside" / "big.bin", "x");
+    fs::resize_file(scratch / "inside" / "big.bin", 64ull * 1024 * 1024 + 1);
+    WriteText(scratch / "inside" / "cap.bin", "x");
+    fs::resize_file(scratch / "inside" / "cap.bin", 64ull * 1024 * 1024);
+    Initiate();
+    WorkingDirectory inside(scratch / "inside");
+    struct Case {
+        std::string name;
+        std::uint32_t size;  // 0: refused
+    };
+    const Case cases[] = {
+        {"a.txt", 6},
+        {".\\a.txt", 6},
+        {"..\\outside.txt", 0},
+        {"../outside.txt", 0},
+        {"sub\\..\\a.txt", 0},
+        {(scratch / "inside" / ".." / "outside.txt").string(), 0},
+        {"big.bin", 0},
+        {"cap.bin", 64u * 1024 * 1024},
+        // A special file, which may claim no size and never end, is no resource.
+        {"/dev/zero", 0},
+    };
+    for (const Case& c : cases) {
+        std::uint32_t size = 99;
+        void* data = hge->Resource_Load(c.name.c_str(), &size);
+        EXPECT_EQ(data != nullptr, c.size != 0) << c.name;
+        EXPECT_EQ(size, c.size) << c.name;
+        hge->Resource_Free(data);
+    }
+}

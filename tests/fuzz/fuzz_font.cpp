@@ -1,7 +1,9 @@
 // Fuzz target: the bitmap font reader. The input is a font description and, from its first PNG
 // signature on, the image that the description's Bitmap line names ("font.png"). Both are
 // served as files through the engine's resource loader, read into an hgeFont on a headless
-// engine, then measured and printed with every alignment.
+// engine, then measured and printed with every alignment, every glyph drawn at the corner
+// and half off the screen, all rasterised by the headless painter: a glyph box that made a huge
+// quad would run into the fuzzer's memory limit.
 #include <unistd.h>
 
 #include <cstddef>
@@ -71,6 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     font.Printf(10.0f, 900.0f, TEXT_RIGHT, "Bugs %d %s %0.2f", 101, "zbugbug", 0.5);
+    char every[256];
+    for (int i = 1; i < 256; ++i) {
+        every[i - 1] = static_cast<char>(i == '\n' ? ' ' : i);
+    }
+    every[255] = '\0';
+    font.Render(0.0f, 0.0f, TEXT_LEFT, every);
+    font.Render(-100.0f, 480.0f, TEXT_CENTRE, every);
     engine->Gfx_EndScene();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/game_options.h"
 #include "app/startup.h"
@@ -23,6 +24,8 @@
 #include "bench/bench_game.h"
 #include "bench/true_floor.h"
 #include "engine/render_floor.h"
+#include "stable/race_tracker.h"
+#include "ui/overlay_switcher.h"
 
 namespace {
 
@@ -64,6 +67,77 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = benchmark::Counter(
         static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
 }
+
+// Holds the key for one frame of the game.
+void Tap(BenchGame& game, int key) {
+    hgeInputEvent down;
+    down.type = hgeInputEvent::Type::KeyDown;
+    down.key = key;
+    engine->Input_ApplyEvent(down);
+    game.Step();
+    hgeInputEvent up = down;
+    up.type = hgeInputEvent::Type::KeyUp;
+    engine->Input_ApplyEvent(up);
+}
+
+// The game with a race just over at `bugs` bugs: the banner shows. False when no race ended.
+bool FinishARace(BenchGame& game) {
+    game.Step();
+    const std::uint64_t endings = Races().Endings();
+    Tap(game, 'R');
+    for (int frame = 0; frame < 3000 && Races().Endings() == endings; ++frame) {
+        game.Step();
+    }
+    return Races().Endings() != endings && Races().Last() && !Races().Last()->stopped;
+}
+
+// The additions' drawing alone with everything of theirs on screen at once: the race banner,
+// a notice and the key card, over 300 bugs. This is what the overlays add to a frame.
+void BM_AdditionsDraw(benchmark::State& state) {
+    BenchGame game(static_cast<int>(state.range(0)), false);
+    if (!game.Running() || !FinishARace(game)) {
+        state.SkipWithError("the game did not start or the race did not end");
+        return;
+    }
+    Tap(game, HGE_KEY_F1);
+    ShowNotice("Screenshot saved to /home/player/zemabugs-20261214-120000.png");
+    if (Overlays().Open() == nullptr) {
+        state.SkipWithError("the key card did not open");
+        return;
+    }
+    AllocationCounter allocations;
+    allocations.Start();
+    for (auto _ : state) {
+        engine->Gfx_BeginScene(0);
+        AdditionsRender();
+        engine->Gfx_EndScene();
+    }
+    allocations.Stop();
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AdditionsDraw)->ArgName("bugs")->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// Whole frames at 300 bugs with the key card open and a notice showing, to set against the
+// plain game frame of the same size.
+void BM_GameFrameWithKeyCard(benchmark::State& state) {
+    BenchGame game(static_cast<int>(state.range(0)), false);
+    if (!game.Running()) {
+        state.SkipWithError(game.Error().c_str());
+        return;
+    }
+    Tap(game, HGE_KEY_F1);
+    AllocationCounter allocations;
+    allocations.Start();
+    for (auto _ : state) {
+        ShowNotice("Saved 300 bugs");
+        game.Step();
+    }
+    allocations.Stop();
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GameFrameWithKeyCard)->ArgName("bugs")->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // Puts the recorded frame into the floor, each game texture matched to the same picture file
 // by its size (the game's pictures all differ in size).

@@ -31,6 +31,8 @@ class WindowBackend : public EngineBackend {
     void Present() override;
     void SetTitle(const std::string& title) override;
     void SetCursorHidden(bool hidden) override;
+    bool GetClipboard(std::string& text) override;
+    bool SetClipboard(const std::string& text) override;
     // The SDL window, null until Open succeeded; for the window tests.
     SDL_Window* NativeWindow() const { return window_.get(); }
 

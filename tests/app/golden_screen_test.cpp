@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_globals.h"
@@ -56,7 +57,10 @@ class GoldenScreen : public GameTest, public ::testing::WithParamInterface<Golde
   public:
     using GameTest::Bodies;
     using GameTest::Breed;
+    using GameTest::Hold;
     using GameTest::MouseTo;
+    using GameTest::Release;
+    using GameTest::SetGene;
     using GameTest::Start;
     using GameTest::StartPlay;
     using GameTest::Step;
@@ -138,10 +142,50 @@ void HoveredChild(GoldenScreen& test) {
     ASSERT_TRUE(bugWorld.hoverObject == child);
 }
 
+// A race of three just over: the banner names the winner with its time and the next two.
+void RaceBanner(GoldenScreen& test) {
+    test.Start(1);
+    test.StartPlay(3);
+    test.Step();
+    const int powers[] = {2, 4, 3};
+    for (int i = 0; i < 3; ++i) {
+        DROM_OBJECT* body = test.Bodies()[static_cast<std::size_t>(i)];
+        for (const auto& [gene, value] : {std::pair<const char*, int>{"mass", 0},
+                                          {"stamina", 31},
+                                          {"regeneration", 15},
+                                          {"speed", 15},
+                                          {"life", 31}}) {
+            GoldenScreen::SetGene(body, gene, value);
+        }
+        GoldenScreen::SetGene(body, "power", powers[i]);
+    }
+    test.Hold('R');
+    test.Step();
+    test.Release('R');
+    for (int frame = 0; frame < 1000 && bugWorld.raceState != 0; ++frame) {
+        test.Step();
+    }
+    test.MouseTo(900.0f, 700.0f);
+    test.Step(2);
+}
+
+// F1 over a population: the key card.
+void KeyCardOverlay(GoldenScreen& test) {
+    test.Start(1);
+    test.StartPlay(5);
+    test.Step();
+    test.Hold(HGE_KEY_F1);
+    test.Step();
+    test.Release(HGE_KEY_F1);
+    test.Step();
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreen,
                          ::testing::Values(GoldenCase{"intro", Intro},
                                            GoldenCase{"help_overlay", HelpOverlay},
-                                           GoldenCase{"hovered_child", HoveredChild}),
+                                           GoldenCase{"hovered_child", HoveredChild},
+                                           GoldenCase{"race_banner", RaceBanner},
+                                           GoldenCase{"key_card", KeyCardOverlay}),
                          [](const auto& entry) { return std::string(entry.param.name); });

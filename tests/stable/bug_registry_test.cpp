@@ -1,0 +1,84 @@
+// The stable's book of bugs against a real world: ids by birth, lookups both ways, deaths,
+// bodies that reuse a dead bug's memory, and bugs adopted with the id they had before.
+#include "stable/bug_registry.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/world/world_fixture.h"
+
+class BugRegistryTest : public WorldFixture {
+  protected:
+    DROM_OBJECT* BodyOf(ZBUGDATA* record) { return scene_.Lookup(record->body); }
+    void Sync() { registry_.Sync(world_, scene_, 7); }
+    BugRegistry registry_;
+};
+
+TEST_F(BugRegistryTest, BugsGetIdsOldestFirstAndAreFoundBothWays) {
+    ZBUGDATA* first = world_.AddBug(100.0f, 100.0f);
+    ZBUGDATA* second = world_.AddBug(200.0f, 100.0f);
+    Sync();
+    EXPECT_EQ(registry_.IdOf(first), 1u);
+    EXPECT_EQ(registry_.IdOf(BodyOf(second)), 2u);
+    EXPECT_EQ(registry_.BodyOf(1, scene_), BodyOf(first));
+    EXPECT_EQ(registry_.Find(2)->bornFrame, 7);
+    EXPECT_EQ(registry_.Living(), (std::vector<std::uint32_t>{1, 2}));
+    // The mouse probe is no bug.
+    EXPECT_EQ(registry_.All().size(), 2u);
+    // Syncing again changes nothing.
+    Sync();
+    EXPECT_EQ(registry_.NextId(), 3u);
+    EXPECT_EQ(registry_.IdOf(static_cast<const DROM_OBJECT*>(nullptr)), 0u);
+    EXPECT_EQ(registry_.Find(0), nullptr);
+    EXPECT_EQ(registry_.Find(3), nullptr);
+}
+
+// A newborn may be built where a dead bug's record and body were: it is still a new bug.
+TEST_F(BugRegistryTest, ANewBugInADeadBugsMemoryGetsANewIdAndTheDeadKeepTheirs) {
+    ZBUGDATA* first = world_.AddBug(100.0f, 100.0f);
+    Sync();
+    const std::string firstName = registry_.Find(1)->name;
+    scene_.RemoveObject(BodyOf(first));
+    world_.Remove(first);
+    ZBUGDATA* next = world_.AddBug(100.0f, 100.0f);
+    Sync();
+    EXPECT_EQ(registry_.IdOf(next), 2u);
+    EXPECT_FALSE(registry_.Find(1)->alive);
+    EXPECT_EQ(registry_.Find(1)->name, firstName);
+    EXPECT_EQ(registry_.BodyOf(1, scene_), nullptr);
+    EXPECT_EQ(registry_.Living(), (std::vector<std::uint32_t>{2}));
+}
+
+TEST_F(BugRegistryTest, AdoptedBugsKeepTheirIdsAndLaterOnesCountOnFromAbove) {
+    ZBUGDATA* loaded = world_.AddBug(100.0f, 100.0f);
+    ZBUGDATA* twin = world_.AddBug(200.0f, 100.0f);
+    ASSERT_TRUE(registry_.Adopt(BodyOf(loaded), *loaded, 40, "Tavo"));
+    // Another living bug cannot take the same id; a name in use gets a number.
+    EXPECT_FALSE(registry_.Adopt(BodyOf(twin), *twin, 40, "Tavo"));
+    ASSERT_TRUE(registry_.Adopt(BodyOf(twin), *twin, 12, "Tavo"));
+    EXPECT_EQ(registry_.Find(12)->name, "Tavo-2");
+    // Bad ids and missing bodies are refused.
+    EXPECT_FALSE(registry_.Adopt(nullptr, *twin, 50, "Mirek"));
+    EXPECT_FALSE(registry_.Adopt(BodyOf(twin), *twin, 0, "Mirek"));
+    EXPECT_FALSE(registry_.Adopt(BodyOf(twin), *twin, 51, ""));
+
+    ZBUGDATA* bred = world_.AddBug(300.0f, 100.0f);
+    Sync();
+    EXPECT_EQ(registry_.IdOf(loaded), 40u);
+    EXPECT_EQ(registry_.IdOf(bred), 41u);
+    EXPECT_EQ(registry_.Find(1), nullptr);
+    EXPECT_EQ(registry_.Living(), (std::vector<std::uint32_t>{12, 40, 41}));
+}
+
+TEST_F(BugRegistryTest, ANameIsFreedWhenItsBugDies) {
+    ZBUGDATA* a = world_.AddBug(100.0f, 100.0f);
+    ZBUGDATA* b = world_.AddBug(200.0f, 100.0f);
+    ASSERT_TRUE(registry_.Adopt(BodyOf(a), *a, 1, "Tavo"));
+    ASSERT_TRUE(registry_.Adopt(BodyOf(b), *b, 2, "Tavo"));
+    EXPECT_EQ(registry_.Find(2)->name, "Tavo-2");
+    scene_.RemoveObject(BodyOf(a));
+    world_.Remove(a);
+    Sync();
+    ZBUGDATA* c = world_.AddBug(300.0f, 100.0f);
+    ASSERT_TRUE(registry_.Adopt(BodyOf(c), *c, 3, "Tavo"));
+    EXPECT_EQ(registry_.Find(3)->name, "Tavo");
+}

@@ -1,0 +1,54 @@
+// Notices: three seconds, the last half fading, the newest replacing the one showing, and
+// texts that cannot spill out of their panel.
+#include "ui/notice_board.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(NoticeBoard, ANoticeShowsThreeSecondsAndFadesOverTheLastHalf) {
+    NoticeBoard board;
+    EXPECT_EQ(board.Text(), nullptr);
+    board.Show("Saved 12 bugs");
+    const struct {
+        int ticks;
+        bool shown;
+        float fade;
+    } moments[] = {
+        // 150 frames in all; the last 25 fade.
+        {0, true, 1.0f},           {125, true, 1.0f},        {1, true, 24.0f / 25.0f},
+        {11, true, 13.0f / 25.0f}, {12, true, 1.0f / 25.0f}, {1, false, 0.0f},
+        {10, false, 0.0f},
+    };
+    for (const auto& m : moments) {
+        for (int i = 0; i < m.ticks; ++i) {
+            board.Tick();
+        }
+        EXPECT_EQ(board.Text() != nullptr, m.shown) << m.ticks;
+        EXPECT_FLOAT_EQ(board.Fade(), m.fade) << m.ticks;
+    }
+}
+
+TEST(NoticeBoard, TheNewestNoticeWinsAndStartsItsOwnThreeSeconds) {
+    NoticeBoard board;
+    board.Show("first");
+    for (int i = 0; i < 140; ++i) {
+        board.Tick();
+    }
+    board.Show("second");
+    EXPECT_STREQ(board.Text(), "second");
+    EXPECT_FLOAT_EQ(board.Fade(), 1.0f);
+    board.Show("");
+    EXPECT_EQ(board.Text(), nullptr);
+    board.Show(nullptr);
+    EXPECT_EQ(board.Text(), nullptr);
+}
+
+TEST(NoticeBoard, LongTextsAreCutAndLineBreaksFlattened) {
+    NoticeBoard board;
+    const std::string path = "Screenshot saved to /home/" + std::string(400, 'x') + ".png";
+    board.Show(path.c_str());
+    EXPECT_EQ(std::string(board.Text()), path.substr(0, NoticeBoard::kMaxLength));
+    board.Show("two\nlines\r");
+    EXPECT_STREQ(board.Text(), "two lines ");
+}

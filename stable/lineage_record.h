@@ -6,7 +6,7 @@
 #include <string>
 
 // A bug's permanent id; 0 stands for "no bug".
-using LineageId = std::uint64_t;
+using LineageId = std::uint32_t;
 
 // Plain data, copied freely and written to and read from the population file as it is.
 struct LineageRecord {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "stable/bit_origin.h"
 #include "stable/lineage_book.h"
 
 namespace {
@@ -178,6 +179,29 @@ TEST(LineageBookTest, IdZeroIsNeverABug) {
     book.Add(Hatched(0));
     EXPECT_EQ(book.Count(), 0u);
     EXPECT_EQ(book.Find(0), nullptr);
+}
+
+TEST(BitOriginTest, TopCutBitsComeFromTheBugDroppedOnto) {
+    struct Case {
+        int cut;
+        int bit;
+        BitOrigin origin;
+    };
+    // 33 bits: the top `cut` of them, 33 - cut and up, come from parent A.
+    const Case cases[] = {
+        {0, 32, BitOrigin::kParentB},  {0, 0, BitOrigin::kParentB},  {33, 0, BitOrigin::kParentA},
+        {33, 32, BitOrigin::kParentA}, {5, 28, BitOrigin::kParentA}, {5, 27, BitOrigin::kParentB},
+        {1, 32, BitOrigin::kParentA},  {1, 31, BitOrigin::kParentB},
+    };
+    for (const Case& c : cases) {
+        LineageRecord record = Bred(9, 1, 2, 2);
+        record.genomeBitCount = 33;
+        record.cut = c.cut;
+        EXPECT_EQ(OriginOfBit(record, c.bit), c.origin) << c.cut << " " << c.bit;
+    }
+    LineageRecord hatched = Hatched(3);
+    hatched.genomeBitCount = 33;
+    EXPECT_EQ(OriginOfBit(hatched, 32), BitOrigin::kDrawn);
 }
 
 }  // namespace

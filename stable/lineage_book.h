@@ -27,6 +27,24 @@ class LineageBook {
     // The bug died: its record stays only while a living bug needs it. Unknown ids are
     // ignored.
     void MarkDead(LineageId id);
+    // Marks dead every living record whose bug stillLiving(id) denies; returns how many
+    // records stay alive.
+    template <typename StillLiving>
+    std::size_t MarkDeadUnless(StillLiving&& stillLiving) {
+        std::size_t alive = 0;
+        for (auto& [id, entry] : entries_) {
+            if (!entry.record.alive) {
+                continue;
+            }
+            if (stillLiving(id)) {
+                ++alive;
+            } else {
+                entry.record.alive = false;
+                deathsSincePrune_ = true;
+            }
+        }
+        return alive;
+    }
     // Drops every dead record that is no living bug's parent, grandparent or
     // great-grandparent. Cheap when nothing died since the last call.
     void Prune();

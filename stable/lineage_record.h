@@ -30,6 +30,8 @@ struct LineageRecord {
     // The genome at birth, global bit k in bit k (the mutation already applied).
     std::uint64_t genomeBits = 0;
     std::int32_t genomeBitCount = 0;
+    // The bug's colour (ARGB) from its genes, for its picture in a family tree.
+    std::uint32_t tint = 0xFFFFFFFF;
     // The bug's name, kept so that a dead ancestor can still be named.
     std::string name;
 };

@@ -11,6 +11,8 @@ struct StableRow {
     // Names are short, so the string keeps them inline and copying a row allocates nothing.
     std::string name;
     std::uint32_t tint = 0xFFFFFFFF;
+    // The genome the traits below were read from; they are read again only when it changes.
+    std::uint64_t genomeBits = 0;
     std::int32_t generation = 1;
     // Life left in frames.
     float life = 0.0f;

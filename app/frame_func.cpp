@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/link_launcher.h"
 #include "app/screenshot_key.h"
@@ -93,6 +94,7 @@ void FadeLogo(bool clickedOrPressed) {
 }  // namespace
 
 bool frameFunc() {
+    AdditionsBeforeFrame();
     const float dt = engine->Timer_GetDelta();
     float x = 0.0f;
     float y = 0.0f;
@@ -100,6 +102,7 @@ bool frameFunc() {
     const int pressedKey = engine->Input_GetKey();
 
     bugWorld.Update(dt, x, y);
+    AdditionsAfterWorldUpdate();
 
     if (Held(kKeyLabels)) {
         if (TakeCommand()) {
@@ -135,5 +138,6 @@ bool frameFunc() {
         frameClock = std::fmod(frameClock, static_cast<float>(frameRate));
         commandReadyAt = frameClock + wait;
     }
+    AdditionsAfterFrame();
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/additions.h"
 #include "app/game_globals.h"
 
 std::string ScreenshotFolder() {
@@ -27,7 +28,10 @@ void SaveScreenshotFromKey() {
     const std::string path = ScreenshotFolder() + "/" + ScreenshotFileName(localTime);
     if (engine->System_Snapshot(path.c_str())) {
         engine->System_Log("Screenshot saved to %s", path.c_str());
+        const std::string notice = "Screenshot saved to " + path;
+        ShowNotice(notice.c_str());
     } else {
         engine->System_Log("Could not save the screenshot %s", path.c_str());
+        ShowNotice("Could not save the screenshot");
     }
 }

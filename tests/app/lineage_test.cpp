@@ -19,9 +19,10 @@ namespace {
 
 class LineageTest : public GameTest {
   protected:
-    // A started game with five bugs set out on a grid, away from the panels' edges.
-    void StartGrid() {
-        Start();
+    // A started game with five bugs set out on a grid, away from the panels' edges. Key
+    // presses and clicks (edges) come from the script, at frames after the set-up.
+    void StartGrid(const std::string& script = {}) {
+        Start(1, script);
         StartPlay(5);
         Step();
         bugs_ = Bodies();
@@ -46,20 +47,12 @@ class LineageTest : public GameTest {
         }
     }
 
-    void Tap(int key) {
-        Hold(key);
-        Step();
-        Release(key);
-        Step();
-    }
-
-    void Click(float x, float y, int button = HGE_KEY_LBUTTON) {
-        MouseTo(x, y);
-        Step();
-        Hold(button);
-        Step();
-        Release(button);
-        Step();
+    // Runs frames until the engine has counted `frame` of them.
+    void StepTo(long long frame) {
+        ASSERT_LE(engine->System_GetFrameCount(), frame) << "the set-up ran past the script";
+        while (engine->System_GetFrameCount() < frame) {
+            Step();
+        }
     }
 
     std::vector<DROM_OBJECT*> bugs_;
@@ -118,7 +111,12 @@ TEST_F(LineageTest, ChildRecordExplainsItsGenomeBitByBit) {
 }
 
 TEST_F(LineageTest, GrandchildTreeShowsItsTwoDeadGrandparents) {
-    StartGrid();
+    // I opens the inspector; then clicks on the first parent's place in the tree and on a dead
+    // grandparent's.
+    StartGrid(
+        "60 key I down\n61 key I up\n"
+        "70 mouse 60 266\n72 button left down\n73 button left up\n"
+        "80 mouse 190 338\n82 button left down\n83 button left up\n");
     DROM_OBJECT* child = Breed(bugs_[0], bugs_[1]);
     ASSERT_NE(child, nullptr);
     const std::uint32_t grandA = IdOf(bugs_[1]);
@@ -135,8 +133,7 @@ TEST_F(LineageTest, GrandchildTreeShowsItsTwoDeadGrandparents) {
     ASSERT_EQ(Stable().BodyOf(grandB, *mainScene), nullptr);
 
     MouseTo(grandchild->x, grandchild->y);
-    Step();
-    Tap('I');
+    StepTo(62);
     const std::string tree = "\"inspector\":{\"id\":" + std::to_string(IdOf(grandchild)) +
                              ",\"tree\":[" + std::to_string(other) + "," + std::to_string(childId) +
                              ",null,null," + std::to_string(grandA) + "," + std::to_string(grandB) +
@@ -149,79 +146,94 @@ TEST_F(LineageTest, GrandchildTreeShowsItsTwoDeadGrandparents) {
     EXPECT_EQ(TextsWhere(texts, "gen 2").size(), 1u);
     ASSERT_NE(Lineage().Find(grandA), nullptr);
     EXPECT_NE(FindText(texts, Lineage().Find(grandA)->name), nullptr);
+
+    // With the pointer on the panel the grandchild stays shown; a click on its living parent
+    // selects that parent, a click on a dead grandparent selects nothing.
+    StepTo(75);
+    EXPECT_NE(StateDumpJson().find("\"selected\":" + std::to_string(other)), std::string::npos);
+    EXPECT_NE(StateDumpJson().find(tree), std::string::npos);
+    StepTo(85);
+    EXPECT_NE(StateDumpJson().find("\"selected\":" + std::to_string(other)), std::string::npos);
 }
 
 TEST_F(LineageTest, ClicksOnAnOpenPanelNeverReachTheField) {
-    StartGrid();
+    // Under the stable (Tab) and then under the inspector (I): a right click, then a left drag
+    // onto the neighbour; last, the same right click with every panel closed.
+    StartGrid(
+        "40 key TAB down\n41 key TAB up\n"
+        "44 mouse 700 500\n46 button right down\n48 button right up\n"
+        "50 button left down\n52 mouse 740 500\n54 button left up\n"
+        "60 key TAB down\n61 key TAB up\n"
+        "64 key I down\n65 key I up\n"
+        "68 mouse 200 200\n70 button right down\n72 button right up\n"
+        "74 button left down\n76 mouse 240 200\n78 button left up\n"
+        "84 key I down\n85 key I up\n"
+        "88 mouse 200 200\n90 button right down\n92 button right up\n");
     struct Case {
-        int key;
-        // A bug moved under the panel, and a second one beside it.
+        long long before, after;
         float x, y;
     };
-    const Case cases[] = {{HGE_KEY_TAB, 700, 500}, {'I', 200, 200}};
+    const Case cases[] = {{38, 58, 700, 500}, {62, 82, 200, 200}};
+    DROM_OBJECT* under = Bodies().front();
+    DROM_OBJECT* beside = Bodies().back();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        DROM_OBJECT* under = Bodies().front();
-        DROM_OBJECT* beside = Bodies().back();
-        under->SetX(c.x);
-        under->SetY(c.y);
-        beside->SetX(c.x + 40);
-        beside->SetY(c.y);
-        Tap(c.key);
+        SCOPED_TRACE(c.x);
+        StepTo(c.before);
+        const float x = c.x;
+        const float y = c.y;
+        under->SetX(x);
+        under->SetY(y);
+        beside->SetX(x + 40);
+        beside->SetY(y);
         const std::size_t count = Bodies().size();
-
-        // Right button: nothing deleted.
-        Click(c.x, c.y, HGE_KEY_RBUTTON);
+        StepTo(c.after);
+        // Nothing deleted, nothing picked up or carried, nothing bred onto the neighbour.
         EXPECT_EQ(Bodies().size(), count);
-        // Left button: not picked up, not carried, not bred onto its neighbour.
-        MouseTo(c.x, c.y);
-        Step();
-        Hold(HGE_KEY_LBUTTON);
-        Step();
-        MouseTo(c.x + 40, c.y);
-        Step();
         EXPECT_FALSE(bugWorld.dragObject);
-        EXPECT_FLOAT_EQ(under->x, c.x);
-        Release(HGE_KEY_LBUTTON);
-        Step(3);
-        EXPECT_EQ(Bodies().size(), count);
-        Tap(c.key);  // closes it again
+        EXPECT_FLOAT_EQ(under->x, x);
+        EXPECT_FLOAT_EQ(under->y, y);
     }
     // With the panels closed the same right click deletes.
-    DROM_OBJECT* under = Bodies().front();
     const std::size_t count = Bodies().size();
-    Click(under->x, under->y, HGE_KEY_RBUTTON);
+    StepTo(95);
     EXPECT_EQ(Bodies().size(), count - 1);
 }
 
 TEST_F(LineageTest, SelectedBugIsRingedUntilEscapeOrDeath) {
-    StartGrid();
-    Tap(HGE_KEY_TAB);
+    // Tab, a click on the list's first row, Tab again; Escape; a click on the bug itself.
+    StartGrid(
+        "40 key TAB down\n41 key TAB up\n"
+        "44 mouse 700 81\n46 button left down\n47 button left up\n"
+        "50 key TAB down\n51 key TAB up\n"
+        "60 key ESCAPE down\n61 key ESCAPE up\n"
+        "70 mouse 300 700\n72 button left down\n73 button left up\n");
+    StepTo(45);
     const SceneRef hovered = bugWorld.hoverObject;
     const SceneRef dragged = bugWorld.dragObject;
-    // The first row of the list, sorted by name.
-    Click(700, 81);
-    const std::string dump = StateDumpJson();
+    std::string dump = StateDumpJson();
     const std::size_t rows = dump.find("\"rows\":[");
-    ASSERT_NE(rows, std::string::npos);
-    const std::uint32_t first = static_cast<std::uint32_t>(std::stoul(dump.substr(rows + 8)));
-    EXPECT_NE(dump.find("\"selected\":" + std::to_string(first)), std::string::npos);
+    ASSERT_NE(rows, std::string::npos) << dump;
+    const auto first = static_cast<std::uint32_t>(std::stoul(dump.substr(rows + 8)));
+    StepTo(49);
+    EXPECT_NE(StateDumpJson().find("\"selected\":" + std::to_string(first)), std::string::npos);
     EXPECT_TRUE(bugWorld.hoverObject == hovered);
     EXPECT_TRUE(bugWorld.dragObject == dragged);
 
     // The ring is drawn in the bug's tint while the panel is closed too.
-    Tap(HGE_KEY_TAB);
+    StepTo(55);
     DROM_OBJECT* body = Stable().BodyOf(first, *mainScene);
     ASSERT_NE(body, nullptr);
     const std::uint32_t tint = body->tint | 0xFF000000u;
     EXPECT_GE(LinesOf(StepRecorded(), tint).size(), 32u);
 
-    Tap(HGE_KEY_ESCAPE);
+    StepTo(63);
     EXPECT_NE(StateDumpJson().find("\"selected\":null"), std::string::npos);
     EXPECT_TRUE(LinesOf(StepRecorded(), tint).empty());
 
     // Selected again by a click on the field, then it dies: the selection goes with it.
-    Click(body->x, body->y);
+    body->SetX(300);
+    body->SetY(700);
+    StepTo(75);
     EXPECT_NE(StateDumpJson().find("\"selected\":" + std::to_string(first)), std::string::npos);
     RecordOf(body).life = 1;
     Step();

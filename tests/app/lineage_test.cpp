@@ -3,8 +3,12 @@
 // selection and its ring, and clicks under the panels kept from the playfield.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <stb/stb_image.h>
 
 #include "app/additions.h"
 #include "app/game_globals.h"
@@ -17,8 +21,51 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 class LineageTest : public GameTest {
   protected:
+    // Compares this frame with a reviewed picture in tests/data/app; ZEMA_UPDATE_REFERENCE=1
+    // rewrites the picture instead.
+    void ExpectLooksLike(const std::string& name) {
+        const fs::path actual = scratch / "frame.png";
+        ASSERT_TRUE(engine->System_Snapshot(actual.c_str()));
+        const fs::path reference = fs::path(ZEMA_SOURCE_DIR) / "tests/data/app" / (name + ".png");
+        if (const char* update = std::getenv("ZEMA_UPDATE_REFERENCE"); update && *update == '1') {
+            fs::copy_file(actual, reference, fs::copy_options::overwrite_existing);
+            return;
+        }
+        int w[2] = {0, 0};
+        int h[2] = {0, 0};
+        int channels = 0;
+        stbi_uc* got = stbi_load(actual.c_str(), &w[0], &h[0], &channels, 4);
+        stbi_uc* want = stbi_load(reference.c_str(), &w[1], &h[1], &channels, 4);
+        ASSERT_NE(got, nullptr);
+        ASSERT_NE(want, nullptr) << reference;
+        std::size_t differing = 0;
+        if (w[0] == w[1] && h[0] == h[1]) {
+            // The software renderer is deterministic; the tolerance only absorbs rounding.
+            for (std::size_t i = 0; i < static_cast<std::size_t>(w[0]) * h[0] * 4; i += 4) {
+                for (std::size_t c = 0; c < 3; ++c) {
+                    if (std::abs(int{got[i + c]} - int{want[i + c]}) > 8) {
+                        ++differing;
+                        break;
+                    }
+                }
+            }
+        } else {
+            differing = 1;
+        }
+        stbi_image_free(got);
+        stbi_image_free(want);
+        if (differing > 0) {
+            const fs::path kept = fs::temp_directory_path() / ("zema_golden_" + name + ".png");
+            fs::copy_file(actual, kept, fs::copy_options::overwrite_existing);
+            ADD_FAILURE() << differing << " pixels differ from " << reference << "; kept at "
+                          << kept;
+        }
+    }
+
     // A started game with five bugs set out on a grid, away from the panels' edges. Key
     // presses and clicks (edges) come from the script, at frames after the set-up.
     void StartGrid(const std::string& script = {}) {
@@ -238,6 +285,35 @@ TEST_F(LineageTest, SelectedBugIsRingedUntilEscapeOrDeath) {
     RecordOf(body).life = 1;
     Step();
     EXPECT_NE(StateDumpJson().find("\"selected\":null"), std::string::npos);
+}
+
+TEST_F(LineageTest, BirthCardAndTreeLookLikeTheReviewedPicture) {
+    StartGrid("60 key I down\n61 key I up\n");
+    DROM_OBJECT* child = Breed(bugs_[0], bugs_[1]);
+    ASSERT_NE(child, nullptr);
+    child->SetX(560);
+    child->SetY(450);
+    DROM_OBJECT* grandchild = Breed(child, bugs_[2]);
+    ASSERT_NE(grandchild, nullptr);
+    RecordOf(bugs_[0]).life = 1;
+    Step();
+    grandchild->SetX(660);
+    grandchild->SetY(480);
+    MouseTo(660, 480);
+    StepTo(64);
+    ExpectLooksLike("inspector_birth_card");
+}
+
+TEST_F(LineageTest, StableLooksLikeTheReviewedPicture) {
+    // Sorted by maximum speed, fastest first, with the pointer on the third row.
+    StartGrid(
+        "60 key TAB down\n61 key TAB up\n"
+        "62 mouse 752 61\n63 button left down\n64 button left up\n"
+        "66 mouse 700 113\n");
+    Breed(bugs_[0], bugs_[1]);
+    Breed(bugs_[2], bugs_[3]);
+    StepTo(68);
+    ExpectLooksLike("stable_sorted_by_speed");
 }
 
 }  // namespace

@@ -100,6 +100,9 @@ void LineageAddition::BeforeFrame() {
 }
 
 void LineageAddition::Sync() {
+    if (!mainScene || view_.registry == nullptr) {
+        return;  // not started, or already shut down
+    }
     const BugRegistry& registry = Stable();
     for (const Birth& birth : births_) {
         const DROM_OBJECT* body = mainScene->Lookup(birth.body);
@@ -195,7 +198,7 @@ void LineageAddition::Dump(JsonWriter& json) {
     IdOrNull(json, view_.selected);
 
     json.Key("stable");
-    if (Overlays().Open() == &stable_) {
+    if (Overlays().Open() == &stable_ && view_.registry != nullptr) {
         stable_.Refresh();
         json.Begin('{');
         json.Key("sortBy");

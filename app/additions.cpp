@@ -7,6 +7,7 @@
 #include "app/addition.h"
 #include "app/game_globals.h"
 #include "app/json_writer.h"
+#include "app/lineage_addition.h"
 #include "app/results_addition.h"
 #include "stable/bug_identity.h"
 #include "stable/bug_registry.h"
@@ -46,6 +47,7 @@ Hub& TheHub() {
 // own line here.
 void MakeAdditions(std::vector<std::unique_ptr<Addition>>& list) {
     list.push_back(std::make_unique<ResultsAddition>());
+    list.push_back(std::make_unique<LineageAddition>());
 }
 
 long long Frame() {

@@ -94,6 +94,7 @@ void SoakPlan::Cycle() {
     Wait(kCommandGap);
     DragToEmptyGround();
     FooterLink();
+    LineagePanels();
     DeleteOnTheLine(3 + Below(8));
     Endurance();
     FullRace();
@@ -178,6 +179,59 @@ void SoakPlan::FooterLink() {
     Wait(1);
     Mouse(480.0f, 20.0f);
     lastCommand_ = now_;
+    Wait(kCommandGap);
+}
+
+void SoakPlan::Tap(const char* key) {
+    At(now_, std::string("key ") + key + " down");
+    At(now_ + 1, std::string("key ") + key + " up");
+    now_ += 2;
+}
+
+void SoakPlan::LineagePanels() {
+    Comment("the stable: sorting, scrolling, a row selected, a right click kept from the field");
+    Mouse(480.0f, 20.0f);
+    Tap("TAB");
+    // Column headings of the list, then its third row.
+    const float speedHeading[2] = {752.0f, 61.0f};
+    const float row[2] = {700.0f, 76.0f + 16.0f * 2.0f + 5.0f};
+    for (int i = 0; i < 2; ++i) {
+        Mouse(speedHeading[0], speedHeading[1]);
+        Wait(1);
+        Button("left", true);
+        Wait(1);
+        Button("left", false);
+        Wait(1);
+    }
+    At(now_, "wheel -2");
+    Wait(2);
+    Tap("DOWN");
+    Tap("UP");
+    At(now_, "wheel 1");
+    Wait(2);
+    Mouse(row[0], row[1]);
+    Wait(2);
+    Button("left", true);
+    Wait(1);
+    Button("left", false);
+    Wait(1);
+    Button("right", true);
+    Wait(3);
+    Button("right", false);
+    Wait(10);
+    Comment("the inspector of the selected bug, then of a hovered one on the line");
+    Tap("I");
+    Mouse(LineX(n_ / 2, n_), kStartLineY);
+    Wait(20);
+    Mouse(150.0f, 230.0f);
+    Wait(1);
+    Button("left", true);
+    Wait(1);
+    Button("left", false);
+    Wait(20);
+    Tap("ESCAPE");
+    Tap("ESCAPE");
+    Mouse(480.0f, 20.0f);
     Wait(kCommandGap);
 }
 

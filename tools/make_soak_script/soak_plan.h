@@ -65,6 +65,9 @@ class SoakPlan {
     void StoneRaces();
     void DragToEmptyGround();
     void FooterLink();
+    void LineagePanels();
+    // A key pressed for one frame, outside the game's command cooldown.
+    void Tap(const char* key);
 
     Options options_;
     std::uint64_t state_;

@@ -1,0 +1,253 @@
+#include "app/lineage_addition.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "app/additions.h"
+#include "app/game_globals.h"
+#include "app/json_writer.h"
+#include "scene/drom.h"
+#include "scene/drom_object.h"
+#include "stable/bug_registry.h"
+#include "ui/overlay_switcher.h"
+#include "ui/shapes.h"
+#include "world/breeding_event.h"
+#include "world/zbug_data.h"
+
+namespace {
+
+LineageBook* activeBook = nullptr;
+
+// The ring's size around a body: the bug's collision circle, scaled, and a margin.
+constexpr float kBugRadius = 15.0f;
+constexpr float kRingMargin = 6.0f;
+constexpr float kPulse = 3.0f;
+constexpr float kHighlightMargin = 12.0f;
+constexpr std::uint32_t kHighlight = 0xFFFFFFFF;
+
+void IdOrNull(JsonWriter& json, std::uint32_t id) {
+    if (id != 0) {
+        json.Integer(id);
+    } else {
+        json.Null();
+    }
+}
+
+void IntOrNull(JsonWriter& json, std::int32_t value) {
+    if (value >= 0) {
+        json.Integer(value);
+    } else {
+        json.Null();
+    }
+}
+
+}  // namespace
+
+LineageBook& Lineage() {
+    static LineageBook fallback;
+    return activeBook != nullptr ? *activeBook : fallback;
+}
+
+LineageAddition::LineageAddition() : inspector_(view_), stable_(view_) {
+    activeBook = &book_;
+}
+
+void LineageAddition::Start() {
+    book_.Clear();
+    births_.clear();
+    aliveCount_ = 0;
+    view_ = LineageView{};
+    view_.engine = engine;
+    view_.world = &bugWorld;
+    view_.scene = mainScene.get();
+    view_.registry = &Stable();
+    view_.lineage = &book_;
+    view_.table = &table_;
+    table_ = StableTable{};
+    Overlays().Register(&inspector_);
+    Overlays().Register(&stable_);
+    bugWorld.onBred = [this](const BreedingEvent& event) { OnBred(event); };
+}
+
+void LineageAddition::Stop() {
+    bugWorld.onBred = nullptr;
+}
+
+void LineageAddition::OnBred(const BreedingEvent& event) {
+    Birth birth;
+    birth.body = event.child->body;
+    birth.parentA = Stable().IdOf(event.target);
+    birth.parentB = Stable().IdOf(event.dragged);
+    birth.cut = event.cut;
+    birth.mutatedBit = event.mutatedBit;
+    births_.push_back(birth);
+}
+
+void LineageAddition::BeforeFrame() {
+    view_.frame = engine->System_GetFrameCount();
+    if (engine->Input_KeyDown(HGE_KEY_ESCAPE)) {
+        view_.selected = 0;
+    }
+}
+
+void LineageAddition::Sync() {
+    if (!mainScene || view_.registry == nullptr) {
+        return;  // not started, or already shut down
+    }
+    const BugRegistry& registry = Stable();
+    for (const Birth& birth : births_) {
+        const DROM_OBJECT* body = mainScene->Lookup(birth.body);
+        const std::uint32_t id = registry.IdOf(body);
+        const BugIdentity* bug = registry.Find(id);
+        const auto* record =
+            body != nullptr ? static_cast<const ZBUGDATA*>(body->userData) : nullptr;
+        if (bug == nullptr || record == nullptr) {
+            continue;
+        }
+        LineageRecord lineage;
+        lineage.id = id;
+        lineage.parentA = birth.parentA;
+        lineage.parentB = birth.parentB;
+        lineage.birthFrame = bug->bornFrame;
+        lineage.cut = birth.cut;
+        lineage.mutatedBit = birth.mutatedBit;
+        lineage.hatched = false;
+        lineage.generation = record->generation;
+        lineage.genomeBits = bug->genomeBits;
+        lineage.genomeBitCount = record->genome.totalBits();
+        lineage.tint = body->tint;
+        lineage.name = bug->name;
+        if (book_.Find(id) == nullptr) {
+            ++aliveCount_;
+        }
+        book_.Add(lineage);
+    }
+    births_.clear();
+
+    // Bugs that came without a breeding: a new population's, or a pasted genome's.
+    for (const std::uint32_t id : registry.Living()) {
+        if (book_.Find(id) != nullptr) {
+            continue;
+        }
+        const BugIdentity* bug = registry.Find(id);
+        const DROM_OBJECT* body = view_.BodyOf(id);
+        const auto* record =
+            body != nullptr ? static_cast<const ZBUGDATA*>(body->userData) : nullptr;
+        if (bug == nullptr || record == nullptr) {
+            continue;
+        }
+        LineageRecord lineage;
+        lineage.id = id;
+        lineage.birthFrame = bug->bornFrame;
+        lineage.generation = record->generation;
+        lineage.genomeBits = bug->genomeBits;
+        lineage.genomeBitCount = record->genome.totalBits();
+        lineage.tint = body->tint;
+        lineage.name = bug->name;
+        book_.Add(lineage);
+        ++aliveCount_;
+    }
+
+    // Fewer living bugs than living records: some have died since the last look.
+    if (aliveCount_ != registry.Living().size()) {
+        aliveCount_ = book_.MarkDeadUnless([&registry](LineageId id) {
+            const BugIdentity* bug = registry.Find(id);
+            return bug != nullptr && bug->alive;
+        });
+        book_.Prune();
+    }
+    if (view_.BodyOf(view_.selected) == nullptr) {
+        view_.selected = 0;
+    }
+    if (view_.BodyOf(view_.highlighted) == nullptr) {
+        view_.highlighted = 0;
+    }
+}
+
+void LineageAddition::AfterWorldUpdate() {
+    Sync();
+}
+
+void LineageAddition::Render() {
+    // The selected bug's ring, in its own tint, swells and shrinks once a second.
+    if (const DROM_OBJECT* body = view_.BodyOf(view_.selected)) {
+        const float phase =
+            static_cast<float>(view_.frame % frameRate) / static_cast<float>(frameRate);
+        const float pulse = 0.5f - 0.5f * std::cos(2.0f * std::numbers::pi_v<float> * phase);
+        const float radius = kBugRadius * body->scale + kRingMargin + kPulse * pulse;
+        Shapes::Ring(*engine, body->x, body->y, radius, body->tint | 0xFF000000u);
+    }
+    if (const DROM_OBJECT* body = view_.BodyOf(view_.highlighted)) {
+        Shapes::Ring(*engine, body->x, body->y, kBugRadius * body->scale + kHighlightMargin,
+                     kHighlight);
+    }
+}
+
+void LineageAddition::Dump(JsonWriter& json) {
+    Sync();
+    json.Key("selected");
+    IdOrNull(json, view_.selected);
+
+    json.Key("stable");
+    if (Overlays().Open() == &stable_ && view_.registry != nullptr) {
+        stable_.Refresh();
+        json.Begin('{');
+        json.Key("sortBy");
+        json.String(StableColumnKey(table_.sortBy()));
+        json.Key("descending");
+        json.Bool(table_.descending());
+        json.Key("firstRow");
+        json.Integer(table_.firstRow());
+        json.Key("rows");
+        json.Begin('[');
+        for (const StableRow& row : table_.rows()) {
+            json.Integer(row.id);
+        }
+        json.End(']');
+        json.End('}');
+    } else {
+        json.Null();
+    }
+
+    json.Key("inspector");
+    if (Overlays().Open() == &inspector_) {
+        json.Begin('{');
+        json.Key("id");
+        IdOrNull(json, inspector_.Shown());
+        json.Key("tree");
+        json.Begin('[');
+        for (const LineageId id : inspector_.ShownTree()) {
+            IdOrNull(json, id);
+        }
+        json.End(']');
+        json.End('}');
+    } else {
+        json.Null();
+    }
+}
+
+void LineageAddition::DumpBug(JsonWriter& json, const DROM_OBJECT& body,
+                              const ZBUGDATA& /*record*/) {
+    const LineageRecord* lineage = book_.Find(Stable().IdOf(&body));
+    json.Key("parents");
+    if (lineage != nullptr && !lineage->hatched) {
+        json.Begin('[');
+        IdOrNull(json, lineage->parentA);
+        IdOrNull(json, lineage->parentB);
+        json.End(']');
+    } else {
+        json.Null();
+    }
+    json.Key("birthFrame");
+    if (lineage != nullptr) {
+        json.Integer(lineage->birthFrame);
+    } else {
+        json.Null();
+    }
+    json.Key("cut");
+    IntOrNull(json, lineage != nullptr && !lineage->hatched ? lineage->cut : -1);
+    json.Key("mutatedBit");
+    IntOrNull(json, lineage != nullptr && !lineage->hatched ? lineage->mutatedBit : -1);
+    json.Key("hatched");
+    json.Bool(lineage == nullptr || lineage->hatched);
+}

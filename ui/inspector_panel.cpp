@@ -1,0 +1,333 @@
+#include "ui/inspector_panel.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/hge.h"
+#include "gfx/hge_font.h"
+#include "scene/drom_object.h"
+#include "stable/bit_origin.h"
+#include "stable/bug_registry.h"
+#include "stable/lineage_record.h"
+#include "ui/lineage_view.h"
+#include "ui/panel_painter.h"
+#include "ui/panel_style.h"
+#include "ui/shapes.h"
+#include "world/zbug.h"
+#include "world/zbug_data.h"
+
+namespace {
+
+constexpr float kFramesPerSecond = 50.0f;
+constexpr float kInnerLeft = InspectorPanel::kLeft + PanelStyle::kPadding;
+constexpr float kLine = 14.0f;
+constexpr float kInfoTop = InspectorPanel::kTop + 32.0f;
+constexpr float kCardTop = InspectorPanel::kTop + 108.0f;
+constexpr float kFamilyTop = InspectorPanel::kTop + 166.0f;
+constexpr float kTreeTop = InspectorPanel::kTop + 190.0f;
+constexpr float kSlotHeight = 24.0f;
+constexpr float kColumnWidth = 132.0f;
+
+// The birth card: one square per bit, genes apart.
+constexpr float kBitPitch = 10.0f;
+constexpr float kBitSize = 9.0f;
+constexpr float kGeneGap = 6.0f;
+constexpr std::uint32_t kDrawnBit = 0xFF909090;
+constexpr std::uint32_t kEmptyBit = 0xFF202828;
+constexpr std::uint32_t kMutated = 0xFFFFFFFF;
+constexpr std::uint32_t kCutMarker = 0xFFFFFF00;
+constexpr std::uint32_t kTreeLine = 0x80C0C0C0;
+// Stand-ins for a parent whose record is no longer kept.
+constexpr std::uint32_t kFallbackA = 0xFFE0A040;
+constexpr std::uint32_t kFallbackB = 0xFF40A0E0;
+constexpr float kDeadFade = 0.4f;
+
+struct GeneLabel {
+    std::string_view gene;
+    const char* label;
+};
+constexpr std::array<GeneLabel, 9> kGeneLabels{{
+    {"power", "Pow"},
+    {"mass", "Mass"},
+    {"stamina", "Stam"},
+    {"regeneration", "Regen"},
+    {"speed", "Spd"},
+    {"red", "R"},
+    {"green", "G"},
+    {"blue", "B"},
+    {"life", "Life"},
+}};
+
+const char* LabelOf(std::string_view gene) {
+    for (const GeneLabel& label : kGeneLabels) {
+        if (label.gene == gene) {
+            return label.label;
+        }
+    }
+    return "?";
+}
+
+// Left edge of global bit k's square, with a gap after every gene.
+float BitLeft(const ZEMA_DATA& genome, int k) {
+    int gene = 0;
+    int start = 0;
+    while (gene < genome.GeneCount() && k >= start + genome.GeneWidth(gene)) {
+        start += genome.GeneWidth(gene);
+        ++gene;
+    }
+    return kInnerLeft + 4.0f + static_cast<float>(k) * kBitPitch +
+           static_cast<float>(gene) * kGeneGap;
+}
+
+std::uint32_t TintOf(const LineageBook& book, LineageId id, std::uint32_t fallback) {
+    const LineageRecord* record = id != 0 ? book.Find(id) : nullptr;
+    return record != nullptr ? (record->tint | 0xFF000000u) : fallback;
+}
+
+const char* NameOf(const LineageBook& book, LineageId id) {
+    const LineageRecord* record = id != 0 ? book.Find(id) : nullptr;
+    return record != nullptr && !record->name.empty() ? record->name.c_str() : "?";
+}
+
+}  // namespace
+
+int InspectorPanel::ToggleKey() const {
+    return 'I';
+}
+
+bool InspectorPanel::Covers(float x, float y) const {
+    return x >= kLeft && x < kLeft + kWidth && y >= kTop && y < kTop + kHeight;
+}
+
+void InspectorPanel::PlaceBox(int place, float& x, float& y, float& width, float& height) {
+    const int level = place < 2 ? 0 : (place < 6 ? 1 : 2);
+    const int first = level == 0 ? 0 : (level == 1 ? 2 : 6);
+    const int count = 2 << level;
+    const float slot = 8.0f * kSlotHeight / static_cast<float>(count);
+    width = kColumnWidth - 6.0f;
+    height = 20.0f;
+    x = kInnerLeft + static_cast<float>(level) * kColumnWidth;
+    y = kTreeTop + static_cast<float>(place - first) * slot + (slot - height) * 0.5f;
+}
+
+LineageBook::Tree InspectorPanel::ShownTree() const {
+    return shown_ != 0 ? view_.lineage->TreeOf(shown_) : LineageBook::Tree{};
+}
+
+void InspectorPanel::Opened() {
+    ChooseShown(false);
+}
+
+void InspectorPanel::ChooseShown(bool pointerOnPanel) {
+    if (!pointerOnPanel) {
+        const std::uint32_t hovered = view_.HoveredId();
+        shown_ = hovered != 0 ? hovered : view_.selected;
+    }
+    if (view_.BodyOf(shown_) == nullptr) {
+        shown_ = 0;
+    }
+}
+
+void InspectorPanel::Update() {
+    HGE& engine = *view_.engine;
+    float x = 0.0f;
+    float y = 0.0f;
+    engine.Input_GetMousePos(&x, &y);
+    const bool onPanel = Covers(x, y);
+    ChooseShown(onPanel);
+    if (!onPanel || !engine.Input_KeyDown(HGE_KEY_LBUTTON)) {
+        return;
+    }
+    const LineageBook::Tree tree = ShownTree();
+    for (int place = 0; place < LineageBook::kTreePlaces; ++place) {
+        float px = 0.0f;
+        float py = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        PlaceBox(place, px, py, width, height);
+        const LineageId id = tree[static_cast<std::size_t>(place)];
+        if (id != 0 && x >= px && x < px + width && y >= py && y < py + height &&
+            view_.BodyOf(id) != nullptr) {
+            view_.selected = id;
+        }
+    }
+}
+
+void InspectorPanel::Draw(PanelPainter& painter) {
+    painter.Panel(kLeft, kTop, kWidth, kHeight);
+    const DROM_OBJECT* body = view_.BodyOf(shown_);
+    const auto* record = body != nullptr ? static_cast<const ZBUGDATA*>(body->userData) : nullptr;
+    const BugIdentity* bug = view_.registry->Find(shown_);
+    if (record == nullptr || bug == nullptr) {
+        painter.Heading(kInnerLeft, kTop + PanelStyle::kPadding, TEXT_LEFT, "Inspector");
+        painter.Text(PanelStyle::kBody, kInnerLeft, kInfoTop, TEXT_LEFT,
+                     "Hover over a bug, or select one in the stable (Tab).");
+        return;
+    }
+    const LineageRecord* lineage = view_.lineage->Find(shown_);
+
+    painter.Bug(kInnerLeft + 8.0f, kTop + 18.0f, body->tint, 18.0f);
+    painter.Heading(kInnerLeft + 22.0f, kTop + PanelStyle::kPadding, TEXT_LEFT, "%s",
+                    bug->name.c_str());
+    painter.Text(PanelStyle::kBody, kLeft + kWidth - PanelStyle::kPadding, kTop + 12.0f, TEXT_RIGHT,
+                 "id %u", bug->id);
+
+    const std::uint32_t body_ = PanelStyle::kBody;
+    painter.Text(body_, kInnerLeft, kInfoTop, TEXT_LEFT, "Generation %d, born at frame %lld",
+                 record->generation, bug->bornFrame);
+    painter.Text(body_, kInnerLeft, kInfoTop + kLine, TEXT_LEFT, "Genome %09llX",
+                 static_cast<unsigned long long>(bug->genomeBits));
+    const BugResults& results = bug->results;
+    if (results.bestTime >= 0.0) {
+        painter.Text(body_, kInnerLeft, kInfoTop + 2.0f * kLine, TEXT_LEFT,
+                     "Races %d, wins %d, podiums %d, best %.2f s, last place %d", results.races,
+                     results.wins, results.podiums, results.bestTime, results.lastPlace);
+    } else if (results.races > 0) {
+        painter.Text(body_, kInnerLeft, kInfoTop + 2.0f * kLine, TEXT_LEFT,
+                     "Races %d, wins %d, podiums %d, last place %d", results.races, results.wins,
+                     results.podiums, results.lastPlace);
+    } else {
+        painter.Text(body_, kInnerLeft, kInfoTop + 2.0f * kLine, TEXT_LEFT, "No races yet");
+    }
+    if (lineage == nullptr || lineage->hatched) {
+        painter.Text(body_, kInnerLeft, kInfoTop + 3.0f * kLine, TEXT_LEFT,
+                     "Hatched: every bit drawn at random");
+    } else {
+        const int bits = lineage->genomeBitCount;
+        painter.Text(body_, kInnerLeft, kInfoTop + 3.0f * kLine, TEXT_LEFT,
+                     "Top %d bits from %s, lower %d from %s", lineage->cut,
+                     NameOf(*view_.lineage, lineage->parentA), bits - lineage->cut,
+                     NameOf(*view_.lineage, lineage->parentB));
+        if (lineage->mutatedBit >= 0) {
+            painter.Text(body_, kInnerLeft, kInfoTop + 4.0f * kLine, TEXT_LEFT,
+                         "Mutation: bit %d flipped to %d", lineage->mutatedBit,
+                         record->genome.GetBit(lineage->mutatedBit) ? 1 : 0);
+        } else {
+            painter.Text(body_, kInnerLeft, kInfoTop + 4.0f * kLine, TEXT_LEFT,
+                         "Mutation: no bit flipped");
+        }
+    }
+    DrawBirthCard(painter, lineage, *record, kCardTop);
+    painter.Heading(kInnerLeft, kFamilyTop, TEXT_LEFT, "Family");
+    DrawTree(painter, kTreeTop);
+}
+
+void InspectorPanel::DrawBirthCard(PanelPainter& painter, const LineageRecord* lineage,
+                                   const ZBUGDATA& record, float top) {
+    HGE& engine = *view_.engine;
+    const ZEMA_DATA& genome = record.genome;
+    const int bits = genome.totalBits();
+    const float fade = painter.Fade();
+    const bool bred = lineage != nullptr && !lineage->hatched;
+    const std::uint32_t tintA = bred ? TintOf(*view_.lineage, lineage->parentA, kFallbackA) : 0;
+    const std::uint32_t tintB = bred ? TintOf(*view_.lineage, lineage->parentB, kFallbackB) : 0;
+    const float squares = top + 14.0f;
+
+    int start = 0;
+    for (int gene = 0; gene < genome.GeneCount(); ++gene) {
+        const int width = genome.GeneWidth(gene);
+        if (width <= 0) {
+            continue;
+        }
+        const float left = BitLeft(genome, start);
+        const float centre = left + (static_cast<float>(width) * kBitPitch - 1.0f) * 0.5f;
+        const std::string& name = genome.schema().GeneName(gene);
+        painter.Text(PanelStyle::kHeading, centre, top, TEXT_CENTRE, "%s", LabelOf(name));
+        painter.Text(PanelStyle::kBody, centre, squares + 13.0f, TEXT_CENTRE, "%d",
+                     genome.GeneValueAt(gene));
+        const float trait = ZBUG::Trait(&record, name);
+        if (name == "life") {
+            const int seconds = static_cast<int>(trait / kFramesPerSecond);
+            painter.Text(PanelStyle::kBody, centre, squares + 25.0f, TEXT_CENTRE, "%d:%02d",
+                         seconds / 60, seconds % 60);
+        } else if (name == "regeneration" || name == "speed") {
+            painter.Text(PanelStyle::kBody, centre, squares + 25.0f, TEXT_CENTRE, "%.2f",
+                         static_cast<double>(trait));
+        } else {
+            painter.Text(PanelStyle::kBody, centre, squares + 25.0f, TEXT_CENTRE, "%.0f",
+                         static_cast<double>(trait));
+        }
+        start += width;
+    }
+
+    for (int k = 0; k < bits; ++k) {
+        const float left = BitLeft(genome, k);
+        std::uint32_t colour = kDrawnBit;
+        if (bred) {
+            colour = OriginOfBit(*lineage, k) == BitOrigin::kParentA ? tintA : tintB;
+        }
+        colour = PanelStyle::Faded(colour, fade);
+        if (genome.GetBit(k)) {
+            Shapes::FillRect(engine, left, squares, kBitSize, kBitSize, colour);
+        } else {
+            Shapes::FillRect(engine, left, squares, kBitSize, kBitSize,
+                             PanelStyle::Faded(kEmptyBit, fade));
+            Shapes::FrameRect(engine, left, squares, kBitSize, kBitSize, colour);
+        }
+        if (bred && k == lineage->mutatedBit) {
+            Shapes::FrameRect(engine, left - 2.0f, squares - 2.0f, kBitSize + 4.0f, kBitSize + 4.0f,
+                              PanelStyle::Faded(kMutated, fade));
+        }
+    }
+    if (bred && bits > 0) {
+        // The cut falls below the first bit taken from parent A.
+        const int firstA = std::clamp(bits - lineage->cut, 0, bits);
+        float x = 0.0f;
+        if (firstA == 0) {
+            x = BitLeft(genome, 0) - 3.0f;
+        } else if (firstA == bits) {
+            x = BitLeft(genome, bits - 1) + kBitSize + 2.0f;
+        } else {
+            x = (BitLeft(genome, firstA - 1) + kBitSize + BitLeft(genome, firstA)) * 0.5f;
+        }
+        engine.Gfx_RenderLine(x, squares - 5.0f, x, squares + kBitSize + 4.0f,
+                              PanelStyle::Faded(kCutMarker, fade), 0.0f);
+    }
+}
+
+void InspectorPanel::DrawTree(PanelPainter& painter, float /*top*/) {
+    HGE& engine = *view_.engine;
+    const LineageBook::Tree tree = ShownTree();
+    const float fade = painter.Fade();
+    for (int place = 0; place < LineageBook::kTreePlaces; ++place) {
+        const LineageId id = tree[static_cast<std::size_t>(place)];
+        if (id == 0) {
+            continue;  // unknown: the place stays empty
+        }
+        float x = 0.0f;
+        float y = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        PlaceBox(place, x, y, width, height);
+        if (place >= 2) {
+            // A line back to the child this ancestor is a parent of.
+            float cx = 0.0f;
+            float cy = 0.0f;
+            float cw = 0.0f;
+            float ch = 0.0f;
+            PlaceBox((place - 2) / 2, cx, cy, cw, ch);
+            engine.Gfx_RenderLine(cx + cw - 2.0f, cy + ch * 0.5f, x - 2.0f, y + height * 0.5f,
+                                  PanelStyle::Faded(kTreeLine, fade), 0.0f);
+        }
+        const LineageRecord* record = view_.lineage->Find(id);
+        const bool alive = view_.BodyOf(id) != nullptr;
+        painter.SetFade(alive ? fade : fade * kDeadFade);
+        painter.Bug(x + 8.0f, y + 10.0f, record != nullptr ? record->tint : kDrawnBit, 16.0f);
+        if (record != nullptr) {
+            painter.Text(PanelStyle::kBody, x + 20.0f, y, TEXT_LEFT, "%s",
+                         record->name.empty() ? "?" : record->name.c_str());
+            painter.Text(PanelStyle::kBody, x + 20.0f, y + 10.0f, TEXT_LEFT,
+                         alive ? "gen %d" : "gen %d, dead", record->generation);
+        } else {
+            painter.Text(PanelStyle::kBody, x + 20.0f, y, TEXT_LEFT, "id %u", id);
+        }
+        if (!alive) {
+            // Struck through: this ancestor has died.
+            engine.Gfx_RenderLine(x + 1.0f, y + 10.0f, x + 15.0f, y + 10.0f,
+                                  PanelStyle::Faded(kMutated, fade * kDeadFade), 0.0f);
+        }
+        painter.SetFade(fade);
+    }
+}

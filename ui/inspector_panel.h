@@ -1,0 +1,49 @@
+// InspectorPanel: the inspector (I): a panel docked at the left of the playfield that shows
+// the hovered bug, or the selected one when none is hovered: its name, id, generation, genome
+// and records, its birth card (where every bit came from) and its family tree.
+#pragma once
+
+#include <cstdint>
+
+#include "stable/lineage_book.h"
+#include "ui/overlay.h"
+
+struct LineageRecord;
+struct LineageView;
+class ZBUGDATA;
+
+class InspectorPanel : public Overlay {
+  public:
+    static constexpr float kLeft = 4.0f;
+    static constexpr float kTop = 28.0f;
+    static constexpr float kWidth = 412.0f;
+    static constexpr float kHeight = 392.0f;
+
+    explicit InspectorPanel(LineageView& view) : view_(view) {}
+
+    const char* Name() const override { return "inspector"; }
+    int ToggleKey() const override;
+    void Opened() override;
+    void Update() override;
+    void Draw(PanelPainter& painter) override;
+    bool Covers(float x, float y) const override;
+
+    // The bug shown, 0 for none.
+    std::uint32_t Shown() const { return shown_; }
+    // Its ancestors by place (parents, grandparents, great-grandparents), 0 where unknown.
+    LineageBook::Tree ShownTree() const;
+
+    // The box of a family tree place (0..13) on the screen.
+    static void PlaceBox(int place, float& x, float& y, float& width, float& height);
+
+  private:
+    // Picks the hovered bug, else the selected one; while the pointer is on the panel the bug
+    // shown stays, so that its family can be clicked.
+    void ChooseShown(bool pointerOnPanel);
+    void DrawBirthCard(PanelPainter& painter, const LineageRecord* lineage, const ZBUGDATA& record,
+                       float top);
+    void DrawTree(PanelPainter& painter, float top);
+
+    LineageView& view_;
+    std::uint32_t shown_ = 0;
+};

@@ -1,0 +1,206 @@
+#include "ui/stable_panel.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/hge.h"
+#include "gfx/hge_font.h"
+#include "scene/drom.h"
+#include "scene/drom_object.h"
+#include "stable/bug_registry.h"
+#include "stable/stable_table.h"
+#include "ui/lineage_view.h"
+#include "ui/panel_painter.h"
+#include "ui/panel_style.h"
+#include "ui/shapes.h"
+#include "world/zbug.h"
+#include "world/zbug_data.h"
+
+namespace {
+
+constexpr float kFramesPerSecond = 50.0f;
+constexpr float kInnerLeft = StablePanel::kLeft + PanelStyle::kPadding;
+constexpr float kHeadingsTop = StablePanel::kTop + 28.0f;
+constexpr std::uint32_t kRowHover = 0x40FFFFFF;
+constexpr std::uint32_t kRowSelected = 0x30FFFF00;
+constexpr std::uint32_t kHeadingSorted = 0xFFFFFF00;
+
+// Each column's right edge from the panel's inner left; the name column is left-aligned from
+// the picture's right.
+constexpr float kPictureBox = 14.0f;
+constexpr float kNameLeft = 18.0f;
+constexpr std::array<float, kStableColumnCount> kRightEdge{88.0f,  120.0f, 164.0f, 204.0f, 238.0f,
+                                                           278.0f, 324.0f, 362.0f, 410.0f, 454.0f};
+
+float ColumnLeft(int column) {
+    return column == 0 ? 0.0f : kRightEdge[static_cast<std::size_t>(column - 1)];
+}
+
+// Fills the fields of a row that change while a bug lives.
+void ReadChanging(StableRow& row, const ZBUGDATA& record, const BugIdentity& bug) {
+    row.generation = record.generation;
+    row.life = record.life;
+    row.wins = bug.results.wins;
+    row.races = bug.results.races;
+    row.bestTime = static_cast<float>(bug.results.bestTime);
+}
+
+}  // namespace
+
+int StablePanel::ToggleKey() const {
+    return HGE_KEY_TAB;
+}
+
+int StablePanel::VisibleRows() {
+    return static_cast<int>((kTop + kHeight - PanelStyle::kPadding - kRowsTop) / kRowHeight);
+}
+
+bool StablePanel::Covers(float x, float y) const {
+    return x >= kLeft && x < kLeft + kWidth && y >= kTop && y < kTop + kHeight;
+}
+
+void StablePanel::Opened() {
+    Refresh();
+}
+
+void StablePanel::Closed() {
+    view_.highlighted = 0;
+}
+
+void StablePanel::Refresh() {
+    StableTable& table = *view_.table;
+    const BugRegistry& registry = *view_.registry;
+    living_.resize(registry.Living().size());
+    std::size_t count = 0;
+    for (const std::uint32_t id : registry.Living()) {
+        const BugIdentity* bug = registry.Find(id);
+        const DROM_OBJECT* body = view_.BodyOf(id);
+        const auto* record =
+            body != nullptr ? static_cast<const ZBUGDATA*>(body->userData) : nullptr;
+        if (bug == nullptr || record == nullptr) {
+            continue;
+        }
+        StableRow& row = living_[count++];
+        const int known = table.IndexOf(id);
+        if (known >= 0 &&
+            table.rows()[static_cast<std::size_t>(known)].genomeBits == bug->genomeBits) {
+            row = table.rows()[static_cast<std::size_t>(known)];
+        } else {
+            row.id = id;
+            row.name = bug->name;
+            row.genomeBits = bug->genomeBits;
+            row.power = ZBUG::Trait(record, "power");
+            row.mass = ZBUG::Trait(record, "mass");
+            row.speed = ZBUG::Trait(record, "speed");
+            row.stamina = ZBUG::Trait(record, "stamina");
+            row.regeneration = ZBUG::Trait(record, "regeneration");
+        }
+        row.tint = body->tint;
+        ReadChanging(row, *record, *bug);
+    }
+    living_.resize(count);
+    table.Refresh(living_);
+    table.ClampFirstRow(VisibleRows());
+}
+
+void StablePanel::Update() {
+    HGE& engine = *view_.engine;
+    StableTable& table = *view_.table;
+    Refresh();
+
+    const int rows = VisibleRows();
+    table.Scroll(-engine.Input_GetMouseWheel() * kWheelRows, rows);
+    if (engine.Input_KeyDown(HGE_KEY_UP)) {
+        table.Scroll(-1, rows);
+    }
+    if (engine.Input_KeyDown(HGE_KEY_DOWN)) {
+        table.Scroll(1, rows);
+    }
+
+    float x = 0.0f;
+    float y = 0.0f;
+    engine.Input_GetMousePos(&x, &y);
+    const bool clicked = engine.Input_KeyDown(HGE_KEY_LBUTTON);
+    view_.highlighted = 0;
+    if (!Covers(x, y)) {
+        return;
+    }
+    const float column = x - kInnerLeft;
+    if (y >= kHeadingsTop && y < kRowsTop) {
+        for (int c = 0; c < kStableColumnCount; ++c) {
+            if (clicked && column >= ColumnLeft(c) &&
+                column < kRightEdge[static_cast<std::size_t>(c)]) {
+                table.ClickColumn(static_cast<StableColumn>(c));
+            }
+        }
+        return;
+    }
+    if (y < kRowsTop) {
+        return;
+    }
+    const int index = table.firstRow() + static_cast<int>((y - kRowsTop) / kRowHeight);
+    if (index - table.firstRow() >= rows || index >= static_cast<int>(table.rows().size())) {
+        return;
+    }
+    view_.highlighted = table.rows()[static_cast<std::size_t>(index)].id;
+    if (clicked) {
+        view_.selected = view_.highlighted;
+    }
+}
+
+void StablePanel::Draw(PanelPainter& painter) {
+    const StableTable& table = *view_.table;
+    painter.Panel(kLeft, kTop, kWidth, kHeight);
+    painter.Heading(kInnerLeft, kTop + PanelStyle::kPadding, TEXT_LEFT, "Stable");
+    painter.Text(PanelStyle::kBody, kLeft + kWidth - PanelStyle::kPadding, kTop + 12.0f, TEXT_RIGHT,
+                 "%zu living bugs", table.rows().size());
+
+    for (int c = 0; c < kStableColumnCount; ++c) {
+        const auto column = static_cast<StableColumn>(c);
+        const bool sorted = column == table.sortBy();
+        const std::uint32_t colour = sorted ? kHeadingSorted : PanelStyle::kHeading;
+        const char* mark = sorted ? (table.descending() ? "-" : "+") : "";
+        const std::string_view heading = StableColumnHeading(column);
+        if (c == 0) {
+            painter.Text(colour, kInnerLeft + kNameLeft, kHeadingsTop, TEXT_LEFT, "%.*s%s",
+                         static_cast<int>(heading.size()), heading.data(), mark);
+        } else {
+            painter.Text(colour, kInnerLeft + kRightEdge[static_cast<std::size_t>(c)], kHeadingsTop,
+                         TEXT_RIGHT, "%s%.*s", mark, static_cast<int>(heading.size()),
+                         heading.data());
+        }
+    }
+    view_.engine->Gfx_RenderLine(kInnerLeft, kRowsTop - 3.0f, kLeft + kWidth - PanelStyle::kPadding,
+                                 kRowsTop - 3.0f, PanelStyle::Faded(PanelStyle::kBody, 0.5f));
+
+    const int first = table.firstRow();
+    const int last = std::min(static_cast<int>(table.rows().size()), first + VisibleRows());
+    for (int i = first; i < last; ++i) {
+        const StableRow& row = table.rows()[static_cast<std::size_t>(i)];
+        const float y = kRowsTop + static_cast<float>(i - first) * kRowHeight;
+        if (row.id == view_.highlighted || row.id == view_.selected) {
+            Shapes::FillRect(*view_.engine, kInnerLeft, y - 2.0f,
+                             kWidth - 2.0f * PanelStyle::kPadding, kRowHeight,
+                             row.id == view_.highlighted ? kRowHover : kRowSelected);
+        }
+        painter.Bug(kInnerLeft + kPictureBox * 0.5f, y + 5.0f, row.tint, kPictureBox);
+        const auto at = [](int c) { return kInnerLeft + kRightEdge[static_cast<std::size_t>(c)]; };
+        const std::uint32_t body = PanelStyle::kBody;
+        painter.Text(body, kInnerLeft + kNameLeft, y, TEXT_LEFT, "%s", row.name.c_str());
+        painter.Text(body, at(1), y, TEXT_RIGHT, "%d", row.generation);
+        const int seconds = static_cast<int>(std::max(row.life, 0.0f) / kFramesPerSecond);
+        painter.Text(body, at(2), y, TEXT_RIGHT, "%d:%02d", seconds / 60, seconds % 60);
+        painter.Text(body, at(3), y, TEXT_RIGHT, "%.0f", static_cast<double>(row.power));
+        painter.Text(body, at(4), y, TEXT_RIGHT, "%.0f", static_cast<double>(row.mass));
+        painter.Text(body, at(5), y, TEXT_RIGHT, "%.2f", static_cast<double>(row.speed));
+        painter.Text(body, at(6), y, TEXT_RIGHT, "%.0f", static_cast<double>(row.stamina));
+        painter.Text(body, at(7), y, TEXT_RIGHT, "%.2f", static_cast<double>(row.regeneration));
+        painter.Text(body, at(8), y, TEXT_RIGHT, "%d/%d", row.wins, row.races);
+        if (row.bestTime >= 0.0f) {
+            painter.Text(body, at(9), y, TEXT_RIGHT, "%.2f", static_cast<double>(row.bestTime));
+        } else {
+            painter.Text(body, at(9), y, TEXT_RIGHT, "-");
+        }
+    }
+}

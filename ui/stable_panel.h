@@ -1,0 +1,43 @@
+// StablePanel: the stable (Tab): a list of every living bug on the right half of the playfield,
+// one row each, sorted by the clicked column, scrolled with the wheel and the arrow keys.
+#pragma once
+
+#include <vector>
+
+#include "stable/stable_row.h"
+#include "ui/overlay.h"
+
+struct LineageView;
+
+class StablePanel : public Overlay {
+  public:
+    static constexpr float kLeft = 484.0f;
+    static constexpr float kTop = 28.0f;
+    static constexpr float kWidth = 472.0f;
+    static constexpr float kHeight = 900.0f;
+    static constexpr float kRowHeight = 16.0f;
+    // Where the first row starts, below the title and the column headings.
+    static constexpr float kRowsTop = kTop + 48.0f;
+    // Rows scrolled by one notch of the wheel.
+    static constexpr int kWheelRows = 3;
+
+    explicit StablePanel(LineageView& view) : view_(view) {}
+
+    const char* Name() const override { return "stable"; }
+    int ToggleKey() const override;
+    void Opened() override;
+    void Closed() override;
+    void Update() override;
+    void Draw(PanelPainter& painter) override;
+    bool Covers(float x, float y) const override;
+
+    // Rows that fit in the panel.
+    static int VisibleRows();
+    // Reads the living bugs into the list (traits are read again only for a changed genome).
+    void Refresh();
+
+  private:
+    LineageView& view_;
+    // This frame's rows, kept to reuse their memory.
+    std::vector<StableRow> living_;
+};

@@ -4,7 +4,6 @@
 
 #include "app/game_globals.h"
 #include "app/link_launcher.h"
-#include "app/screenshot_key.h"
 #include "app/startup.h"
 #include "engine/color_rgba.h"
 
@@ -122,9 +121,6 @@ bool frameFunc() {
     }
     if (logoObject) {
         FadeLogo(leftHeld || pressedKey != 0);
-    }
-    if (pressedKey == HGE_KEY_F12) {
-        SaveScreenshotFromKey();
     }
 
     frameClock += dt / framePeriod * 1.0f;

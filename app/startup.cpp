@@ -5,8 +5,8 @@
 #include <ctime>
 #include <string>
 
-#include "app/frame_func.h"
 #include "app/game_globals.h"
+#include "app/game_time.h"
 #include "app/pack_password.h"
 #include "app/render_func.h"
 #include "app/state_dump.h"
@@ -86,11 +86,13 @@ bool StartGame(const GameOptions& options, int& exitCode) {
     // The count is the last world update's; a game started after another in the same process
     // has had none yet.
     bugWorld.bugCount = 0;
+    ResetGameTime();
 
     SeedRandomSources(options);
     engine = hgeCreate(HGE_VERSION);
     engine->System_Configure(runOptions);
-    engine->System_SetState(HGE_STATE_FRAME_FUNC, frameFunc);
+    engine->System_SetState(HGE_STATE_FRAME_FUNC, gameFrameFunc);
+    engine->System_SetState(HGE_STATE_SHOWN_FRAME_FUNC, shownFrameFunc);
     engine->System_SetState(HGE_STATE_RENDER_FUNC, renderFunc);
     const std::string title = titleWord + " - " + makerAddress;
     engine->System_SetState(HGE_STATE_TITLE, title.c_str());

@@ -51,7 +51,16 @@ enum hgeState : int {
     HGE_STATE_FPS = 23,
     HGE_STATE_DONT_SUSPEND = 24,
     HGE_STATE_HIDE_MOUSE = 25,
+    // Our own: a callback run once per shown frame before the frame function, also while the
+    // game's time stands still (keys that steer time itself, screenshots).
+    HGE_STATE_SHOWN_FRAME_FUNC = 100,
+    // Our own: how many times each shown frame runs the frame function, all with the same
+    // input: 0 stops the game's time, 1 is normal speed, up to kHgeMaxGameSpeed.
+    HGE_STATE_GAME_SPEED = 101,
 };
+
+// The most frame-function runs one shown frame may ask for.
+constexpr int kHgeMaxGameSpeed = 16;
 
 // Key codes of Input_GetKeyState and Input_GetKey. Letters and digits use their upper-case
 // ASCII codes ('A' = 65, '0' = 48).
@@ -62,6 +71,8 @@ enum hgeKeyCode : int {
     HGE_KEY_ESCAPE = 27,
     HGE_KEY_SPACE = 32,
     HGE_KEY_F12 = 123,
+    HGE_KEY_PLUS = 0xBB,   // + on the main keys or the keypad (and =, the unshifted +)
+    HGE_KEY_MINUS = 0xBD,  // - on the main keys or the keypad
 };
 
 // Message box styles (bit flags).
@@ -139,8 +150,10 @@ class HGE {
     bool System_Launch(const std::vector<std::string>& argv);
     // Saves the last drawn frame as an opaque PNG.
     bool System_Snapshot(const char* filename);
-    // Frames run since System_Initiate.
+    // Frames shown since System_Initiate.
     long long System_GetFrameCount() const;
+    // Runs of the frame function since System_Initiate: frames of game time.
+    long long System_GetGameFrameCount() const;
     bool System_IsHeadless() const;
     // The texts of every message box shown so far, oldest first.
     const std::vector<std::string>& System_GetMessages() const;

@@ -77,6 +77,12 @@ int KeyCode(std::string_view name) {
     if (name == "F12") {
         return HGE_KEY_F12;
     }
+    if (name == "PLUS") {
+        return HGE_KEY_PLUS;
+    }
+    if (name == "MINUS") {
+        return HGE_KEY_MINUS;
+    }
     return 0;
 }
 
@@ -104,7 +110,7 @@ std::string ParseEvent(const std::vector<std::string_view>& words, hgeInputEvent
         event.key = KeyCode(words[2]);
         if (event.key == 0) {
             return "unknown key '" + std::string(words[2]) +
-                   "' (use A-Z, 0-9, SPACE, ESCAPE, ENTER or F12)";
+                   "' (use A-Z, 0-9, SPACE, ESCAPE, ENTER, F12, PLUS or MINUS)";
         }
         if (!Direction(words[3], event.type)) {
             return "expected 'down' or 'up', found '" + std::string(words[3]) + "'";

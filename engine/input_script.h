@@ -2,7 +2,8 @@
 // frame, read from a small text file.
 //
 // One event per line; '#' starts a comment; blank lines are allowed:
-//   <frame> key <K> down|up          K: A-Z, 0-9, SPACE, ESCAPE, ENTER, F12
+//   <frame> key <K> down|up          K: A-Z, 0-9, SPACE, ESCAPE, ENTER, F12, PLUS,
+//                                        MINUS
 //   <frame> mouse <x> <y>
 //   <frame> button left|right down|up
 //   <frame> pointer leave|enter

@@ -36,6 +36,13 @@ int KeyCode(SDL_Keycode key) {
             return HGE_KEY_ENTER;
         case SDLK_F12:
             return HGE_KEY_F12;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS:
+            return HGE_KEY_PLUS;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return HGE_KEY_MINUS;
         default:
             return 0;
     }

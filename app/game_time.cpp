@@ -4,13 +4,19 @@
 #include "app/game_globals.h"
 #include "app/screenshot_key.h"
 #include "stable/population_sampler.h"
+#include "ui/graphs_overlay.h"
 
 TimeControl timeControl;
 PopulationStats populationStats;
+bool graphsOpen = false;
 
 namespace {
 
 constexpr int kKeyPause = 'P';
+constexpr int kKeyGraphs = 'G';
+
+// The graphs key as the last shown frame saw it, so a held key toggles once.
+bool graphsKeyWasDown = false;
 
 bool Held(int key) {
     return engine->Input_GetKeyState(key);
@@ -30,6 +36,14 @@ bool shownFrameFunc() {
     keys.slower = Held(HGE_KEY_MINUS);
     timeControl.Update(keys, !IntroShowing());
     engine->System_SetState(HGE_STATE_GAME_SPEED, timeControl.GameRuns());
+    const bool graphsKey = Held(kKeyGraphs);
+    if (graphsKey && !graphsKeyWasDown) {
+        graphsOpen = !graphsOpen;
+    }
+    graphsKeyWasDown = graphsKey;
+    if (Held(HGE_KEY_ESCAPE)) {
+        graphsOpen = false;
+    }
     if (engine->Input_GetKey() == HGE_KEY_F12) {
         SaveScreenshotFromKey();
     }
@@ -47,7 +61,15 @@ bool gameFrameFunc() {
     return stop;
 }
 
+void DrawTimeOverlays() {
+    if (graphsOpen) {
+        GraphsOverlay::Draw(*engine, *mainFont, *smallFont, populationStats);
+    }
+}
+
 void ResetGameTime() {
     timeControl.Reset();
     populationStats.Clear();
+    graphsOpen = false;
+    graphsKeyWasDown = false;
 }

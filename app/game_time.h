@@ -8,12 +8,17 @@
 
 extern TimeControl timeControl;
 extern PopulationStats populationStats;
+// The graphs overlay is open (G toggles it, Escape closes it).
+extern bool graphsOpen;
 
 // Once per shown frame, before any game time runs, paused or not: the pause and speed keys
-// (which set how many game frames this shown frame runs) and the F12 screenshot.
+// (which set how many game frames this shown frame runs), the graphs key and the F12
+// screenshot.
 bool shownFrameFunc();
 // One frame of game time: the game's frame function, then a statistics sampling every
 // PopulationStats::kSampleEvery game frames while bugs live.
 bool gameFrameFunc();
-// Running at 1x with empty statistics, as at the start of a run.
+// Draws the open overlay over the finished screen.
+void DrawTimeOverlays();
+// Running at 1x with empty statistics and the graphs closed, as at the start of a run.
 void ResetGameTime();

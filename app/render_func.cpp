@@ -2,6 +2,7 @@
 
 #include "app/bug_info_panel.h"
 #include "app/game_globals.h"
+#include "app/game_time.h"
 #include "app/time_tags.h"
 
 namespace {
@@ -105,6 +106,7 @@ bool renderFunc() {
                           makerAddress.c_str());
     }
 
+    DrawTimeOverlays();
     engine->Gfx_EndScene();
     return false;
 }

@@ -10,6 +10,7 @@
 #include "app/pack_password.h"
 #include "app/render_func.h"
 #include "app/state_dump.h"
+#include "app/stats_export.h"
 #include "engine/input_script.h"
 #include "genetics/bug_genes.h"
 #include "scene/load_graphics.h"
@@ -149,6 +150,13 @@ int FinishGame(const GameOptions& options, int exitCode) {
         if (!options.dumpPath.empty()) {
             std::string error;
             if (!WriteStateDump(options.dumpPath, error)) {
+                std::fprintf(stderr, "zemabugs: %s\n", error.c_str());
+                exitCode = 2;
+            }
+        }
+        if (!options.statsPath.empty()) {
+            std::string error;
+            if (!WriteStatsFiles(options.statsPath, error)) {
                 std::fprintf(stderr, "zemabugs: %s\n", error.c_str());
                 exitCode = 2;
             }

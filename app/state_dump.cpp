@@ -262,6 +262,12 @@ std::string StateDumpJson() {
     Texts(json, shownMessages);
     json.Key("launched");
     Texts(json, launchedCommands);
+    json.Key("overlay");
+    if (graphsOpen) {
+        json.String("graphs");
+    } else {
+        json.Null();
+    }
     json.Key("stats");
     Stats(json);
     json.End('}');

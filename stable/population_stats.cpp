@@ -4,6 +4,23 @@
 
 PopulationStats::PopulationStats() {
     samples_.reserve(kMaxSamples + 1);
+    races_.reserve(kMaxRaces + 1);
+}
+
+void PopulationStats::AddRace(const RaceTime& race) {
+    ++racesRun_;
+    races_.push_back(race);
+    if (races_.size() > kMaxRaces) {
+        // Keep the oldest race and every second one after it in the older half.
+        const std::size_t half = races_.size() / 2;
+        std::size_t out = 1;
+        for (std::size_t in = 2; in < races_.size(); ++in) {
+            if (in >= half || in % 2 == 0) {
+                races_[out++] = races_[in];
+            }
+        }
+        races_.resize(out);
+    }
 }
 
 void PopulationStats::Add(const PopulationSample& sample) {
@@ -17,6 +34,8 @@ void PopulationStats::Add(const PopulationSample& sample) {
 void PopulationStats::Clear() {
     samples_.clear();
     samplings_ = 0;
+    races_.clear();
+    racesRun_ = 0;
 }
 
 void PopulationStats::Compact() {

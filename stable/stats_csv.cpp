@@ -54,3 +54,16 @@ std::string PopulationCsv(const PopulationStats& stats) {
     }
     return out;
 }
+
+std::string RacesCsv(const PopulationStats& stats) {
+    std::string out = "end_s,kind,winning_time_s\n";
+    for (const RaceTime& race : stats.Races()) {
+        Number(out, static_cast<double>(race.endFrame) / kFramesPerSecond);
+        out += ',';
+        out += race.kind;
+        out += ',';
+        Number(out, race.winningSeconds);
+        out += '\n';
+    }
+    return out;
+}

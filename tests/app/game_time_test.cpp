@@ -1,0 +1,184 @@
+// The game's time under the player's hand: speed k runs k game frames per shown frame and ends
+// where 1x would after k times as many frames; a pause stops everything and leaves no trace;
+// the keys, the tags under the counter and the screenshot keep working while time is stopped.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/game_globals.h"
+#include "app/game_time.h"
+#include "app/state_dump.h"
+#include "tests/app/game_fixture.h"
+
+namespace {
+
+// A field of the dump's top level, which comes before any bug's fields of the same name.
+std::string TopField(const std::string& dump, const std::string& key) {
+    const std::string quoted = "\"" + key + "\":";
+    const std::size_t at = dump.find(quoted);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const std::size_t end = dump.find_first_of(",}", at);
+    return dump.substr(at + quoted.size(), end - at - quoted.size());
+}
+
+// The dump without the given top-level fields.
+std::string Without(std::string dump, const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+        const std::size_t at = dump.find("\"" + key + "\":");
+        if (at != std::string::npos) {
+            dump.erase(at, dump.find(',', at) + 1 - at);
+        }
+    }
+    return dump;
+}
+
+// Input given in frames of game time (each one 1 more than a multiple of 8, so that every speed
+// sees it at the start of a shown frame): the intro, races with R, labels, an endurance race
+// held with E, a rolling-stone race and the mouse sweeping over the bugs.
+const std::vector<std::pair<long long, std::string>> kGameInput = {
+    {465, "key R down"},     {545, "key R up"},    {609, "key L down"},  {617, "key L up"},
+    {641, "mouse 480 500"},  {705, "key E down"},  {1001, "key E up"},   {1009, "mouse 200 700"},
+    {1105, "key W down"},    {1113, "key W up"},   {1297, "key W down"}, {1305, "key W up"},
+    {1313, "mouse 640 300"}, {1401, "key R down"}, {1561, "key R up"},   {1569, "mouse 100 100"},
+};
+constexpr long long kGameFrames = 1600;
+
+// The input above for a run at `speed`: game frame g becomes shown frame (g - 1) / speed + 1.
+std::string ScriptAt(int speed) {
+    std::ostringstream script;
+    for (const auto& [frame, event] : kGameInput) {
+        script << (frame - 1) / speed + 1 << ' ' << event << '\n';
+    }
+    return script.str();
+}
+
+using GameTimeTest = GameTest;
+
+TEST_F(GameTimeTest, SpeedKForFShownFramesEndsWhere1xEndsAfterKTimesF) {
+    Start(11, ScriptAt(1));
+    Step(static_cast<int>(kGameFrames));
+    const std::string normal = StateDumpJson();
+    Finish();
+    ASSERT_EQ(TopField(normal, "gameFrames"), "1600");
+    // The run must have done something worth comparing.
+    ASSERT_EQ(TopField(normal, "bugCount"), "5");
+    ASSERT_NE(populationStats.Samplings(), 0);
+
+    for (const int speed : {2, 4, 8}) {
+        SCOPED_TRACE(speed);
+        Start(11, ScriptAt(speed));
+        timeControl.SetSpeed(speed);
+        Step(static_cast<int>(kGameFrames / speed));
+        const std::string fast = StateDumpJson();
+        Finish();
+        EXPECT_EQ(TopField(fast, "frame"), std::to_string(kGameFrames / speed));
+        EXPECT_EQ(TopField(fast, "speed"), std::to_string(speed));
+        EXPECT_EQ(Without(fast, {"frame", "speed"}), Without(normal, {"frame", "speed"}));
+    }
+}
+
+// A pause after the intro, during which the mouse moves and R is pressed and let go: the run
+// ends in the state of the same run without the pause, whose later input comes that much
+// earlier.
+TEST_F(GameTimeTest, APauseStopsEverythingAndLeavesNoTrace) {
+    constexpr int kPause = 40;
+    const std::string before = "1 key N down\n3 key N up\n20 key R down\n30 key R up\n";
+    Start(5, before + "100 key P down\n100 key P up\n" +
+                 "110 mouse 480 480\n112 key R down\n113 key R up\n" +
+                 "140 key SPACE down\n141 key SPACE up\n" + "150 key L down\n152 key L up\n");
+    Step(100);
+    const std::string atPause = StateDumpJson();
+    EXPECT_EQ(TopField(atPause, "paused"), "true");
+    Step(39);
+    EXPECT_EQ(Without(StateDumpJson(), {"frame"}), Without(atPause, {"frame"}));
+    Step(61);
+    const std::string paused = StateDumpJson();
+    Finish();
+    EXPECT_EQ(TopField(paused, "paused"), "false");
+    EXPECT_EQ(TopField(paused, "gameFrames"), std::to_string(200 - kPause));
+
+    Start(5, before + "100 mouse 480 480\n110 key L down\n112 key L up\n");
+    Step(200 - kPause);
+    const std::string plain = StateDumpJson();
+    EXPECT_EQ(Without(paused, {"frame"}), Without(plain, {"frame"}));
+}
+
+// While the logo is up every key hurries the intro on, the pause keys too; the pause itself
+// waits for play.
+TEST_F(GameTimeTest, ThePauseKeysOnlyHurryTheIntro) {
+    Start(1, "10 key P down\n11 key P up\n");
+    Step(11);
+    EXPECT_FALSE(timeControl.Paused());
+    EXPECT_EQ(LogoAlpha(), 229);
+    EXPECT_EQ(engine->System_GetGameFrameCount(), 11);
+}
+
+TEST_F(GameTimeTest, TagsUnderTheCounterSayPauseAndSpeed) {
+    Start(3,
+          "1 key N down\n3 key N up\n"
+          "10 key PLUS down\n11 key PLUS up\n12 key PLUS down\n13 key PLUS up\n"
+          "20 key P down\n21 key P up\n30 key P down\n31 key P up\n"
+          "40 key MINUS down\n41 key MINUS up\n42 key MINUS down\n43 key MINUS up\n");
+    struct Expected {
+        int frame;
+        const char* tag;  // empty: no tag
+    };
+    const Expected table[] = {
+        {9, ""}, {15, "Speed 4x"}, {25, "Paused   Speed 4x"}, {35, "Speed 4x"}, {45, ""},
+    };
+    const ScreenText* counter = nullptr;
+    for (const Expected& e : table) {
+        SCOPED_TRACE(e.frame);
+        Step(e.frame - 1 - static_cast<int>(engine->System_GetFrameCount()));
+        const std::vector<ScreenText> texts = StepReadingText();
+        counter = FindText(texts, "Bugs 5");
+        ASSERT_NE(counter, nullptr);
+        const float counterBottom = counter->top + counter->font->GetHeight();
+        std::vector<std::string> below;
+        for (const ScreenText& text : texts) {
+            if (text.font == smallFont.get() && text.top >= counterBottom &&
+                text.top < counterBottom + 20.0f) {
+                below.push_back(text.text);
+            }
+        }
+        if (e.tag[0] == '\0') {
+            EXPECT_TRUE(below.empty());
+        } else {
+            EXPECT_EQ(below, std::vector<std::string>{e.tag});
+        }
+    }
+}
+
+// F12 saves one screenshot per press, at any speed and while paused.
+TEST_F(GameTimeTest, F12SavesOnePictureAPressAtAnySpeedAndWhilePaused) {
+    const char* old = std::getenv("XDG_PICTURES_DIR");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("XDG_PICTURES_DIR", scratch.Path().c_str(), 1);
+    Start(3,
+          "1 key N down\n3 key N up\n10 key F12 down\n11 key F12 up\n"
+          "20 key P down\n21 key P up\n30 key F12 down\n31 key F12 up\n");
+    timeControl.SetSpeed(8);
+    Step(40);
+    Finish();
+    std::ifstream log(scratch / "state" / "zemabugs" / "zemabugs.log");
+    int saves = 0;
+    for (std::string line; std::getline(log, line);) {
+        saves += line.find("Screenshot saved to") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(saves, 2);
+    if (saved) {
+        setenv("XDG_PICTURES_DIR", saved->c_str(), 1);
+    } else {
+        unsetenv("XDG_PICTURES_DIR");
+    }
+}
+
+}  // namespace

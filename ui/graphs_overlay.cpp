@@ -128,7 +128,8 @@ void Axes(HGE& hge, hgeFont& body, const Plot& plot, const ChartScale& scale, co
     body.SetColor(kBody);
     const float half = body.GetHeight() * 0.5f;
     body.Printf(plot.left - 4.0f, plot.top - half, TEXT_RIGHT, "%g", scale.Top());
-    body.Printf(plot.left - 4.0f, plot.top + half + 1.0f, TEXT_RIGHT, "%s", unit);
+    // The unit stands inside the plot's top-left corner, where long units have room.
+    body.Render(plot.left + 4.0f, plot.top - half, TEXT_LEFT, unit);
     body.Render(plot.left - 4.0f, plot.bottom - half, TEXT_RIGHT, "0");
     body.Render(plot.left, plot.bottom + 1.0f, TEXT_LEFT, "0");
     body.Printf(plot.right, plot.bottom + 1.0f, TEXT_RIGHT, "%.1f min", scale.EndMinutes());

@@ -3,11 +3,16 @@
 // the keys, the tags under the counter and the screenshot keep working while time is stopped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -179,6 +184,173 @@ TEST_F(GameTimeTest, F12SavesOnePictureAPressAtAnySpeedAndWhilePaused) {
     } else {
         unsetenv("XDG_PICTURES_DIR");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The number after `"key":` following `from` in a dump's text.
+double NumberAfter(const std::string& text, std::size_t from, const std::string& key) {
+    const std::size_t at = text.find("\"" + key + "\":", from);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no " << key;
+        return 0.0;
+    }
+    return std::strtod(text.c_str() + at + key.size() + 3, nullptr);
+}
+
+std::vector<std::string> CsvCells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::istringstream in(line);
+    for (std::string cell; std::getline(in, cell, ',');) {
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+// A played run with --stats and --dump: the table has a row per sample of the dump, and its last
+// row is the dump's last sample; the races file sits beside it.
+TEST_F(GameTimeTest, TheStatisticsTableAgreesWithTheDump) {
+    options.statsPath = (scratch / "stats.csv").string();
+    options.dumpPath = (scratch / "dump.json").string();
+    Start(9,
+          "1 key N down\n3 key N up\n5 key PLUS down\n6 key PLUS up\n"
+          "40 key R down\n200 key R up\n");
+    Step(300);
+    ASSERT_EQ(Finish(), 0);
+    std::ifstream dumpFile(options.dumpPath);
+    const std::string dump((std::istreambuf_iterator<char>(dumpFile)),
+                           std::istreambuf_iterator<char>());
+    std::ifstream csv(options.statsPath);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(csv, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_GE(lines.size(), 2u);
+    const std::vector<std::string> header = CsvCells(lines.front());
+    EXPECT_EQ(header.front(), "time_s");
+    EXPECT_EQ(header.back(), "life_span_max_s");
+    EXPECT_EQ(header.size(), 16u);
+
+    const std::size_t stats = dump.find("\"stats\":");
+    ASSERT_NE(stats, std::string::npos);
+    EXPECT_EQ(static_cast<double>(lines.size() - 1), NumberAfter(dump, stats, "samples"));
+    const std::size_t last = dump.find("\"last\":", stats);
+    const std::vector<std::string> row = CsvCells(lines.back());
+    ASSERT_EQ(row.size(), header.size());
+    auto cell = [&](const std::string& name) {
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (header[i] == name) {
+                return std::strtod(row[i].c_str(), nullptr);
+            }
+        }
+        ADD_FAILURE() << "no column " << name;
+        return 0.0;
+    };
+    EXPECT_DOUBLE_EQ(cell("time_s"), NumberAfter(dump, last, "frame") / 50);
+    EXPECT_DOUBLE_EQ(cell("last_s"), NumberAfter(dump, last, "lastFrame") / 50);
+    EXPECT_DOUBLE_EQ(cell("bugs"), NumberAfter(dump, last, "bugs"));
+    EXPECT_DOUBLE_EQ(cell("max_generation"), NumberAfter(dump, last, "maxGeneration"));
+    for (const char* trait :
+         {"acceleration", "max_speed", "stamina", "regeneration", "life_span"}) {
+        SCOPED_TRACE(trait);
+        const std::size_t at = dump.find(std::string("\"") + trait + "\":", last);
+        double mean = 0.0;
+        double max = 0.0;
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (header[i].rfind(std::string(trait) + "_mean_", 0) == 0) {
+                mean = std::strtod(row[i].c_str(), nullptr);
+            }
+            if (header[i].rfind(std::string(trait) + "_max_", 0) == 0) {
+                max = std::strtod(row[i].c_str(), nullptr);
+            }
+        }
+        EXPECT_NEAR(mean, NumberAfter(dump, at, "mean"), 1e-8 * std::abs(mean));
+        EXPECT_NEAR(max, NumberAfter(dump, at, "max"), 1e-8 * std::abs(max));
+    }
+    std::ifstream races(scratch / "stats-races.csv");
+    std::string racesHeader;
+    std::getline(races, racesHeader);
+    EXPECT_EQ(racesHeader, "end_s,kind,winning_time_s");
+}
+
+}  // namespace
+
+namespace {
+
+// G opens the graphs over the finished screen, within the panel (clear of the counter and the
+// footer), with every chart's title and unit and the latest values of the series; a held G
+// toggles once, and Escape closes the panel.
+TEST_F(GameTimeTest, GraphsShowEverySeriesWithItsLatestValues) {
+    Start(4,
+          "1 key N down\n3 key N up\n5 key PLUS down\n6 key PLUS up\n"
+          "300 key G down\n305 key G up\n");
+    Step(299);
+    ASSERT_FALSE(graphsOpen);
+    ASSERT_FALSE(populationStats.Empty());
+    Step(3);
+    EXPECT_TRUE(graphsOpen);
+    EXPECT_EQ(TopField(StateDumpJson(), "overlay"), "\"graphs\"");
+    Step(10);
+    EXPECT_TRUE(graphsOpen);
+
+    std::vector<hgeDrawCall> calls = StepRecorded();
+    const PopulationSample& last = populationStats.Last();
+    // The overlay comes after the footer's last text; from its backdrop on, everything lies on
+    // the panel.
+    std::size_t backdrop = calls.size();
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].kind == hgeDrawCall::Kind::Quad && calls[i].quad.tex == 0 &&
+            calls[i].quad.v[0].x == 16.0f && calls[i].quad.v[0].y == 46.0f) {
+            backdrop = i;
+        }
+    }
+    ASSERT_LT(backdrop, calls.size());
+    for (std::size_t i = backdrop; i < calls.size(); ++i) {
+        const hgeDrawCall& call = calls[i];
+        if (call.kind == hgeDrawCall::Kind::Line) {
+            ASSERT_GE(std::min(call.x1, call.x2), 16.0f);
+            ASSERT_LE(std::max(call.x1, call.x2), 944.0f);
+            ASSERT_GE(std::min(call.y1, call.y2), 46.0f);
+            ASSERT_LE(std::max(call.y1, call.y2), 930.0f);
+        } else if (call.kind == hgeDrawCall::Kind::Quad) {
+            for (const hgeVertex& v : call.quad.v) {
+                ASSERT_GE(v.x, 16.0f);
+                ASSERT_LE(v.x, 944.0f);
+                ASSERT_GE(v.y, 46.0f);
+                ASSERT_LE(v.y, 930.0f);
+            }
+        }
+    }
+    const std::vector<ScreenText> texts = reader.Read(std::vector<hgeDrawCall>(
+        calls.begin() + static_cast<std::ptrdiff_t>(backdrop), calls.end()));
+    for (const char* wanted :
+         {"Bugs", "Highest generation", "Acceleration", "Max. speed", "Stamina", "Regeneration",
+          "Life span", "Winning time", "no races yet"}) {
+        EXPECT_NE(FindText(texts, wanted), nullptr) << wanted;
+    }
+    // Units stand beside the top value of their axis.
+    for (const char* unit : {"px/frame^2", "px/s", "points", "points/s", "gen."}) {
+        bool found = false;
+        for (const ScreenText& text : texts) {
+            found = found || (text.text.size() >= std::string_view(unit).size() &&
+                              text.text.compare(text.text.size() - std::string_view(unit).size(),
+                                                std::string::npos, unit) == 0);
+        }
+        EXPECT_TRUE(found) << unit;
+    }
+    char latest[64];
+    std::snprintf(latest, sizeof latest, "now %.4g", last.bugs);
+    EXPECT_NE(FindText(texts, latest), nullptr) << latest;
+    std::snprintf(latest, sizeof latest, "mean %.4g  max %.4g", last.traits[1].mean,
+                  last.traits[1].max);
+    EXPECT_NE(FindText(texts, latest), nullptr) << latest;
+
+    engine->Input_ApplyEvent({hgeInputEvent::Type::KeyDown, HGE_KEY_ESCAPE});
+    Step();
+    EXPECT_FALSE(graphsOpen);
+    EXPECT_EQ(TopField(StateDumpJson(), "overlay"), "null");
 }
 
 }  // namespace

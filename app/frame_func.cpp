@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/link_launcher.h"
 #include "app/startup.h"
@@ -99,6 +100,7 @@ bool frameFunc() {
     const int pressedKey = engine->Input_GetKey();
 
     bugWorld.Update(dt, x, y);
+    AdditionsAfterWorldUpdate();
 
     if (Held(kKeyLabels)) {
         if (TakeCommand()) {
@@ -131,5 +133,6 @@ bool frameFunc() {
         frameClock = std::fmod(frameClock, static_cast<float>(frameRate));
         commandReadyAt = frameClock + wait;
     }
+    AdditionsAfterFrame();
     return false;
 }

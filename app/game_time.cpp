@@ -1,22 +1,20 @@
 #include "app/game_time.h"
 
+#include "app/additions.h"
 #include "app/frame_func.h"
 #include "app/game_globals.h"
 #include "app/screenshot_key.h"
+#include "app/stats_export.h"
+#include "engine/engine_paths.h"
 #include "stable/population_sampler.h"
-#include "ui/graphs_overlay.h"
 
 TimeControl timeControl;
 PopulationStats populationStats;
-bool graphsOpen = false;
 
 namespace {
 
 constexpr int kKeyPause = 'P';
-constexpr int kKeyGraphs = 'G';
-
-// The graphs key as the last shown frame saw it, so a held key toggles once.
-bool graphsKeyWasDown = false;
+constexpr int kKeySave = 'S';
 
 bool Held(int key) {
     return engine->Input_GetKeyState(key);
@@ -30,19 +28,16 @@ bool IntroShowing() {
 }  // namespace
 
 bool shownFrameFunc() {
+    AdditionsBeforeFrame();
     TimeControl::Keys keys;
     keys.pause = Held(kKeyPause) || Held(HGE_KEY_SPACE);
     keys.faster = Held(HGE_KEY_PLUS);
     keys.slower = Held(HGE_KEY_MINUS);
     timeControl.Update(keys, !IntroShowing());
     engine->System_SetState(HGE_STATE_GAME_SPEED, timeControl.GameRuns());
-    const bool graphsKey = Held(kKeyGraphs);
-    if (graphsKey && !graphsKeyWasDown) {
-        graphsOpen = !graphsOpen;
-    }
-    graphsKeyWasDown = graphsKey;
-    if (Held(HGE_KEY_ESCAPE)) {
-        graphsOpen = false;
+    const bool ctrl = Held(HGE_KEY_LCTRL) || Held(HGE_KEY_RCTRL);
+    if (ctrl && engine->Input_KeyDown(kKeySave)) {
+        SaveStatsToStateFolder();
     }
     if (engine->Input_GetKey() == HGE_KEY_F12) {
         SaveScreenshotFromKey();
@@ -61,15 +56,26 @@ bool gameFrameFunc() {
     return stop;
 }
 
-void DrawTimeOverlays() {
-    if (graphsOpen) {
-        GraphsOverlay::Draw(*engine, *mainFont, *smallFont, populationStats);
+std::string SaveStatsToStateFolder() {
+    std::string folder;
+    std::string error;
+    if (!EnginePaths::MakeStateFolder(folder)) {
+        error = "no state folder";
+    } else {
+        const std::string path = folder + "/zemabugs-stats.csv";
+        if (WriteStatsFiles(path, error)) {
+            engine->System_Log("Statistics saved to %s", path.c_str());
+            const std::string notice = "Statistics saved to " + path;
+            ShowNotice(notice.c_str());
+            return path;
+        }
     }
+    engine->System_Log("Could not save the statistics: %s", error.c_str());
+    ShowNotice("Could not save the statistics");
+    return "";
 }
 
 void ResetGameTime() {
     timeControl.Reset();
     populationStats.Clear();
-    graphsOpen = false;
-    graphsKeyWasDown = false;
 }

@@ -1,8 +1,8 @@
 #include "app/render_func.h"
 
+#include "app/additions.h"
 #include "app/bug_info_panel.h"
 #include "app/game_globals.h"
-#include "app/game_time.h"
 #include "app/time_tags.h"
 
 namespace {
@@ -106,7 +106,7 @@ bool renderFunc() {
                           makerAddress.c_str());
     }
 
-    DrawTimeOverlays();
+    AdditionsRender();
     engine->Gfx_EndScene();
     return false;
 }

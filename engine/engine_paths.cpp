@@ -89,6 +89,28 @@ bool EnginePaths::ReadFile(const std::string& path, std::vector<unsigned char>& 
     return !in.bad();
 }
 
+std::string EnginePaths::StateFolder() {
+    // XDG asks for an absolute folder; a relative one is treated as unset.
+    const char* state = NonEmptyEnv("XDG_STATE_HOME");
+    if (state != nullptr && fs::path(state).is_absolute()) {
+        return (fs::path(state) / "zemabugs").string();
+    }
+    if (const char* home = NonEmptyEnv("HOME")) {
+        return (fs::path(home) / ".local" / "state" / "zemabugs").string();
+    }
+    return {};
+}
+
+bool EnginePaths::MakeStateFolder(std::string& folder) {
+    folder = StateFolder();
+    if (folder.empty()) {
+        return false;
+    }
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return fs::is_directory(folder, error);
+}
+
 std::string EnginePaths::LogFile() {
     if (const char* overridden = std::getenv("ZEMABUGS_LOG_FILE")) {
         return overridden;

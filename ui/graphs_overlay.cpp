@@ -7,18 +7,17 @@
 #include "gfx/hge_font.h"
 #include "stable/population_stats.h"
 #include "ui/chart_scale.h"
+#include "ui/panel_painter.h"
+#include "ui/panel_style.h"
 
 namespace {
 
-constexpr std::uint32_t kBackdrop = 0xE0182424;
-constexpr std::uint32_t kBorder = 0xFFFFFFFF;
-constexpr std::uint32_t kHeading = 0xFFFFFFFF;
-constexpr std::uint32_t kBody = 0xFFC0C0C0;
+constexpr std::uint32_t kBody = PanelStyle::kBody;
 constexpr std::uint32_t kAxis = 0xFF607070;
 constexpr std::uint32_t kMeanLine = 0xFFFFC040;
 constexpr std::uint32_t kMaxLine = 0x80FFE0A0;
 constexpr std::uint32_t kRacePoint = 0xFF80E0FF;
-constexpr float kPadding = 8.0f;
+constexpr float kPadding = PanelStyle::kPadding;
 constexpr int kColumns = 2;
 constexpr int kRows = 4;
 constexpr float kGap = 14.0f;
@@ -69,31 +68,6 @@ double Minutes(double frame) {
     return frame / kFramesPerMinute;
 }
 
-void Box(HGE& hge, float left, float top, float right, float bottom, std::uint32_t colour) {
-    hgeQuad quad;
-    quad.v[0].x = left;
-    quad.v[0].y = top;
-    quad.v[1].x = right;
-    quad.v[1].y = top;
-    quad.v[2].x = right;
-    quad.v[2].y = bottom;
-    quad.v[3].x = left;
-    quad.v[3].y = bottom;
-    for (hgeVertex& v : quad.v) {
-        v.col = colour;
-        v.z = 0.0f;
-    }
-    quad.blend = HGE_BLEND_DEFAULT;
-    hge.Gfx_RenderQuad(&quad);
-}
-
-void Frame(HGE& hge, float left, float top, float right, float bottom, std::uint32_t colour) {
-    hge.Gfx_RenderLine(left, top, right, top, colour, 0.0f);
-    hge.Gfx_RenderLine(right, top, right, bottom, colour, 0.0f);
-    hge.Gfx_RenderLine(right, bottom, left, bottom, colour, 0.0f);
-    hge.Gfx_RenderLine(left, bottom, left, top, colour, 0.0f);
-}
-
 // The chart's plotting rectangle inside its cell, below the title line.
 struct Plot {
     float left, top, right, bottom;
@@ -122,35 +96,33 @@ void Line(HGE& hge, const ChartScale& scale, const std::vector<PopulationSample>
     }
 }
 
-void Axes(HGE& hge, hgeFont& body, const Plot& plot, const ChartScale& scale, const char* unit) {
+void Axes(HGE& hge, PanelPainter& painter, const Plot& plot, const ChartScale& scale,
+          const char* unit) {
     hge.Gfx_RenderLine(plot.left, plot.top, plot.left, plot.bottom, kAxis, 0.0f);
     hge.Gfx_RenderLine(plot.left, plot.bottom, plot.right, plot.bottom, kAxis, 0.0f);
-    body.SetColor(kBody);
-    const float half = body.GetHeight() * 0.5f;
-    body.Printf(plot.left - 4.0f, plot.top - half, TEXT_RIGHT, "%g", scale.Top());
+    const float half = painter.TextHeight() * 0.5f;
+    painter.Text(kBody, plot.left - 4.0f, plot.top - half, TEXT_RIGHT, "%g", scale.Top());
     // The unit stands inside the plot's top-left corner, where long units have room.
-    body.Render(plot.left + 4.0f, plot.top - half, TEXT_LEFT, unit);
-    body.Render(plot.left - 4.0f, plot.bottom - half, TEXT_RIGHT, "0");
-    body.Render(plot.left, plot.bottom + 1.0f, TEXT_LEFT, "0");
-    body.Printf(plot.right, plot.bottom + 1.0f, TEXT_RIGHT, "%.1f min", scale.EndMinutes());
+    painter.Text(kBody, plot.left + 4.0f, plot.top - half, TEXT_LEFT, "%s", unit);
+    painter.Text(kBody, plot.left - 4.0f, plot.bottom - half, TEXT_RIGHT, "0");
+    painter.Text(kBody, plot.left, plot.bottom + 1.0f, TEXT_LEFT, "0");
+    painter.Text(kBody, plot.right, plot.bottom + 1.0f, TEXT_RIGHT, "%.1f min", scale.EndMinutes());
 }
 
-void TraitChart(HGE& hge, hgeFont& heading, hgeFont& body, const Plot& plot, const Series& series,
+void TraitChart(HGE& hge, PanelPainter& painter, const Plot& plot, const Series& series,
                 const PopulationStats& stats, double endMinutes) {
-    heading.SetColor(kHeading);
-    const float titleY = plot.top - heading.GetHeight() - 4.0f;
-    heading.Render(plot.left - kValueLabels, titleY, TEXT_LEFT, series.title);
+    const float titleY = plot.top - painter.HeadingHeight() - 4.0f;
+    painter.Heading(plot.left - kValueLabels, titleY, TEXT_LEFT, "%s", series.title);
     const auto& samples = stats.Samples();
     double highest = 0.0;
     for (const PopulationSample& sample : samples) {
         highest = std::max(highest, MaxOf(sample, series));
     }
     const ChartScale scale(plot.left, plot.top, plot.right, plot.bottom, endMinutes, highest);
-    Axes(hge, body, plot, scale, series.unit);
-    body.SetColor(kBody);
-    const float valueY = titleY + heading.GetHeight() - body.GetHeight() - 2.0f;
+    Axes(hge, painter, plot, scale, series.unit);
+    const float valueY = titleY + painter.HeadingHeight() - painter.TextHeight() - 2.0f;
     if (samples.empty()) {
-        body.Render(plot.right, valueY, TEXT_RIGHT, "no samples yet");
+        painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "no samples yet");
         return;
     }
     const PopulationSample& last = samples.back();
@@ -158,33 +130,33 @@ void TraitChart(HGE& hge, hgeFont& heading, hgeFont& body, const Plot& plot, con
     const auto max = [&series](const PopulationSample& s) { return MaxOf(s, series); };
     if (series.quantity == Quantity::Trait) {
         Line(hge, scale, samples, max, kMaxLine);
-        body.Printf(plot.right, valueY, TEXT_RIGHT, "mean %.4g  max %.4g", mean(last), max(last));
+        painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "mean %.4g  max %.4g", mean(last),
+                     max(last));
     } else {
-        body.Printf(plot.right, valueY, TEXT_RIGHT, "now %.4g", mean(last));
+        painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "now %.4g", mean(last));
     }
     Line(hge, scale, samples, mean, kMeanLine);
 }
 
-void RaceChart(HGE& hge, hgeFont& heading, hgeFont& body, const Plot& plot,
-               const PopulationStats& stats, double endMinutes) {
-    heading.SetColor(kHeading);
-    const float titleY = plot.top - heading.GetHeight() - 4.0f;
-    heading.Render(plot.left - kValueLabels, titleY, TEXT_LEFT, "Winning time");
+void RaceChart(HGE& hge, PanelPainter& painter, const Plot& plot, const PopulationStats& stats,
+               double endMinutes) {
+    const float titleY = plot.top - painter.HeadingHeight() - 4.0f;
+    painter.Heading(plot.left - kValueLabels, titleY, TEXT_LEFT, "Winning time");
     const auto& races = stats.Races();
     double highest = 0.0;
     for (const RaceTime& race : races) {
         highest = std::max(highest, race.winningSeconds);
     }
     const ChartScale scale(plot.left, plot.top, plot.right, plot.bottom, endMinutes, highest);
-    Axes(hge, body, plot, scale, "s");
-    body.SetColor(kBody);
-    const float valueY = titleY + heading.GetHeight() - body.GetHeight() - 2.0f;
+    Axes(hge, painter, plot, scale, "s");
+    const float valueY = titleY + painter.HeadingHeight() - painter.TextHeight() - 2.0f;
     if (races.empty()) {
-        body.Render(plot.right, valueY, TEXT_RIGHT, "no races yet");
+        painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "no races yet");
         return;
     }
-    body.Printf(plot.right, valueY, TEXT_RIGHT, "last %.2f s (%.*s)", races.back().winningSeconds,
-                static_cast<int>(races.back().kind.size()), races.back().kind.data());
+    painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "last %.2f s (%.*s)",
+                 races.back().winningSeconds, static_cast<int>(races.back().kind.size()),
+                 races.back().kind.data());
     const std::size_t stride = std::max<std::size_t>(
         1, (races.size() + GraphsOverlay::kMaxSegments - 1) / GraphsOverlay::kMaxSegments);
     for (std::size_t i = 0; i < races.size(); i += stride) {
@@ -197,10 +169,13 @@ void RaceChart(HGE& hge, hgeFont& heading, hgeFont& body, const Plot& plot,
 
 }  // namespace
 
-void GraphsOverlay::Draw(HGE& hge, hgeFont& headingFont, hgeFont& bodyFont,
-                         const PopulationStats& stats) {
-    Box(hge, kLeft, kTop, kRight, kBottom, kBackdrop);
-    Frame(hge, kLeft, kTop, kRight, kBottom, kBorder);
+void GraphsOverlay::Draw(PanelPainter& painter) {
+    if (engine_ == nullptr || stats_ == nullptr) {
+        return;
+    }
+    HGE& hge = *engine_;
+    const PopulationStats& stats = *stats_;
+    painter.Panel(kLeft, kTop, kRight - kLeft, kBottom - kTop);
 
     double endFrame = 0.0;
     if (!stats.Empty()) {
@@ -215,17 +190,17 @@ void GraphsOverlay::Draw(HGE& hge, hgeFont& headingFont, hgeFont& bodyFont,
     const float innerTop = kTop + kPadding;
     const float cellWidth = (kRight - kLeft - 2.0f * kPadding - kGap) / kColumns;
     const float cellHeight = (kBottom - kTop - 2.0f * kPadding - kGap * (kRows - 1)) / kRows;
-    const float titleHeight = headingFont.GetHeight() + 6.0f;
+    const float titleHeight = painter.HeadingHeight() + 6.0f;
     for (int cell = 0; cell < kColumns * kRows; ++cell) {
         const float left = innerLeft + static_cast<float>(cell % kColumns) * (cellWidth + kGap);
         const float top = innerTop + static_cast<float>(cell / kColumns) * (cellHeight + kGap);
         const Plot plot{left + kValueLabels, top + titleHeight, left + cellWidth - 4.0f,
                         top + cellHeight - kTimeLabels};
         if (cell < static_cast<int>(kSeries.size())) {
-            TraitChart(hge, headingFont, bodyFont, plot, kSeries[static_cast<std::size_t>(cell)],
-                       stats, endMinutes);
+            TraitChart(hge, painter, plot, kSeries[static_cast<std::size_t>(cell)], stats,
+                       endMinutes);
         } else {
-            RaceChart(hge, headingFont, bodyFont, plot, stats, endMinutes);
+            RaceChart(hge, painter, plot, stats, endMinutes);
         }
     }
 }

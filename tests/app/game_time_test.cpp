@@ -16,10 +16,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/game_time.h"
 #include "app/state_dump.h"
 #include "tests/app/game_fixture.h"
+#include "ui/overlay_switcher.h"
 
 namespace {
 
@@ -285,15 +287,15 @@ namespace {
 TEST_F(GameTimeTest, GraphsShowEverySeriesWithItsLatestValues) {
     Start(4,
           "1 key N down\n3 key N up\n5 key PLUS down\n6 key PLUS up\n"
-          "300 key G down\n305 key G up\n");
+          "300 key G down\n305 key G up\n315 key ESCAPE down\n316 key ESCAPE up\n");
     Step(299);
-    ASSERT_FALSE(graphsOpen);
+    ASSERT_EQ(Overlays().OpenName(), nullptr);
     ASSERT_FALSE(populationStats.Empty());
     Step(3);
-    EXPECT_TRUE(graphsOpen);
+    EXPECT_STREQ(Overlays().OpenName(), "graphs");
     EXPECT_EQ(TopField(StateDumpJson(), "overlay"), "\"graphs\"");
     Step(10);
-    EXPECT_TRUE(graphsOpen);
+    EXPECT_STREQ(Overlays().OpenName(), "graphs");
 
     std::vector<hgeDrawCall> calls = StepRecorded();
     const PopulationSample& last = populationStats.Last();
@@ -347,9 +349,8 @@ TEST_F(GameTimeTest, GraphsShowEverySeriesWithItsLatestValues) {
                   last.traits[1].max);
     EXPECT_NE(FindText(texts, latest), nullptr) << latest;
 
-    engine->Input_ApplyEvent({hgeInputEvent::Type::KeyDown, HGE_KEY_ESCAPE});
-    Step();
-    EXPECT_FALSE(graphsOpen);
+    Step(2);
+    EXPECT_EQ(Overlays().OpenName(), nullptr);
     EXPECT_EQ(TopField(StateDumpJson(), "overlay"), "null");
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "app/game_globals.h"
 #include "app/game_time.h"
 #include "app/state_dump.h"
+#include "stable/race_tracker.h"
 #include "tests/app/game_fixture.h"
 #include "ui/overlay_switcher.h"
 
@@ -352,6 +354,42 @@ TEST_F(GameTimeTest, GraphsShowEverySeriesWithItsLatestValues) {
     Step(2);
     EXPECT_EQ(Overlays().OpenName(), nullptr);
     EXPECT_EQ(TopField(StateDumpJson(), "overlay"), "null");
+}
+
+}  // namespace
+
+namespace {
+
+// Races finished at 4x are kept with their kind and winning time in game seconds; while paused
+// the key card (F1) still opens, and Ctrl+S writes both tables into the state folder with a
+// notice naming the first.
+TEST_F(GameTimeTest, RacesReachTheStatisticsAndCtrlSSavesThemWhilePaused) {
+    Start(2,
+          "1 key N down\n3 key N up\n5 key PLUS down\n6 key PLUS up\n7 key PLUS down\n"
+          "8 key PLUS up\n20 key R down\n21 key R up\n"
+          "400 key P down\n401 key P up\n405 key F1 down\n406 key F1 up\n"
+          "410 key LCTRL down\n411 key S down\n412 key S up\n413 key LCTRL up\n");
+    Step(399);
+    ASSERT_FALSE(populationStats.Races().empty());
+    const RaceTime& race = populationStats.Races().front();
+    EXPECT_EQ(race.kind, "plain");
+    ASSERT_TRUE(Races().Last().has_value());
+    EXPECT_DOUBLE_EQ(race.winningSeconds, Races().Last()->time);
+    EXPECT_EQ(populationStats.Races().size(), 1u);
+    EXPECT_GT(race.winningSeconds, 0.0);
+
+    Step(10);
+    EXPECT_TRUE(timeControl.Paused());
+    EXPECT_STREQ(Overlays().OpenName(), "keys");
+    const long long gameFrames = engine->System_GetGameFrameCount();
+    Step(5);
+    EXPECT_EQ(engine->System_GetGameFrameCount(), gameFrames);
+    const std::filesystem::path saved = scratch / "state" / "zemabugs" / "zemabugs-stats.csv";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    EXPECT_TRUE(
+        std::filesystem::exists(scratch / "state" / "zemabugs" / "zemabugs-stats-races.csv"));
+    EXPECT_EQ(TopField(StateDumpJson(), "notice"),
+              "\"Statistics saved to " + saved.string() + "\"");
 }
 
 }  // namespace

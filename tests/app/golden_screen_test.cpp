@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/additions.h"
 #include "app/game_globals.h"
+#include "app/game_time.h"
 #include "tests/app/game_fixture.h"
+#include "ui/overlay_switcher.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -56,7 +59,9 @@ class GoldenScreen : public GameTest, public ::testing::WithParamInterface<Golde
   public:
     using GameTest::Bodies;
     using GameTest::Breed;
+    using GameTest::Hold;
     using GameTest::MouseTo;
+    using GameTest::Release;
     using GameTest::Start;
     using GameTest::StartPlay;
     using GameTest::Step;
@@ -138,10 +143,35 @@ void HoveredChild(GoldenScreen& test) {
     ASSERT_TRUE(bugWorld.hoverObject == child);
 }
 
+// A bred population raced at 8x for a while, then the graphs (G) over it.
+void Graphs(GoldenScreen& test) {
+    test.Start(1);
+    test.StartPlay(6);
+    test.Step();
+    std::vector<DROM_OBJECT*> bugs = test.Bodies();
+    DROM_OBJECT* first = test.Breed(bugs[1], bugs[0]);
+    DROM_OBJECT* second = test.Breed(bugs[3], bugs[2]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(test.Breed(second, first), nullptr);
+    test.MouseTo(-100.0f, -100.0f);
+    timeControl.SetSpeed(8);
+    test.Hold('E');
+    test.Step(450);
+    test.Release('E');
+    test.Step(30);
+    ASSERT_GE(populationStats.Races().size(), 3u);
+    // As a press of G would.
+    Overlays().HandleKeys([](int key) { return key == 'G'; }, HGE_KEY_ESCAPE);
+    test.Step();
+    ASSERT_STREQ(Overlays().OpenName(), "graphs");
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreen,
                          ::testing::Values(GoldenCase{"intro", Intro},
                                            GoldenCase{"help_overlay", HelpOverlay},
-                                           GoldenCase{"hovered_child", HoveredChild}),
+                                           GoldenCase{"hovered_child", HoveredChild},
+                                           GoldenCase{"graphs", Graphs}),
                          [](const auto& entry) { return std::string(entry.param.name); });

@@ -11,13 +11,16 @@ TimeAddition::TimeAddition() = default;
 TimeAddition::~TimeAddition() = default;
 
 void TimeAddition::Start() {
+    // The switcher has let go of the last game's overlay by now (it may still have closed it
+    // while stopping, which is why Stop keeps it).
     graphs_ = std::make_unique<GraphsOverlay>(engine, &populationStats);
     Overlays().Register(graphs_.get());
     seenEndings_ = Races().Endings();
 }
 
 void TimeAddition::Stop() {
-    graphs_.reset();
+    // The overlay stays until the next start or the end of the process: the switcher closes
+    // the open overlay after every addition has stopped.
 }
 
 void TimeAddition::AfterFrame() {

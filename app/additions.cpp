@@ -9,6 +9,7 @@
 #include "app/json_writer.h"
 #include "app/lineage_addition.h"
 #include "app/results_addition.h"
+#include "app/time_addition.h"
 #include "stable/bug_identity.h"
 #include "stable/bug_registry.h"
 #include "stable/race_tracker.h"
@@ -48,10 +49,13 @@ Hub& TheHub() {
 void MakeAdditions(std::vector<std::unique_ptr<Addition>>& list) {
     list.push_back(std::make_unique<ResultsAddition>());
     list.push_back(std::make_unique<LineageAddition>());
+    list.push_back(std::make_unique<TimeAddition>());
 }
 
+// Frames of game time: races are timed, and bugs born, in the game's time, which a pause stops
+// and a higher speed runs faster than the shown frames.
 long long Frame() {
-    return engine != nullptr ? engine->System_GetFrameCount() : 0;
+    return engine != nullptr ? engine->System_GetGameFrameCount() : 0;
 }
 
 RaceKeys ReadRaceKeys() {

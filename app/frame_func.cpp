@@ -5,7 +5,6 @@
 #include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/link_launcher.h"
-#include "app/screenshot_key.h"
 #include "app/startup.h"
 #include "engine/color_rgba.h"
 
@@ -94,7 +93,6 @@ void FadeLogo(bool clickedOrPressed) {
 }  // namespace
 
 bool frameFunc() {
-    AdditionsBeforeFrame();
     const float dt = engine->Timer_GetDelta();
     float x = 0.0f;
     float y = 0.0f;
@@ -125,9 +123,6 @@ bool frameFunc() {
     }
     if (logoObject) {
         FadeLogo(leftHeld || pressedKey != 0);
-    }
-    if (pressedKey == HGE_KEY_F12) {
-        SaveScreenshotFromKey();
     }
 
     frameClock += dt / framePeriod * 1.0f;

@@ -72,9 +72,12 @@ std::string UsageText(const char* programName) {
         "  --input FILE       headless: play the input script FILE\n"
         "  --screenshot FILE  write the last drawn frame to FILE as a PNG\n"
         "  --dump FILE        headless: write the world's state to FILE as JSON at the end\n"
+        "  --stats FILE       write the population statistics to FILE as CSV at the end,\n"
+        "                     and the races to FILE with -races before its extension\n"
         "\n"
         "Keys: N new population, R race, E endurance race (hold), W rolling-stone race,\n"
-        "L labels, F12 screenshot. Left mouse drags, right mouse deletes.\n"
+        "L labels, F12 screenshot. P or Space pause, + and - game speed.\n"
+        "Left mouse drags, right mouse deletes.\n"
         "Environment: ZEMABUGS_PACK_PASSWORD sets the password of Graphics.paq.\n"
         "\n"
         "Exit status: 0 the game ended normally; 1 it could not start (no display, graphics\n"
@@ -136,7 +139,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
                 return CommandLineResult::UsageError;
             }
             options.bugs = static_cast<int>(number);
-        } else if (arg == "--input" || arg == "--screenshot" || arg == "--dump") {
+        } else if (arg == "--input" || arg == "--screenshot" || arg == "--dump" ||
+                   arg == "--stats") {
             if (!needValue(i, value)) {
                 return CommandLineResult::UsageError;
             }
@@ -146,6 +150,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
             }
             std::string& target = arg == "--input"        ? options.inputPath
                                   : arg == "--screenshot" ? options.screenshotPath
+                                  : arg == "--stats"      ? options.statsPath
                                                           : options.dumpPath;
             target = value;
         } else {

@@ -10,6 +10,8 @@ struct GameOptions {
     std::string inputPath;
     std::string screenshotPath;
     std::string dumpPath;
+    // Where the population statistics go as CSV when the run ends (and the races beside it).
+    std::string statsPath;
     bool seeded = false;
     std::uint64_t seed = 0;
     int bugs = 5;  // bugs in a new population

@@ -10,9 +10,11 @@
 #include "app/additions.h"
 #include "app/frame_func.h"
 #include "app/game_globals.h"
+#include "app/game_time.h"
 #include "app/pack_password.h"
 #include "app/render_func.h"
 #include "app/state_dump.h"
+#include "app/stats_export.h"
 #include "engine/engine_paths.h"
 #include "engine/input_script.h"
 #include "engine/output_file.h"
@@ -81,8 +83,12 @@ namespace {
 bool CheckOutputs(const GameOptions& options) {
     const std::vector<std::string> inputs = {options.inputPath,
                                              EnginePaths::FindFile(kGraphicsPack)};
+    const std::string racesPath = options.statsPath.empty() ? "" : RacesPathFor(options.statsPath);
     const std::pair<const std::string*, const char*> outputs[] = {
-        {&options.screenshotPath, "the screenshot"}, {&options.dumpPath, "the dump"}};
+        {&options.screenshotPath, "the screenshot"},
+        {&options.dumpPath, "the dump"},
+        {&options.statsPath, "the statistics"},
+        {&racesPath, "the statistics"}};
     for (const auto& [path, what] : outputs) {
         std::string reason;
         if (!path->empty() && !OutputFile::CheckWritable(*path, inputs, reason)) {
@@ -120,11 +126,13 @@ bool StartGame(const GameOptions& options, int& exitCode) {
     // The count is the last world update's; a game started after another in the same process
     // has had none yet.
     bugWorld.bugCount = 0;
+    ResetGameTime();
 
     SeedRandomSources(options);
     engine = hgeCreate(HGE_VERSION);
     engine->System_Configure(runOptions);
-    engine->System_SetState(HGE_STATE_FRAME_FUNC, frameFunc);
+    engine->System_SetState(HGE_STATE_FRAME_FUNC, gameFrameFunc);
+    engine->System_SetState(HGE_STATE_SHOWN_FRAME_FUNC, shownFrameFunc);
     engine->System_SetState(HGE_STATE_RENDER_FUNC, renderFunc);
     const std::string title = titleWord + " - " + makerAddress;
     engine->System_SetState(HGE_STATE_TITLE, title.c_str());
@@ -184,6 +192,13 @@ int FinishGame(const GameOptions& options, int exitCode) {
         if (!options.dumpPath.empty()) {
             std::string error;
             if (!WriteStateDump(options.dumpPath, error)) {
+                std::fprintf(stderr, "zemabugs: %s\n", error.c_str());
+                exitCode = 2;
+            }
+        }
+        if (!options.statsPath.empty()) {
+            std::string error;
+            if (!WriteStatsFiles(options.statsPath, error)) {
                 std::fprintf(stderr, "zemabugs: %s\n", error.c_str());
                 exitCode = 2;
             }

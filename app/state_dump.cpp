@@ -4,6 +4,7 @@
 
 #include "app/additions.h"
 #include "app/game_globals.h"
+#include "app/game_time.h"
 #include "app/json_writer.h"
 #include "engine/output_file.h"
 #include "world/zbug_data.h"
@@ -86,6 +87,50 @@ void Bug(JsonWriter& json, const DROM_OBJECT& body, const ZBUGDATA& record) {
     json.End('}');
 }
 
+void Sample(JsonWriter& json, const PopulationSample& sample) {
+    json.Begin('{');
+    json.Key("frame");
+    json.Number(sample.frame);
+    json.Key("firstFrame");
+    json.Integer(sample.firstFrame);
+    json.Key("lastFrame");
+    json.Integer(sample.lastFrame);
+    json.Key("samplings");
+    json.Integer(sample.samplings);
+    json.Key("bugs");
+    json.Number(sample.bugs);
+    json.Key("maxGeneration");
+    json.Integer(sample.maxGeneration);
+    json.Key("traits");
+    json.Begin('{');
+    for (std::size_t t = 0; t < kStatTraitCount; ++t) {
+        json.Key(StatTraitAt(t).column);
+        json.Begin('{');
+        json.Key("mean");
+        json.Number(sample.traits[t].mean);
+        json.Key("max");
+        json.Number(sample.traits[t].max);
+        json.End('}');
+    }
+    json.End('}');
+    json.End('}');
+}
+
+void Stats(JsonWriter& json) {
+    json.Begin('{');
+    json.Key("samples");
+    json.Integer(static_cast<long long>(populationStats.Samples().size()));
+    json.Key("samplings");
+    json.Integer(populationStats.Samplings());
+    json.Key("last");
+    if (populationStats.Empty()) {
+        json.Null();
+    } else {
+        Sample(json, populationStats.Last());
+    }
+    json.End('}');
+}
+
 void Texts(JsonWriter& json, const std::vector<std::string>& texts) {
     json.Begin('[');
     for (const std::string& text : texts) {
@@ -101,6 +146,12 @@ std::string StateDumpJson() {
     json.Begin('{');
     json.Key("frame");
     json.Integer(engine != nullptr ? engine->System_GetFrameCount() : 0);
+    json.Key("gameFrames");
+    json.Integer(engine != nullptr ? engine->System_GetGameFrameCount() : 0);
+    json.Key("speed");
+    json.Integer(timeControl.Speed());
+    json.Key("paused");
+    json.Bool(timeControl.Paused());
     json.Key("frameClock");
     json.Float(frameClock);
     json.Key("commandReadyAt");
@@ -143,6 +194,8 @@ std::string StateDumpJson() {
     Texts(json, shownMessages);
     json.Key("launched");
     Texts(json, launchedCommands);
+    json.Key("stats");
+    Stats(json);
     AdditionsDump(json);
     json.End('}');
     json.text += '\n';

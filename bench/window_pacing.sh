@@ -9,6 +9,8 @@
 #   bench/window_pacing.sh [BUILD_DIR] [BUGS] [LABELS] [SECONDS] [frame_stats options...]
 #   bench/window_pacing.sh build 300 1 60 --check
 #
+# SPEED=2, 4 or 8 in the environment presses + to that game speed before the measured stretch.
+#
 # Needs Xvfb and xdotool (Debian: xvfb xdotool).
 set -euo pipefail
 
@@ -63,6 +65,13 @@ sleep 1
 if [ "$labels" = 1 ]; then
   xdotool key --delay 60 l
 fi
+case "${SPEED:-1}" in
+  1) ;;
+  2) xdotool key --delay 100 KP_Add ;;
+  4) xdotool key --delay 100 KP_Add KP_Add ;;
+  8) xdotool key --delay 100 KP_Add KP_Add KP_Add ;;
+  *) echo "window_pacing: SPEED must be 1, 2, 4 or 8" >&2; exit 2 ;;
+esac
 sleep 1
 
 # Jiffies of the main thread (utime + stime) before and after the measured stretch.

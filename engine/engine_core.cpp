@@ -126,6 +126,12 @@ void EngineCore::SetState(hgeState state, int value) {
         case HGE_STATE_FPS:
             settings_.fps = value;
             break;
+        case HGE_STATE_GAME_SPEED:
+            // Out of range asks nothing sensible: keep the speed the game runs at.
+            if (value >= 0 && value <= kHgeMaxGameSpeed) {
+                settings_.gameSpeed = value;
+            }
+            break;
         default:
             break;
     }
@@ -145,6 +151,8 @@ void EngineCore::SetState(hgeState state, hgeCallback value) {
         settings_.frameFunc = value;
     } else if (state == HGE_STATE_RENDER_FUNC) {
         settings_.renderFunc = value;
+    } else if (state == HGE_STATE_SHOWN_FRAME_FUNC) {
+        settings_.shownFrameFunc = value;
     }
 }
 
@@ -177,6 +185,8 @@ int EngineCore::GetStateInt(hgeState state) const {
             return settings_.screenBpp;
         case HGE_STATE_FPS:
             return settings_.fps;
+        case HGE_STATE_GAME_SPEED:
+            return settings_.gameSpeed;
         default:
             return 0;
     }
@@ -215,6 +225,7 @@ bool EngineCore::Initiate() {
     backend_ = std::move(backend);
     input_ = InputState();
     frameCount_ = 0;
+    gameFrameCount_ = 0;
     // Headless time is fixed, so it reads the same before the first frame as during any.
     delta_ = options_.headless ? backend_->BeginFrame() : 0.0f;
     initiated_ = true;
@@ -251,7 +262,13 @@ bool EngineCore::RunFrame() {
         return false;
     }
     ++frameCount_;
-    const bool stop = settings_.frameFunc != nullptr && settings_.frameFunc();
+    bool stop = settings_.shownFrameFunc != nullptr && settings_.shownFrameFunc();
+    // The speed is read once: a change made by a run takes effect from the next shown frame.
+    const int runs = settings_.gameSpeed;
+    for (int run = 0; run < runs && !stop && settings_.frameFunc != nullptr; ++run) {
+        ++gameFrameCount_;
+        stop = settings_.frameFunc();
+    }
     if (settings_.renderFunc != nullptr) {
         settings_.renderFunc();
     }

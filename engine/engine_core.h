@@ -44,6 +44,7 @@ class EngineCore {
     // On failure ErrorMessage says why.
     bool Snapshot(const char* filename, bool replace);
     long long FrameCount() const { return frameCount_; }
+    long long GameFrameCount() const { return gameFrameCount_; }
     bool Headless() const { return options_.headless; }
     const std::vector<std::string>& Messages() const { return messages_; }
     const std::vector<std::vector<std::string>>& Launches() const { return launches_; }
@@ -73,7 +74,9 @@ class EngineCore {
   private:
     // Reads a named resource from the attached packs, then from the file system.
     bool ReadResource(const char* filename, std::vector<unsigned char>& out) const;
-    // One frame: pace, input, frame function, render function. False when the loop must end.
+    // One shown frame: pace, input, the shown-frame function, the frame function as many times
+    // as the game speed asks (none while time stands still), the render function. False when
+    // the loop must end.
     bool RunFrame();
     ::Painter* Painter() const { return backend_ ? backend_->Painter() : nullptr; }
 
@@ -90,6 +93,7 @@ class EngineCore {
     std::vector<hgeDrawCall>* recorder_ = nullptr;
     std::string error_;
     long long frameCount_ = 0;
+    long long gameFrameCount_ = 0;
     float delta_ = 0.0f;
     bool initiated_ = false;
 };

@@ -140,6 +140,16 @@ bool EnginePaths::ReadFile(const std::string& path, std::vector<unsigned char>& 
     return !in.bad();
 }
 
+bool EnginePaths::MakeStateFolder(std::string& folder) {
+    folder = StateFolder();
+    if (folder.empty()) {
+        return false;
+    }
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return fs::is_directory(folder, error);
+}
+
 std::string EnginePaths::LogFile() {
     if (const char* overridden = std::getenv("ZEMABUGS_LOG_FILE")) {
         return overridden;

@@ -20,6 +20,9 @@ class EnginePaths {
     static std::string FindFile(std::string_view name);
     // Reads a whole regular file; false when it is missing, unreadable or not a file.
     static bool ReadFile(const std::string& path, std::vector<unsigned char>& out);
+    // Puts the state folder's name into `folder` and creates it when missing; false when there
+    // is none or it cannot be made.
+    static bool MakeStateFolder(std::string& folder);
     // The log file: $ZEMABUGS_LOG_FILE if set (empty turns the file off), else
     // $XDG_STATE_HOME/zemabugs/zemabugs.log, else ~/.local/state/zemabugs/zemabugs.log.
     static std::string LogFile();

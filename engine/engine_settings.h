@@ -8,6 +8,8 @@
 struct EngineSettings {
     hgeCallback frameFunc = nullptr;
     hgeCallback renderFunc = nullptr;
+    hgeCallback shownFrameFunc = nullptr;
+    int gameSpeed = 1;  // frame-function runs per shown frame; 0 stops the game's time
     std::string title = "HGE";
     int screenWidth = 800;
     int screenHeight = 600;

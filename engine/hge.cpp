@@ -113,6 +113,9 @@ bool HGE::System_SnapshotNew(const char* filename) {
 long long HGE::System_GetFrameCount() const {
     return core_->FrameCount();
 }
+long long HGE::System_GetGameFrameCount() const {
+    return core_->GameFrameCount();
+}
 bool HGE::System_IsHeadless() const {
     return core_->Headless();
 }

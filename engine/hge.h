@@ -51,7 +51,16 @@ enum hgeState : int {
     HGE_STATE_FPS = 23,
     HGE_STATE_DONT_SUSPEND = 24,
     HGE_STATE_HIDE_MOUSE = 25,
+    // Our own: a callback run once per shown frame before the frame function, also while the
+    // game's time stands still (keys that steer time itself, screenshots).
+    HGE_STATE_SHOWN_FRAME_FUNC = 100,
+    // Our own: how many times each shown frame runs the frame function, all with the same
+    // input: 0 stops the game's time, 1 is normal speed, up to kHgeMaxGameSpeed.
+    HGE_STATE_GAME_SPEED = 101,
 };
+
+// The most frame-function runs one shown frame may ask for.
+constexpr int kHgeMaxGameSpeed = 16;
 
 // Key codes of Input_GetKeyState and Input_GetKey. Letters and digits use their upper-case
 // ASCII codes ('A' = 65, '0' = 48).
@@ -168,8 +177,10 @@ class HGE {
     bool System_Snapshot(const char* filename);
     // As System_Snapshot, but fails rather than replace anything already at `filename`.
     bool System_SnapshotNew(const char* filename);
-    // Frames run since System_Initiate.
+    // Frames shown since System_Initiate.
     long long System_GetFrameCount() const;
+    // Runs of the frame function since System_Initiate: frames of game time.
+    long long System_GetGameFrameCount() const;
     bool System_IsHeadless() const;
     // The texts of every message box shown so far, oldest first.
     const std::vector<std::string>& System_GetMessages() const;

@@ -36,6 +36,7 @@ constexpr KeyCard::Row kRows[] = {
     {"F5", "Save the population"},
     {"F9", "Load the population"},
     {"F12", "Save a screenshot"},
+    {"Ctrl+S", "Save the statistics as CSV in the state folder"},
 };
 
 constexpr float kRowGap = 4.0f;

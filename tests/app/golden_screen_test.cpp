@@ -11,8 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/additions.h"
 #include "app/game_globals.h"
+#include "app/game_time.h"
 #include "tests/app/game_fixture.h"
+#include "ui/overlay_switcher.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -180,6 +183,30 @@ void KeyCardOverlay(GoldenScreen& test) {
     test.Step();
 }
 
+// A bred population raced at 8x for a while, then the graphs (G) over it.
+void Graphs(GoldenScreen& test) {
+    test.Start(1);
+    test.StartPlay(6);
+    test.Step();
+    std::vector<DROM_OBJECT*> bugs = test.Bodies();
+    DROM_OBJECT* first = test.Breed(bugs[1], bugs[0]);
+    DROM_OBJECT* second = test.Breed(bugs[3], bugs[2]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(test.Breed(second, first), nullptr);
+    test.MouseTo(-100.0f, -100.0f);
+    timeControl.SetSpeed(8);
+    test.Hold('E');
+    test.Step(450);
+    test.Release('E');
+    test.Step(30);
+    ASSERT_GE(populationStats.Races().size(), 3u);
+    // As a press of G would.
+    Overlays().HandleKeys([](int key) { return key == 'G'; }, HGE_KEY_ESCAPE);
+    test.Step();
+    ASSERT_STREQ(Overlays().OpenName(), "graphs");
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreen,
@@ -187,5 +214,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreen,
                                            GoldenCase{"help_overlay", HelpOverlay},
                                            GoldenCase{"hovered_child", HoveredChild},
                                            GoldenCase{"race_banner", RaceBanner},
-                                           GoldenCase{"key_card", KeyCardOverlay}),
+                                           GoldenCase{"key_card", KeyCardOverlay},
+                                           GoldenCase{"graphs", Graphs}),
                          [](const auto& entry) { return std::string(entry.param.name); });

@@ -1,0 +1,74 @@
+#include "stable/population_stats.h"
+
+#include <algorithm>
+
+PopulationStats::PopulationStats() {
+    samples_.reserve(kMaxSamples + 1);
+    races_.reserve(kMaxRaces + 1);
+}
+
+void PopulationStats::AddRace(const RaceTime& race) {
+    ++racesRun_;
+    races_.push_back(race);
+    if (races_.size() > kMaxRaces) {
+        // Keep the oldest race and every second one after it in the older half.
+        const std::size_t half = races_.size() / 2;
+        std::size_t out = 1;
+        for (std::size_t in = 2; in < races_.size(); ++in) {
+            if (in >= half || in % 2 == 0) {
+                races_[out++] = races_[in];
+            }
+        }
+        races_.resize(out);
+    }
+}
+
+void PopulationStats::Add(const PopulationSample& sample) {
+    samplings_ += sample.samplings;
+    samples_.push_back(sample);
+    if (samples_.size() > kMaxSamples) {
+        Compact();
+    }
+}
+
+void PopulationStats::Clear() {
+    samples_.clear();
+    samplings_ = 0;
+    races_.clear();
+    racesRun_ = 0;
+}
+
+void PopulationStats::Compact() {
+    const std::size_t target = kMaxSamples - kMaxSamples / 4;
+    while (samples_.size() > target) {
+        // The finest grain present, among samples that have a neighbour of the same grain.
+        long long weight = 0;
+        for (std::size_t i = 0; i + 1 < samples_.size(); ++i) {
+            if (samples_[i].samplings == samples_[i + 1].samplings &&
+                (weight == 0 || samples_[i].samplings < weight)) {
+                weight = samples_[i].samplings;
+            }
+        }
+        if (weight == 0) {
+            // No two neighbours match (cannot happen with samples added one sampling at a time);
+            // merge the oldest pair rather than grow.
+            samples_[0] = PopulationSample::Merge(samples_[0], samples_[1]);
+            samples_.erase(samples_.begin() + 1);
+            continue;
+        }
+        std::size_t excess = samples_.size() - target;
+        std::size_t out = 0;
+        std::size_t in = 0;
+        while (in < samples_.size()) {
+            if (excess > 0 && in + 1 < samples_.size() && samples_[in].samplings == weight &&
+                samples_[in + 1].samplings == weight) {
+                samples_[out++] = PopulationSample::Merge(samples_[in], samples_[in + 1]);
+                in += 2;
+                --excess;
+            } else {
+                samples_[out++] = samples_[in++];
+            }
+        }
+        samples_.resize(out);
+    }
+}

@@ -1,0 +1,206 @@
+#include "ui/graphs_overlay.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/hge.h"
+#include "gfx/hge_font.h"
+#include "stable/population_stats.h"
+#include "ui/chart_scale.h"
+#include "ui/panel_painter.h"
+#include "ui/panel_style.h"
+
+namespace {
+
+constexpr std::uint32_t kBody = PanelStyle::kBody;
+constexpr std::uint32_t kAxis = 0xFF607070;
+constexpr std::uint32_t kMeanLine = 0xFFFFC040;
+constexpr std::uint32_t kMaxLine = 0x80FFE0A0;
+constexpr std::uint32_t kRacePoint = 0xFF80E0FF;
+constexpr float kPadding = PanelStyle::kPadding;
+constexpr int kColumns = 2;
+constexpr int kRows = 4;
+constexpr float kGap = 14.0f;
+// Room left of a plot for the value labels, and below it for the time labels.
+constexpr float kValueLabels = 46.0f;
+constexpr float kTimeLabels = 14.0f;
+constexpr double kFramesPerMinute = 50.0 * 60.0;
+
+// What a chart follows: the number of bugs, the highest generation or a trait.
+enum class Quantity { Bugs, Generation, Trait };
+
+// What one chart shows of a sample: its mean line and, for a trait, its maximum line.
+struct Series {
+    const char* title;
+    const char* unit;
+    Quantity quantity;
+    std::size_t trait;  // index of the StatTrait, for Quantity::Trait
+};
+
+constexpr std::array<Series, 7> kSeries{{
+    {"Bugs", "bugs", Quantity::Bugs, 0},
+    {"Highest generation", "gen.", Quantity::Generation, 0},
+    {"Acceleration", "px/frame^2", Quantity::Trait, 0},
+    {"Max. speed", "px/s", Quantity::Trait, 1},
+    {"Stamina", "points", Quantity::Trait, 2},
+    {"Regeneration", "points/s", Quantity::Trait, 3},
+    {"Life span", "s", Quantity::Trait, 4},
+}};
+
+double MeanOf(const PopulationSample& sample, const Series& series) {
+    switch (series.quantity) {
+        case Quantity::Bugs:
+            return sample.bugs;
+        case Quantity::Generation:
+            return sample.maxGeneration;
+        case Quantity::Trait:
+            break;
+    }
+    return sample.traits[series.trait % kStatTraitCount].mean;
+}
+
+double MaxOf(const PopulationSample& sample, const Series& series) {
+    return series.quantity == Quantity::Trait ? sample.traits[series.trait % kStatTraitCount].max
+                                              : MeanOf(sample, series);
+}
+
+double Minutes(double frame) {
+    return frame / kFramesPerMinute;
+}
+
+// The chart's plotting rectangle inside its cell, below the title line.
+struct Plot {
+    float left, top, right, bottom;
+};
+
+// One line through the samples, every stride-th one (and always the last).
+template <typename Value>
+void Line(HGE& hge, const ChartScale& scale, const std::vector<PopulationSample>& samples,
+          Value value, std::uint32_t colour) {
+    const std::size_t count = samples.size();
+    const std::size_t stride = std::max<std::size_t>(
+        1, (count + GraphsOverlay::kMaxSegments - 1) / GraphsOverlay::kMaxSegments);
+    float lastX = scale.X(Minutes(samples[0].frame));
+    float lastY = scale.Y(value(samples[0]));
+    for (std::size_t i = stride; i < count + stride - 1; i += stride) {
+        const std::size_t at = std::min(i, count - 1);
+        const float x = scale.X(Minutes(samples[at].frame));
+        const float y = scale.Y(value(samples[at]));
+        hge.Gfx_RenderLine(lastX, lastY, x, y, colour, 0.0f);
+        lastX = x;
+        lastY = y;
+    }
+    if (count == 1) {
+        // A single sample shows as a short tick.
+        hge.Gfx_RenderLine(lastX, lastY, lastX + 2.0f, lastY, colour, 0.0f);
+    }
+}
+
+void Axes(HGE& hge, PanelPainter& painter, const Plot& plot, const ChartScale& scale,
+          const char* unit) {
+    hge.Gfx_RenderLine(plot.left, plot.top, plot.left, plot.bottom, kAxis, 0.0f);
+    hge.Gfx_RenderLine(plot.left, plot.bottom, plot.right, plot.bottom, kAxis, 0.0f);
+    const float half = painter.TextHeight() * 0.5f;
+    painter.Text(kBody, plot.left - 4.0f, plot.top - half, TEXT_RIGHT, "%g", scale.Top());
+    // The unit stands inside the plot's top-left corner, where long units have room.
+    painter.Text(kBody, plot.left + 4.0f, plot.top - half, TEXT_LEFT, "%s", unit);
+    painter.Text(kBody, plot.left - 4.0f, plot.bottom - half, TEXT_RIGHT, "0");
+    painter.Text(kBody, plot.left, plot.bottom + 1.0f, TEXT_LEFT, "0");
+    painter.Text(kBody, plot.right, plot.bottom + 1.0f, TEXT_RIGHT, "%.1f min", scale.EndMinutes());
+}
+
+void TraitChart(HGE& hge, PanelPainter& painter, const Plot& plot, const Series& series,
+                const PopulationStats& stats, double endMinutes) {
+    const float titleY = plot.top - painter.HeadingHeight() - 4.0f;
+    painter.Heading(plot.left - kValueLabels, titleY, TEXT_LEFT, "%s", series.title);
+    const auto& samples = stats.Samples();
+    double highest = 0.0;
+    for (const PopulationSample& sample : samples) {
+        highest = std::max(highest, MaxOf(sample, series));
+    }
+    const ChartScale scale(plot.left, plot.top, plot.right, plot.bottom, endMinutes, highest);
+    Axes(hge, painter, plot, scale, series.unit);
+    const float valueY = titleY + painter.HeadingHeight() - painter.TextHeight() - 2.0f;
+    if (samples.empty()) {
+        painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "no samples yet");
+        return;
+    }
+    const PopulationSample& last = samples.back();
+    const auto mean = [&series](const PopulationSample& s) { return MeanOf(s, series); };
+    const auto max = [&series](const PopulationSample& s) { return MaxOf(s, series); };
+    if (series.quantity == Quantity::Trait) {
+        Line(hge, scale, samples, max, kMaxLine);
+        painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "mean %.4g  max %.4g", mean(last),
+                     max(last));
+    } else {
+        painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "now %.4g", mean(last));
+    }
+    Line(hge, scale, samples, mean, kMeanLine);
+}
+
+void RaceChart(HGE& hge, PanelPainter& painter, const Plot& plot, const PopulationStats& stats,
+               double endMinutes) {
+    const float titleY = plot.top - painter.HeadingHeight() - 4.0f;
+    painter.Heading(plot.left - kValueLabels, titleY, TEXT_LEFT, "Winning time");
+    const auto& races = stats.Races();
+    double highest = 0.0;
+    for (const RaceTime& race : races) {
+        highest = std::max(highest, race.winningSeconds);
+    }
+    const ChartScale scale(plot.left, plot.top, plot.right, plot.bottom, endMinutes, highest);
+    Axes(hge, painter, plot, scale, "s");
+    const float valueY = titleY + painter.HeadingHeight() - painter.TextHeight() - 2.0f;
+    if (races.empty()) {
+        painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "no races yet");
+        return;
+    }
+    painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "last %.2f s (%.*s)",
+                 races.back().winningSeconds, static_cast<int>(races.back().kind.size()),
+                 races.back().kind.data());
+    const std::size_t stride = std::max<std::size_t>(
+        1, (races.size() + GraphsOverlay::kMaxSegments - 1) / GraphsOverlay::kMaxSegments);
+    for (std::size_t i = 0; i < races.size(); i += stride) {
+        const float x = scale.X(Minutes(static_cast<double>(races[i].endFrame)));
+        const float y = scale.Y(races[i].winningSeconds);
+        hge.Gfx_RenderLine(x - 1.5f, y, x + 1.5f, y, kRacePoint, 0.0f);
+        hge.Gfx_RenderLine(x, y - 1.5f, x, y + 1.5f, kRacePoint, 0.0f);
+    }
+}
+
+}  // namespace
+
+void GraphsOverlay::Draw(PanelPainter& painter) {
+    if (engine_ == nullptr || stats_ == nullptr) {
+        return;
+    }
+    HGE& hge = *engine_;
+    const PopulationStats& stats = *stats_;
+    painter.Panel(kLeft, kTop, kRight - kLeft, kBottom - kTop);
+
+    double endFrame = 0.0;
+    if (!stats.Empty()) {
+        endFrame = static_cast<double>(stats.Last().lastFrame);
+    }
+    if (!stats.Races().empty()) {
+        endFrame = std::max(endFrame, static_cast<double>(stats.Races().back().endFrame));
+    }
+    const double endMinutes = Minutes(endFrame);
+
+    const float innerLeft = kLeft + kPadding;
+    const float innerTop = kTop + kPadding;
+    const float cellWidth = (kRight - kLeft - 2.0f * kPadding - kGap) / kColumns;
+    const float cellHeight = (kBottom - kTop - 2.0f * kPadding - kGap * (kRows - 1)) / kRows;
+    const float titleHeight = painter.HeadingHeight() + 6.0f;
+    for (int cell = 0; cell < kColumns * kRows; ++cell) {
+        const float left = innerLeft + static_cast<float>(cell % kColumns) * (cellWidth + kGap);
+        const float top = innerTop + static_cast<float>(cell / kColumns) * (cellHeight + kGap);
+        const Plot plot{left + kValueLabels, top + titleHeight, left + cellWidth - 4.0f,
+                        top + cellHeight - kTimeLabels};
+        if (cell < static_cast<int>(kSeries.size())) {
+            TraitChart(hge, painter, plot, kSeries[static_cast<std::size_t>(cell)], stats,
+                       endMinutes);
+        } else {
+            RaceChart(hge, painter, plot, stats, endMinutes);
+        }
+    }
+}

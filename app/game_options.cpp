@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "build_settings.h"
+#include "stable/code_report.h"
+#include "stable/genome_code.h"
 
 namespace {
 
@@ -60,6 +62,7 @@ std::string UsageText(const char* programName) {
         "  --input FILE       headless: play the input script FILE\n"
         "  --screenshot FILE  write the last drawn frame to FILE as a PNG\n"
         "  --dump FILE        headless: write the world's state to FILE as JSON at the end\n"
+        "  --code CODE        print the genes and traits of a bug's genome code and exit\n"
         "\n"
         "Keys: N new population, R race, E endurance race (hold), W rolling-stone race,\n"
         "L labels, F12 screenshot. Left mouse drags, right mouse deletes.\n"
@@ -88,6 +91,20 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
         }
         if (arg == "--version") {
             out = std::string("zemabugs ") + ZEMA_VERSION + "\n";
+            return CommandLineResult::ExitOk;
+        }
+        if (arg == "--code") {
+            if (!needValue(i, value)) {
+                return CommandLineResult::UsageError;
+            }
+            std::uint64_t bits = 0;
+            std::string reason;
+            if (!GenomeCode::Parse(value, bits, reason)) {
+                // The reason names a bad character by its byte, so nothing raw is echoed.
+                error = "--code: not a genome code: it " + reason;
+                return CommandLineResult::UsageError;
+            }
+            out = GenomeCodeReport(bits);
             return CommandLineResult::ExitOk;
         }
         if (arg == "--headless") {

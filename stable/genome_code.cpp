@@ -87,7 +87,8 @@ bool GenomeCode::Parse(std::string_view text, std::uint64_t& bits, std::string& 
         // A long paste is not counted out: the reason stays one short line.
         reason = text.size() > 12 ? std::string("is too long for a code")
                                   : "has " + std::to_string(text.size()) +
-                                        " characters, a code has " + std::to_string(kLength);
+                                        (text.size() == 1 ? " character" : " characters") +
+                                        ", a code has " + std::to_string(kLength);
         return false;
     }
     std::uint32_t digits[kDataLength];

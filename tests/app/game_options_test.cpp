@@ -87,3 +87,37 @@ TEST(GameOptions, BadArgumentsNameTheOption) {
         EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
     }
 }
+
+// --code prints the genes and traits of the lowest and the highest genome, read by hand from
+// the trait rules, and refuses a mistyped code in one line.
+TEST(GameOptions, CodePrintsGenesAndTraitsOrRefusesInOneLine) {
+    struct Case {
+        const char* code;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"22222222",
+         {"power             0  1\n", "mass              0  5\n", "regeneration      0  0.01\n",
+          "speed             0  3\n", "blue              0  48\n",
+          "life              0  5000 frames (100 s)\n"}},
+        {"BQ3AXK9D",
+         {"Code BQ3AXK9D\n", "power            31  32\n", "mass             15  20\n",
+          "stamina          31  32\n", "regeneration     15  0.16\n", "speed            15  6.75\n",
+          "red               3  240\n", "green             3  240\n",
+          "life             31  315000 frames (6300 s)\n"}},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse({"--code", c.code});
+        ASSERT_EQ(p.result, CommandLineResult::ExitOk) << c.code << ": " << p.error;
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(p.out.find(line), std::string::npos) << c.code << " lacks " << line << p.out;
+        }
+    }
+    for (const char* bad : {"QB3AXK9D", "BQ3AXK9", "BQ3AXK90", "\x1b[2J", ""}) {
+        const Parsed p = Parse({"--code", bad});
+        EXPECT_EQ(p.result, CommandLineResult::UsageError) << bad;
+        EXPECT_NE(p.error.find("not a genome code"), std::string::npos) << p.error;
+        EXPECT_EQ(p.error.find('\n'), std::string::npos);
+        EXPECT_EQ(p.error.find('\x1b'), std::string::npos);
+    }
+}

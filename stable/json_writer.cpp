@@ -4,7 +4,7 @@
 #include <cmath>
 
 void JsonWriter::Key(std::string_view key) {
-    String(key);
+    String(key);  // separates it from what came before
     text += ':';
     needComma_ = false;
 }
@@ -78,6 +78,10 @@ void JsonWriter::Begin(char bracket) {
 }
 
 void JsonWriter::End(char bracket) {
+    if (newLine_) {
+        text += '\n';
+        newLine_ = false;
+    }
     text += bracket;
     needComma_ = true;
 }
@@ -92,5 +96,9 @@ void JsonWriter::Separate() {
     if (needComma_) {
         text += ',';
         needComma_ = false;
+    }
+    if (newLine_) {
+        text += '\n';
+        newLine_ = false;
     }
 }

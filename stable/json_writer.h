@@ -23,8 +23,9 @@ class JsonWriter {
     void EndObject() { End('}'); }
     void BeginArray() { Begin('['); }
     void EndArray() { End(']'); }
-    // Starts a new line, so a long list keeps one entry a line.
-    void NewLine() { text += '\n'; }
+    // The next value or key starts a new line (after its comma), so a long list keeps one
+    // entry a line.
+    void NewLine() { newLine_ = true; }
 
   private:
     void Begin(char bracket);
@@ -32,4 +33,5 @@ class JsonWriter {
     void Raw(std::string_view value);
     void Separate();
     bool needComma_ = false;
+    bool newLine_ = false;
 };

@@ -459,8 +459,9 @@ std::string PopulationFile::Write(const PopulationSnapshot& snapshot) {
     }
     out.NewLine();
     out.EndArray();
-    out.EndObject();
     out.NewLine();
+    out.EndObject();
+    out.text += '\n';
     return std::move(out.text);
 }
 

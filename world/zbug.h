@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "engine/random_source.h"
 #include "engine/string_list.h"
 #include "scene/scene_ref.h"
+#include "world/breeding_event.h"
 #include "world/world_context.h"
 
 class DROM_OBJECT;
@@ -79,6 +81,9 @@ class ZBUG {
     SceneRef dragObject;
     // The invisible probe that follows the mouse.
     SceneRef cursorObject;
+    // Told of every child right after it is bred, with the cut and mutation the breeding
+    // drew; it only watches and must not change the world. Empty by default.
+    std::function<void(const BreedingEvent&)> onBred;
 
   private:
     // The object behind a reference, or null when it has left the scene (or there is none).

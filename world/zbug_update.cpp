@@ -154,13 +154,20 @@ void ZBUG::UpdateDrop(bool leftHeld) {
         UniformRandomSource& random = GeneRandom();
         // The target passes on the top of the genome ("life" first), the dragged bug the
         // bottom ("power" first).
-        ZEMA_DATA::Crossover(&child->genome, &targetRecord->genome, &draggedRecord->genome, -1,
-                             random);
-        ZEMA_DATA::Mutate(&child->genome, -1, random);
+        const int cut = ZEMA_DATA::Crossover(&child->genome, &targetRecord->genome,
+                                             &draggedRecord->genome, -1, random);
+        const int point = ZEMA_DATA::Mutate(&child->genome, -1, random);
         ApplyTraits(Live(child->body), child);
         child->parentA = SceneRef(target);
         child->parentB = SceneRef(dragged);
         child->generation = std::max(targetRecord->generation, draggedRecord->generation) + 1;
+        if (onBred) {
+            // Point p flips global bit n-1-p; the last point, n, lands below bit 0.
+            const int bits = child->genome.totalBits();
+            const int flipped = bits - 1 - point;
+            onBred(BreedingEvent{child, targetRecord, draggedRecord, cut,
+                                 flipped >= 0 && flipped < bits ? flipped : -1});
+        }
     }
     dragObject.Reset();
 }

@@ -67,6 +67,8 @@ class DROM {
     DROM_OBJECT* DrawAt(int index) const;
     const std::string& DrawKeyAt(int index) const { return drawOrder_.Text(index); }
     std::int32_t LastObjectNumber() const { return lastObjectNumber_; }
+    // Numbering goes on after number; lets a test reach the last number a scene can give.
+    void SetLastObjectNumber(std::int32_t number) { lastObjectNumber_ = number; }
 
     // --- Graphics ---
 

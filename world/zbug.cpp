@@ -89,6 +89,11 @@ ZBUGDATA* ZBUG::AddBug(float x, float y) {
         return record;
     }
     DROM_OBJECT* body = scene->CreateObject(kBugName, graphic, x, y);
+    if (body == nullptr) {
+        // The scene is full: the record lives on without a body, like one whose graphic is
+        // missing, so it is neither drawn nor hit.
+        return record;
+    }
     body->userData = record;
     // All bodies share depth 0, so they stay behind the stones, which keep their creation y.
     scene->SetDepth(body, 0.0f);
@@ -108,6 +113,9 @@ ZBUGDATA* ZBUG::AddCursor(float x, float y) {
         return record;
     }
     DROM_OBJECT* probe = scene->CreateObject(kCursorName, graphic, x, y);
+    if (probe == nullptr) {
+        return record;
+    }
     probe->userData = record;
     probe->visible = false;
     record->body = SceneRef(probe);

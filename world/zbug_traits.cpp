@@ -10,7 +10,13 @@
 namespace {
 
 // Bodies are drawn at this fraction of the graphic's size per unit of mass (0.25 to 1.0).
-constexpr float kScalePerMass = 0.05f;
+constexpr double kScalePerMass = 0.05;
+
+// A trait's arithmetic is done exactly and rounded to a float once, so 0.05 is the float
+// nearest 0.05 rather than the float product of two already rounded floats.
+float RoundOnce(double exact) {
+    return static_cast<float>(exact);
+}
 
 float ColourChannel(const ZBUGDATA* record, std::string_view gene) {
     return ZBUG::Trait(record, gene) / 255.0f;
@@ -24,30 +30,31 @@ float ZBUG::Trait(const ZBUGDATA* record, std::string_view geneName) {
     }
     // A 32-bit gene may hold any pattern; it counts as unsigned, like every gene value.
     const auto raw = static_cast<std::uint32_t>(record->genome.GeneValue(geneName));
-    const auto v = static_cast<float>(raw);
+    // The gene value becomes a float first (exact for every gene narrower than 25 bits).
+    const double v = static_cast<float>(raw);
     // The gene is found whatever its letter case, but a rule applies only to the exact name.
     if (geneName == "power") {
-        return v + 1.0f;
+        return RoundOnce(v + 1.0);
     }
     if (geneName == "mass") {
-        return v + 5.0f;
+        return RoundOnce(v + 5.0);
     }
     if (geneName == "stamina") {
-        return v + 1.0f;
+        return RoundOnce(v + 1.0);
     }
     if (geneName == "regeneration") {
-        return v * 0.01f + 0.01f;
+        return RoundOnce(v * 0.01 + 0.01);
     }
     if (geneName == "speed") {
-        return v * 0.25f + 3.0f;
+        return RoundOnce(v * 0.25 + 3.0);
     }
     if (geneName == "red" || geneName == "green" || geneName == "blue") {
-        return v * 64.0f + 48.0f;
+        return RoundOnce(v * 64.0 + 48.0);
     }
     if (geneName == "life") {
-        return v * 10000.0f + 5000.0f;
+        return RoundOnce(v * 10000.0 + 5000.0);
     }
-    return v;
+    return RoundOnce(v);
 }
 
 void ZBUG::ApplyTraits(DROM_OBJECT* body, ZBUGDATA* record) {
@@ -63,5 +70,5 @@ void ZBUG::ApplyTraits(DROM_OBJECT* body, ZBUGDATA* record) {
                            ColourChannel(record, "blue"), 1.0f);
     body->tinted = true;
     body->tint = colour.ToARGB();
-    body->scale = Trait(record, "mass") * kScalePerMass;
+    body->scale = RoundOnce(static_cast<double>(Trait(record, "mass")) * kScalePerMass);
 }

@@ -46,9 +46,11 @@ std::int32_t AnimationFrame(float position) {
     return static_cast<std::int32_t>(column);
 }
 
-// How far a bug kicks its stone: heavier and faster bugs kick harder.
+// How far a bug kicks its stone: heavier and faster bugs kick harder. Worked exactly and
+// rounded once, so a kick of 11.3 is the float nearest 11.3.
 float StoneKick(float mass, float speed) {
-    return 0.2f * mass * (0.3f * speed + 0.8f);
+    return static_cast<float>(0.2 * static_cast<double>(mass) *
+                              (0.3 * static_cast<double>(speed) + 0.8));
 }
 
 ZBUGDATA* RecordOf(const DROM_OBJECT* body) {

@@ -10,6 +10,8 @@
 
 #include "app/game_globals.h"
 #include "tests/app/game_fixture.h"
+#include "world/zbug.h"
+#include "world/zbug_data.h"
 
 namespace {
 
@@ -142,6 +144,26 @@ TEST_F(GameTest, HeldEnduranceKeyStartsTheNextRaceWhenOneEnds) {
         }
     }
     EXPECT_EQ(restarts, 2);
+}
+
+// A long endurance series from the real start: bugs run themselves out and live on what they
+// regenerate, so a regeneration a bit low shows in the stamina after a thousand frames. The
+// value is the stamina worked out with every trait rounded once (regeneration gene 4: the
+// float nearest 0.05).
+TEST_F(GameTest, EnduranceSeriesRegeneratesByTheRoundedTraits) {
+    Start(7, "20 key E down\n");
+    Step(1000);
+    const ZBUGDATA* tired = nullptr;
+    for (int i = 0; i < bugWorld.RecordCount(); ++i) {
+        const ZBUGDATA* record = bugWorld.RecordAt(i);
+        if (record->genome.GeneValue("power") == 11 && record->genome.GeneValue("mass") == 4 &&
+            record->genome.GeneValue("regeneration") == 4) {
+            tired = record;
+        }
+    }
+    ASSERT_NE(tired, nullptr);
+    EXPECT_LT(tired->stamina, ZBUG::Trait(tired, "stamina"));
+    EXPECT_EQ(tired->stamina, 0.0334387943f);
 }
 
 struct RaceStartCase {

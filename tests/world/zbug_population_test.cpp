@@ -1,6 +1,9 @@
 // Creating, listing and removing bugs: records, bodies, stones and the mouse probe.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include <cmath>
 #include <string>
 
@@ -224,6 +227,33 @@ TEST_F(PopulationTest, MissingGraphicsOrSceneLeaveRecordsWithoutObjects) {
     world.Update(0.02f, 0, 0);
     world.RemoveAll();
     EXPECT_EQ(world.RecordCount(), 0);
+}
+
+TEST_F(PopulationTest, ARecordWhoseBodyCannotBeMadeIsNeitherDrawnNorHit) {
+    MakeBug(300, 300);
+    // One number left: the stone takes it, the body and then the probe find the scene full.
+    scene_.SetLastObjectNumber(std::numeric_limits<std::int32_t>::max() - 1);
+    const int objectsBefore = scene_.ObjectCount();
+    ZBUGDATA* bug = world_.AddBug(500, 500);
+    EXPECT_FALSE(bug->body);
+    EXPECT_TRUE(bug->stone);
+    EXPECT_EQ(scene_.ObjectCount(), objectsBefore + 1);
+    ZBUGDATA* cursor = world_.AddCursor(500, 500);
+    EXPECT_FALSE(cursor->body);
+
+    // The world goes on with the bug that has a body; the other is never counted, hovered,
+    // dragged, raced or bred.
+    Hold(HGE_KEY_LBUTTON);
+    Step(500, 500);
+    Release(HGE_KEY_LBUTTON);
+    world_.raceState = ZBUG::kRaceRequested;
+    Step(500, 500);
+    Step(500, 500);
+    EXPECT_EQ(world_.bugCount, 1);
+    EXPECT_FALSE(world_.dragObject);
+    EXPECT_EQ(world_.RecordCount(), 4);
+    world_.Remove(bug);
+    EXPECT_EQ(world_.RecordCount(), 3);
 }
 
 TEST_F(PopulationTest, LongNamesAreCutToOneHundredCharacters) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "tests/world/world_fixture.h"
@@ -190,6 +193,32 @@ TEST_F(RaceTest, ExhaustedBugSlowsUntilItHasRegainedOneStepOfStamina) {
     // Back to 0.32 after 26 frames of regeneration from 0.06.
     EXPECT_GE(accelerating[3], 29);
     EXPECT_LE(accelerating[3], 30);
+}
+
+TEST_F(RaceTest, StoneKickIsTheExactProductRoundedOnce) {
+    // 0.2 x mass x (0.3 x speed + 0.8) with speed = q / 4 is mass x (15 q + 160) thousandths:
+    // its float is what strtof makes of that decimal, rounded once.
+    ZBUGDATA* bug = MakeBug(480, 500);
+    DROM_OBJECT* stone = Stone(bug);
+    world_.raceState = ZBUG::kRaceRunning;
+    for (int massGene = 0; massGene < 16; ++massGene) {
+        for (int quarters : {0, 4, 13, 18, 27}) {
+            SetGene(bug, "mass", static_cast<std::uint32_t>(massGene));
+            Body(bug)->SetY(500);
+            stone->SetX(480);
+            stone->SetY(480);
+            stone->visible = true;
+            stone->active = true;
+            bug->stoneSpeed = 0.0f;
+            bug->speed = static_cast<float>(quarters) / 4.0f;
+            Step();
+            const int thousandths = (massGene + 5) * (15 * quarters + 160);
+            const std::string text = std::to_string(thousandths / 1000) + "." +
+                                     std::to_string(1000 + thousandths % 1000).substr(1);
+            const float kick = std::strtof(text.c_str(), nullptr);
+            EXPECT_EQ(stone->y, 480.0f - kick) << "mass gene " << massGene << ", " << text;
+        }
+    }
 }
 
 TEST_F(RaceTest, RunningIntoAStoneKicksItAndItRollsToAStop) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "tests/world/world_fixture.h"
 
@@ -36,6 +38,53 @@ TEST_F(TraitsTest, GenesAtTheirLimitsGiveTheTraitRange) {
         EXPECT_TRUE(body->tinted);
         EXPECT_EQ(body->tint, c.tint);
         EXPECT_FLOAT_EQ(body->scale, c.scale);
+    }
+}
+
+// The float nearest to hundredths / 100: strtof rounds a decimal text once, correctly, so it
+// is the exact result rounded to a float, independent of how the game does its arithmetic.
+float NearestFloatToHundredths(int hundredths) {
+    const std::string text = std::to_string(hundredths / 100) + "." +
+                             std::to_string(hundredths % 100 / 10) +
+                             std::to_string(hundredths % 10);
+    return std::strtof(text.c_str(), nullptr);
+}
+
+TEST_F(TraitsTest, EveryRuleAtEveryGeneValueIsTheExactResultRoundedOnce) {
+    struct Rule {
+        const char* gene;
+        int values;
+        // The exact trait in hundredths for a gene value.
+        int (*hundredths)(int v);
+    };
+    const Rule rules[] = {
+        {"power", 32, [](int v) { return (v + 1) * 100; }},
+        {"mass", 16, [](int v) { return (v + 5) * 100; }},
+        {"stamina", 32, [](int v) { return (v + 1) * 100; }},
+        {"regeneration", 16, [](int v) { return v + 1; }},
+        {"speed", 16, [](int v) { return v * 25 + 300; }},
+        {"red", 4, [](int v) { return (v * 64 + 48) * 100; }},
+        {"green", 4, [](int v) { return (v * 64 + 48) * 100; }},
+        {"blue", 4, [](int v) { return (v * 64 + 48) * 100; }},
+        {"life", 32, [](int v) { return (v * 10000 + 5000) * 100; }},
+    };
+    ZBUGDATA* record = MakeBug(300, 300, false);
+    for (const Rule& rule : rules) {
+        for (int v = 0; v < rule.values; ++v) {
+            SetGene(record, rule.gene, static_cast<std::uint32_t>(v));
+            EXPECT_EQ(ZBUG::Trait(record, rule.gene), NearestFloatToHundredths(rule.hundredths(v)))
+                << rule.gene << " = " << v;
+        }
+    }
+}
+
+TEST_F(TraitsTest, BodyScaleIsMassTimesAFiftiethRoundedOnce) {
+    ZBUGDATA* record = MakeBug(300, 300, false);
+    for (int v = 0; v < 16; ++v) {
+        SetGene(record, "mass", static_cast<std::uint32_t>(v));
+        ZBUG::ApplyTraits(Body(record), record);
+        // (v + 5) x 0.05: mass genes 4, 8 and 13 give exactly the floats of 0.45, 0.65, 0.9.
+        EXPECT_EQ(Body(record)->scale, NearestFloatToHundredths((v + 5) * 5)) << "mass gene " << v;
     }
 }
 

@@ -62,10 +62,15 @@ std::string UsageText(const char* programName) {
         "  --input FILE       headless: play the input script FILE\n"
         "  --screenshot FILE  write the last drawn frame to FILE as a PNG\n"
         "  --dump FILE        headless: write the world's state to FILE as JSON at the end\n"
+        "  --save FILE        write the population to FILE when the run ends, instead of the\n"
+        "                     save slot\n"
+        "  --load FILE        start with the population saved in FILE instead of five random\n"
+        "                     bugs\n"
         "  --code CODE        print the genes and traits of a bug's genome code and exit\n"
         "\n"
         "Keys: N new population, R race, E endurance race (hold), W rolling-stone race,\n"
-        "L labels, F12 screenshot. Left mouse drags, right mouse deletes.\n"
+        "L labels, F12 screenshot, F5 save, F9 load, Ctrl+C copy a bug's code, Ctrl+V hatch\n"
+        "a bug from a code. Left mouse drags, right mouse deletes.\n"
         "Environment: ZEMABUGS_PACK_PASSWORD sets the password of Graphics.paq.\n";
     return text;
 }
@@ -136,7 +141,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
                 return CommandLineResult::UsageError;
             }
             options.bugs = static_cast<int>(number);
-        } else if (arg == "--input" || arg == "--screenshot" || arg == "--dump") {
+        } else if (arg == "--input" || arg == "--screenshot" || arg == "--dump" ||
+                   arg == "--save" || arg == "--load") {
             if (!needValue(i, value)) {
                 return CommandLineResult::UsageError;
             }
@@ -146,6 +152,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
             }
             std::string& target = arg == "--input"        ? options.inputPath
                                   : arg == "--screenshot" ? options.screenshotPath
+                                  : arg == "--save"       ? options.savePath
+                                  : arg == "--load"       ? options.loadPath
                                                           : options.dumpPath;
             target = value;
         } else {

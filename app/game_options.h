@@ -10,6 +10,10 @@ struct GameOptions {
     std::string inputPath;
     std::string screenshotPath;
     std::string dumpPath;
+    // The population goes to savePath when the run ends, instead of the save slot.
+    std::string savePath;
+    // The population in loadPath takes the place of the random first one when the intro ends.
+    std::string loadPath;
     bool seeded = false;
     std::uint64_t seed = 0;
     int bugs = 5;  // bugs in a new population

@@ -25,9 +25,9 @@ Parsed Parse(std::vector<const char*> args) {
 }  // namespace
 
 TEST(GameOptions, ReadsEveryOption) {
-    const Parsed p =
-        Parse({"--headless", "--seed", "18446744073709551615", "--frames", "100", "--input",
-               "in.txt", "--screenshot", "shot.png", "--dump", "d.json", "--bugs", "1000"});
+    const Parsed p = Parse({"--headless", "--seed", "18446744073709551615", "--frames", "100",
+                            "--input", "in.txt", "--screenshot", "shot.png", "--dump", "d.json",
+                            "--bugs", "1000", "--save", "out.json", "--load", "in.json"});
     ASSERT_EQ(p.result, CommandLineResult::Run) << p.error;
     EXPECT_TRUE(p.options.headless);
     EXPECT_TRUE(p.options.seeded);
@@ -37,6 +37,8 @@ TEST(GameOptions, ReadsEveryOption) {
     EXPECT_EQ(p.options.screenshotPath, "shot.png");
     EXPECT_EQ(p.options.dumpPath, "d.json");
     EXPECT_EQ(p.options.bugs, 1000);
+    EXPECT_EQ(p.options.savePath, "out.json");
+    EXPECT_EQ(p.options.loadPath, "in.json");
 }
 
 TEST(GameOptions, DefaultsMatchAPlainStart) {
@@ -51,8 +53,9 @@ TEST(GameOptions, DefaultsMatchAPlainStart) {
 TEST(GameOptions, HelpAndVersionStopWithoutAnError) {
     const Parsed help = Parse({"--help"});
     EXPECT_EQ(help.result, CommandLineResult::ExitOk);
-    for (const char* option : {"--seed", "--bugs", "--headless", "--frames", "--input",
-                               "--screenshot", "--dump", "--version"}) {
+    for (const char* option :
+         {"--seed", "--bugs", "--headless", "--frames", "--input", "--screenshot", "--dump",
+          "--version", "--save", "--load", "--code"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const Parsed version = Parse({"--version"});
@@ -78,6 +81,8 @@ TEST(GameOptions, BadArgumentsNameTheOption) {
         {{"--bugs", "0"}, "--bugs"},
         {{"--bugs", "10001"}, "--bugs"},
         {{"--headless", "--input", ""}, "--input"},
+        {{"--save", ""}, "--save"},
+        {{"--load"}, "--load"},
         {{"--frames", "10"}, "--headless"},
     };
     for (const Case& c : cases) {

@@ -10,9 +10,9 @@
 #include "genetics/bug_genes.h"
 #include "genetics/zema_genom.h"
 #include "stable/genome_code.h"
+#include "stable/json_builder.h"
 #include "stable/json_reader.h"
 #include "stable/json_value.h"
-#include "stable/json_writer.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 
@@ -26,7 +26,7 @@ constexpr std::int64_t kMaxGeneration = std::numeric_limits<std::int32_t>::max()
 constexpr std::size_t kMaxNameBytes = 64;
 constexpr float kWalkFrames = 8.0f;
 
-void WriteGenome(JsonWriter& out, std::uint64_t bits) {
+void WriteGenome(JsonBuilder& out, std::uint64_t bits) {
     out.Key("code");
     out.String(GenomeCode::FromBits(bits));
     out.Key("genes");
@@ -39,7 +39,7 @@ void WriteGenome(JsonWriter& out, std::uint64_t bits) {
     out.EndObject();
 }
 
-void WriteLineage(JsonWriter& out, const SavedLineage& lineage) {
+void WriteLineage(JsonBuilder& out, const SavedLineage& lineage) {
     out.Key("hatched");
     out.Bool(lineage.hatched);
     out.Key("parents");
@@ -59,7 +59,7 @@ void WriteLineage(JsonWriter& out, const SavedLineage& lineage) {
     lineage.mutatedBit ? out.Integer(*lineage.mutatedBit) : out.Null();
 }
 
-void WriteBestRace(JsonWriter& out, const char* kind, const std::optional<SavedBestRace>& best) {
+void WriteBestRace(JsonBuilder& out, const char* kind, const std::optional<SavedBestRace>& best) {
     out.Key(kind);
     if (!best) {
         out.Null();
@@ -381,7 +381,7 @@ std::string Place(const char* what, std::size_t index) {
 }  // namespace
 
 std::string PopulationFile::Write(const PopulationSnapshot& snapshot) {
-    JsonWriter out;
+    JsonBuilder out;
     out.text.reserve(512 + snapshot.bugs.size() * 420 + snapshot.ancestors.size() * 260);
     out.BeginObject();
     out.Key("format");

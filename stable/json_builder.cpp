@@ -1,15 +1,15 @@
-#include "stable/json_writer.h"
+#include "stable/json_builder.h"
 
 #include <charconv>
 #include <cmath>
 
-void JsonWriter::Key(std::string_view key) {
+void JsonBuilder::Key(std::string_view key) {
     String(key);  // separates it from what came before
     text += ':';
     needComma_ = false;
 }
 
-void JsonWriter::String(std::string_view value) {
+void JsonBuilder::String(std::string_view value) {
     Separate();
     text += '"';
     for (char ch : value) {
@@ -30,7 +30,7 @@ void JsonWriter::String(std::string_view value) {
     needComma_ = true;
 }
 
-void JsonWriter::Float(float value) {
+void JsonBuilder::Float(float value) {
     // JSON has no infinities or NaN; null stands for them, and readers refuse it as a number.
     if (!std::isfinite(value)) {
         Null();
@@ -41,7 +41,7 @@ void JsonWriter::Float(float value) {
     Raw(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
-void JsonWriter::Double(double value) {
+void JsonBuilder::Double(double value) {
     if (!std::isfinite(value)) {
         Null();
         return;
@@ -51,33 +51,33 @@ void JsonWriter::Double(double value) {
     Raw(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
-void JsonWriter::Integer(std::int64_t value) {
+void JsonBuilder::Integer(std::int64_t value) {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     Raw(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
-void JsonWriter::Unsigned(std::uint64_t value) {
+void JsonBuilder::Unsigned(std::uint64_t value) {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     Raw(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
-void JsonWriter::Bool(bool value) {
+void JsonBuilder::Bool(bool value) {
     Raw(value ? "true" : "false");
 }
 
-void JsonWriter::Null() {
+void JsonBuilder::Null() {
     Raw("null");
 }
 
-void JsonWriter::Begin(char bracket) {
+void JsonBuilder::Begin(char bracket) {
     Separate();
     text += bracket;
     needComma_ = false;
 }
 
-void JsonWriter::End(char bracket) {
+void JsonBuilder::End(char bracket) {
     if (newLine_) {
         text += '\n';
         newLine_ = false;
@@ -86,13 +86,13 @@ void JsonWriter::End(char bracket) {
     needComma_ = true;
 }
 
-void JsonWriter::Raw(std::string_view value) {
+void JsonBuilder::Raw(std::string_view value) {
     Separate();
     text += value;
     needComma_ = true;
 }
 
-void JsonWriter::Separate() {
+void JsonBuilder::Separate() {
     if (needComma_) {
         text += ',';
         needComma_ = false;

@@ -1,11 +1,11 @@
-// JsonWriter: builds JSON text whose numbers read back exactly.
+// JsonBuilder: builds JSON text whose numbers read back exactly, for the files the game reads back.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-class JsonWriter {
+class JsonBuilder {
   public:
     std::string text;
 

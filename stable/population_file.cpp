@@ -20,8 +20,11 @@ namespace {
 
 constexpr const char* kGeneNames[GenomeCode::kGeneCount] = {
     "power", "mass", "stamina", "regeneration", "speed", "red", "green", "blue", "life"};
-// Ids and frames stay within the integers a JSON number holds exactly everywhere.
+// Frames stay within the integers a JSON number holds exactly everywhere; ids and counts within
+// what the stable keeps them in.
 constexpr std::int64_t kMaxExactInteger = (std::int64_t{1} << 53) - 1;
+constexpr std::int64_t kMaxId = std::numeric_limits<std::uint32_t>::max() - 1;
+constexpr std::int64_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kMaxGeneration = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t kMaxNameBytes = 64;
 constexpr float kWalkFrames = 8.0f;
@@ -209,7 +212,7 @@ class Checker {
 
     bool Id(const JsonValue& value, const char* key, std::uint64_t& out) {
         std::int64_t id = 0;
-        if (!IntegerValue(value, key, 1, kMaxExactInteger, id)) {
+        if (!IntegerValue(value, key, 1, kMaxId, id)) {
             return false;
         }
         out = static_cast<std::uint64_t>(id);
@@ -273,22 +276,22 @@ class Checker {
             }
             out.parents = ids;
         }
-        // A hatched bug has no parents, no cut and no mutation; a bred one has parents and a cut.
+        // A hatched bug has no parents, no cut and no mutation; a bred one has parents (its cut
+        // may be unknown).
         if (out.hatched && (out.parents || out.cut || out.mutatedBit)) {
             return Fail("a hatched bug with parents, a cut or a mutation");
         }
-        if (!out.hatched && (!out.parents || !out.cut)) {
-            return Fail("a bred bug without parents or cut");
+        if (!out.hatched && !out.parents) {
+            return Fail("a bred bug without parents");
         }
         return true;
     }
 
     bool Records(const JsonValue& object, SavedRaceRecords& out) {
-        if (!Object(object, "\"records\"") ||
-            !Integer(object, "races", 0, kMaxExactInteger, out.races) ||
+        if (!Object(object, "\"records\"") || !Integer(object, "races", 0, kMaxCount, out.races) ||
             !Integer(object, "wins", 0, out.races, out.wins) ||
             !Integer(object, "podiums", 0, out.races, out.podiums) ||
-            !Optional(object, "lastPlace", out.lastPlace, 1, kMaxExactInteger)) {
+            !Optional(object, "lastPlace", out.lastPlace, 1, kMaxCount)) {
             return false;
         }
         const JsonValue* best = Member(object, "bestTime");
@@ -499,7 +502,7 @@ bool PopulationFile::Read(std::string_view text, PopulationSnapshot& snapshot,
     const JsonValue* bugs = nullptr;
     const JsonValue* lineage = nullptr;
     const JsonValue* records = nullptr;
-    const bool top = check.Integer(root, "nextId", 1, kMaxExactInteger, nextId) &&
+    const bool top = check.Integer(root, "nextId", 1, kMaxId + 1, nextId) &&
                      (bugs = check.Member(root, "bugs")) != nullptr &&
                      (lineage = check.Member(root, "lineage")) != nullptr &&
                      (records = check.Member(root, "records")) != nullptr;

@@ -121,3 +121,17 @@ std::vector<LiveBug> RestoreBugs(ZBUG& world, const std::vector<SavedBug>& bugs)
     }
     return restored;
 }
+
+LiveBug HatchBug(ZBUG& world, std::uint64_t genomeBits, float x, float y) {
+    DROM* scene = world.context().scene;
+    ZBUGDATA* record = nullptr;
+    {
+        PrivateRandom lent(world);
+        record = world.AddBug(x, y);
+    }
+    GenomeCode::WriteBits(genomeBits, record->genome);
+    record->walkPhase = 0.0f;
+    DROM_OBJECT* body = scene != nullptr ? scene->Lookup(record->body) : nullptr;
+    ZBUG::ApplyTraits(body, record);
+    return {body, record};
+}

@@ -2,6 +2,7 @@
 // every bug it had.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "stable/population_snapshot.h"
@@ -29,3 +30,8 @@ SavedBug SavedBugOf(const LiveBug& bug);
 // parents' bodies where those live. Nothing is drawn from the game's random sources. Returns
 // the new bugs in the order of `bugs`; a bug the scene had no room for has a record only.
 std::vector<LiveBug> RestoreBugs(ZBUG& world, const std::vector<SavedBug>& bugs);
+
+// A new bug of the given genome at (x, y), hatched as a new population's bugs are: generation
+// 1, no parents, its traits applied (full stamina and life, tint and size). Nothing is drawn
+// from the game's random sources; its walking phase starts at 0.
+LiveBug HatchBug(ZBUG& world, std::uint64_t genomeBits, float x, float y);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "stable/genome_code.h"
 #include "tests/world/world_fixture.h"
 
 namespace {
@@ -100,6 +101,28 @@ TEST_F(PopulationRestoreTest, AnEmptyPopulationLeavesOnlyTheProbe) {
     EXPECT_EQ(scene_.Query("zbugbug"), 0);
     EXPECT_EQ(CountNamed("zbugstone"), 1);
     EXPECT_EQ(CountNamed("mouse cursor"), 1);
+}
+
+TEST_F(PopulationRestoreTest, HatchedBugHasItsGenomeFullTraitsAndNoParents) {
+    world_.spawnPopulation(2);
+    const IntegerRandomSource placementBefore = placement_;
+    const std::uint64_t bits = 0x1F0F0F0F0ull;
+    const LiveBug bug = HatchBug(world_, bits, 123.5f, 456.25f);
+    ASSERT_NE(bug.body, nullptr);
+    EXPECT_EQ(GenomeCode::BitsOf(bug.record->genome), bits);
+    EXPECT_EQ(bug.body->x, 123.5f);
+    EXPECT_EQ(bug.body->y, 456.25f);
+    EXPECT_EQ(bug.record->generation, 1);
+    EXPECT_FALSE(bug.record->parentA);
+    EXPECT_FALSE(bug.record->parentB);
+    EXPECT_EQ(bug.record->life, ZBUG::Trait(bug.record, "life"));
+    EXPECT_EQ(bug.record->stamina, ZBUG::Trait(bug.record, "stamina"));
+    EXPECT_EQ(bug.body->scale, ZBUG::Trait(bug.record, "mass") * 0.05f);
+    EXPECT_TRUE(bug.body->tinted);
+    EXPECT_EQ(scene_.Query("zbugbug"), 3);
+    IntegerRandomSource after = placement_;
+    IntegerRandomSource expected = placementBefore;
+    EXPECT_EQ(after.Next(), expected.Next());
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ class Parser {
             }
             // Small objects are checked as they grow; large ones once, sorted, at their end,
             // so a hostile object of many keys costs n log n, not n squared.
-            if (value.members.size() < kSortedCheckFrom && value.Find(key) != nullptr) {
+            if (value.keys.size() < kSortedCheckFrom && value.Find(key) != nullptr) {
                 at_ = keyStart;
                 return Fail("a key appears twice in one object");
             }
@@ -128,8 +128,9 @@ class Parser {
             }
             ++at_;
             SkipBlanks();
-            value.members.emplace_back(std::move(key), JsonValue());
-            if (!Value(value.members.back().second, depth)) {
+            value.keys.push_back(std::move(key));
+            value.items.emplace_back();
+            if (!Value(value.items.back(), depth)) {
                 return false;
             }
             SkipBlanks();
@@ -139,7 +140,7 @@ class Parser {
             }
             if (Peek() == '}') {
                 ++at_;
-                return value.members.size() <= kSortedCheckFrom || UniqueKeys(value);
+                return value.keys.size() <= kSortedCheckFrom || UniqueKeys(value);
             }
             return Fail("not JSON: ',' or '}' is missing");
         }
@@ -147,9 +148,9 @@ class Parser {
 
     bool UniqueKeys(const JsonValue& value) {
         std::vector<const std::string*> keys;
-        keys.reserve(value.members.size());
-        for (const auto& member : value.members) {
-            keys.push_back(&member.first);
+        keys.reserve(value.keys.size());
+        for (const std::string& key : value.keys) {
+            keys.push_back(&key);
         }
         std::sort(keys.begin(), keys.end(),
                   [](const std::string* a, const std::string* b) { return *a < *b; });

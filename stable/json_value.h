@@ -3,7 +3,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 class JsonValue {
@@ -15,9 +14,10 @@ class JsonValue {
     // A string's decoded text, or a number's literal exactly as written, so each reader
     // converts it to the type it needs without a detour through double.
     std::string text;
+    // An array's values; an object's member values, each under the key of the same index.
     std::vector<JsonValue> items;
-    // In the order of the text; the parser refuses a key that appears twice.
-    std::vector<std::pair<std::string, JsonValue>> members;
+    // An object's keys in the order of the text; the parser refuses a key that appears twice.
+    std::vector<std::string> keys;
 
     bool IsNull() const { return kind == Kind::Null; }
     bool IsBool() const { return kind == Kind::Bool; }

@@ -1,8 +1,10 @@
 #include "app/screenshot_key.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "app/game_globals.h"
+#include "engine/output_file.h"
 
 std::string ScreenshotFolder() {
     for (const char* variable : {"XDG_PICTURES_DIR", "HOME"}) {
@@ -14,20 +16,35 @@ std::string ScreenshotFolder() {
     return ".";
 }
 
-std::string ScreenshotFileName(const std::tm& localTime) {
-    char name[64];
-    std::strftime(name, sizeof name, "zemabugs-%Y%m%d-%H%M%S.png", &localTime);
-    return name;
+std::string ScreenshotFileName(const std::tm& localTime, int number) {
+    char stamp[64];
+    std::strftime(stamp, sizeof stamp, "zemabugs-%Y%m%d-%H%M%S", &localTime);
+    std::string name = stamp;
+    if (number > 1) {
+        name += "-" + std::to_string(number);
+    }
+    return name + ".png";
 }
 
-void SaveScreenshotFromKey() {
+std::string SaveScreenshotFromKey() {
+    // Enough numbers for a held key at the game's frame rate; past them the second is over.
+    constexpr int kMaxNumber = 1000;
     const std::time_t now = std::time(nullptr);
     std::tm localTime{};
     localtime_r(&now, &localTime);
-    const std::string path = ScreenshotFolder() + "/" + ScreenshotFileName(localTime);
-    if (engine->System_Snapshot(path.c_str())) {
-        engine->System_Log("Screenshot saved to %s", path.c_str());
-    } else {
-        engine->System_Log("Could not save the screenshot %s", path.c_str());
+    const std::string folder = ScreenshotFolder();
+    std::string path;
+    for (int number = 1; number <= kMaxNumber; ++number) {
+        path = folder + "/" + ScreenshotFileName(localTime, number);
+        if (engine->System_SnapshotNew(path.c_str())) {
+            engine->System_Log("Screenshot saved to %s", path.c_str());
+            return path;
+        }
+        if (std::string_view(engine->System_GetErrorMessage()) != OutputFile::kAlreadyExists) {
+            break;
+        }
     }
+    engine->System_Log("Could not save the screenshot %s: %s", path.c_str(),
+                       engine->System_GetErrorMessage());
+    return "";
 }

@@ -4,18 +4,24 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/frame_func.h"
 #include "app/game_globals.h"
 #include "app/pack_password.h"
 #include "app/render_func.h"
 #include "app/state_dump.h"
+#include "engine/engine_paths.h"
 #include "engine/input_script.h"
+#include "engine/output_file.h"
 #include "genetics/bug_genes.h"
 #include "scene/load_graphics.h"
 #include "world/world_context.h"
 
 namespace {
+
+constexpr const char* kGraphicsPack = "Graphics.paq";
 
 // Milliseconds since midnight of the system clock, the seed of the gene source.
 std::uint64_t MillisecondsSinceMidnight() {
@@ -66,8 +72,34 @@ void resetWorld() {
     logoObject.Reset();
 }
 
+namespace {
+
+// Checks before the first frame that the requested outputs can be written and name none of the
+// game's inputs, so a run is not played to its end only to lose what it made.
+bool CheckOutputs(const GameOptions& options) {
+    const std::vector<std::string> inputs = {options.inputPath,
+                                             EnginePaths::FindFile(kGraphicsPack)};
+    const std::pair<const std::string*, const char*> outputs[] = {
+        {&options.screenshotPath, "the screenshot"}, {&options.dumpPath, "the dump"}};
+    for (const auto& [path, what] : outputs) {
+        std::string reason;
+        if (!path->empty() && !OutputFile::CheckWritable(*path, inputs, reason)) {
+            std::fprintf(stderr, "zemabugs: cannot write %s %s: %s\n", what, path->c_str(),
+                         reason.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool StartGame(const GameOptions& options, int& exitCode) {
     exitCode = 0;
+    if (!CheckOutputs(options)) {
+        exitCode = 2;
+        return false;
+    }
     hgeRunOptions runOptions;
     runOptions.headless = options.headless;
     runOptions.frameLimit = options.frames;
@@ -111,7 +143,7 @@ bool StartGame(const GameOptions& options, int& exitCode) {
     }
     mainScene = std::make_unique<DROM>();
     underlayScene = std::make_unique<DROM>();
-    engine->Resource_AttachPack("Graphics.paq", PackPassword().c_str());
+    engine->Resource_AttachPack(kGraphicsPack, PackPassword().c_str());
     if (loadGraphics(*mainScene, makerAddress.c_str(), mainFont, smallFont)) {
         ShowError("Can't load graphics.", HGE_MB_ICONERROR);
         return false;
@@ -140,8 +172,8 @@ int FinishGame(const GameOptions& options, int exitCode) {
     if (mainScene) {
         if (!options.screenshotPath.empty() &&
             !engine->System_Snapshot(options.screenshotPath.c_str())) {
-            std::fprintf(stderr, "zemabugs: cannot write the screenshot %s\n",
-                         options.screenshotPath.c_str());
+            std::fprintf(stderr, "zemabugs: cannot write the screenshot %s: %s\n",
+                         options.screenshotPath.c_str(), engine->System_GetErrorMessage());
             exitCode = 2;
         }
         if (!options.dumpPath.empty()) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/game_globals.h"
+#include "engine/output_file.h"
 #include "world/zbug_data.h"
 
 namespace {
@@ -217,18 +218,9 @@ std::string StateDumpJson() {
 }
 
 bool WriteStateDump(const std::string& path, std::string& error) {
-    const std::string text = StateDumpJson();
-    const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot write the dump " + path;
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        error = "cannot write the dump " + path;
+    std::string reason;
+    if (!OutputFile::Write(path, StateDumpJson(), reason)) {
+        error = "cannot write the dump " + path + ": " + reason;
         return false;
     }
     return true;

@@ -6,6 +6,6 @@
 // The dump as text.
 std::string StateDumpJson();
 
-// Writes the dump to `path` through a temporary file, so a failed write leaves nothing half
-// written. False with a one-line reason on failure.
+// Writes the dump to `path` through OutputFile, so a failed write leaves nothing half written
+// and replaces nothing it should not. False with a one-line reason on failure.
 bool WriteStateDump(const std::string& path, std::string& error);

@@ -212,7 +212,7 @@ bool EngineCore::Start() {
         }
     }
     if (options_.headless && !options_.screenshotPath.empty() &&
-        !Snapshot(options_.screenshotPath.c_str())) {
+        !Snapshot(options_.screenshotPath.c_str(), true)) {
         Log("Cannot write the screenshot " + options_.screenshotPath);
     }
     return true;
@@ -247,13 +247,18 @@ bool EngineCore::Launch(const std::vector<std::string>& argv) {
     return ProcessLauncher::LaunchDetached(argv);
 }
 
-bool EngineCore::Snapshot(const char* filename) {
+bool EngineCore::Snapshot(const char* filename, bool replace) {
     SdlPainter* painter = Painter();
-    if (filename == nullptr || filename[0] == '\0' || painter == nullptr) {
+    if (filename == nullptr || filename[0] == '\0') {
+        error_ = "no file name given";
         return false;
     }
     RgbaImage frame;
-    return painter->ReadPixels(frame) && ImageCodec::WriteOpaquePng(filename, frame);
+    if (painter == nullptr || !painter->ReadPixels(frame)) {
+        error_ = "no frame to save";
+        return false;
+    }
+    return ImageCodec::WriteOpaquePng(filename, frame, error_, replace);
 }
 
 bool EngineCore::AttachPack(const char* filename, const char* password) {

@@ -40,7 +40,9 @@ class EngineCore {
     void Log(const std::string& line) { log_.Write(line); }
     int MessageBox(const char* text, const char* caption, unsigned style);
     bool Launch(const std::vector<std::string>& argv);
-    bool Snapshot(const char* filename);
+    // Writes the last drawn frame as a PNG; `replace` false never touches an existing file.
+    // On failure ErrorMessage says why.
+    bool Snapshot(const char* filename, bool replace);
     long long FrameCount() const { return frameCount_; }
     bool Headless() const { return options_.headless; }
     const std::vector<std::string>& Messages() const { return messages_; }

@@ -103,7 +103,11 @@ bool HGE::System_Launch(const std::vector<std::string>& argv) {
     return core_->Launch(argv);
 }
 bool HGE::System_Snapshot(const char* filename) {
-    return core_->Snapshot(filename);
+    return core_->Snapshot(filename, true);
+}
+
+bool HGE::System_SnapshotNew(const char* filename) {
+    return core_->Snapshot(filename, false);
 }
 long long HGE::System_GetFrameCount() const {
     return core_->FrameCount();

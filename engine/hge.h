@@ -137,8 +137,10 @@ class HGE {
     // Starts a program with its arguments, without a shell and without waiting; headless
     // records the arguments instead. Returns false when it could not be started.
     bool System_Launch(const std::vector<std::string>& argv);
-    // Saves the last drawn frame as an opaque PNG.
+    // Saves the last drawn frame as an opaque PNG; on failure System_GetErrorMessage says why.
     bool System_Snapshot(const char* filename);
+    // As System_Snapshot, but fails rather than replace anything already at `filename`.
+    bool System_SnapshotNew(const char* filename);
     // Frames run since System_Initiate.
     long long System_GetFrameCount() const;
     bool System_IsHeadless() const;

@@ -2,7 +2,7 @@
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstdint>
@@ -12,19 +12,18 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/output_file.h"
+
 namespace {
 
 struct StbFree {
     void operator()(unsigned char* p) const { stbi_image_free(p); }
 };
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
-void WriteToFile(void* context, void* data, int size) {
+void AppendToString(void* context, void* data, int size) {
     if (size > 0) {
-        std::fwrite(data, 1, static_cast<std::size_t>(size), static_cast<FILE*>(context));
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
     }
 }
 
@@ -92,40 +91,41 @@ std::optional<RgbaImage> ImageCodec::Decode(const unsigned char* data, std::size
     return image;
 }
 
-bool ImageCodec::WriteOpaquePng(const std::string& path, const RgbaImage& image) {
-    if (path.empty() || image.width <= 0 || image.height <= 0 ||
-        image.pixels.size() != image.ByteCount()) {
-        return false;
-    }
-    std::error_code probe;
-    if (std::filesystem::is_directory(path, probe)) {
-        return false;
+std::optional<std::string> ImageCodec::EncodeOpaquePng(const RgbaImage& image) {
+    if (image.width <= 0 || image.height <= 0 || image.pixels.size() != image.ByteCount()) {
+        return std::nullopt;
     }
     // The game clears with a transparent colour; a viewer would show that as a checkerboard.
     std::vector<unsigned char> opaque = image.pixels;
     for (std::size_t i = 3; i < opaque.size(); i += 4) {
         opaque[i] = 255;
     }
-    const std::string temporary = path + ".part" + std::to_string(static_cast<long>(getpid()));
-    // Open first: an unwritable place should fail before the costly encoding.
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(temporary.c_str(), "wb"));
-    if (!file) {
+    std::string png;
+    const int encoded = stbi_write_png_to_func(&AppendToString, &png, image.width, image.height, 4,
+                                               opaque.data(), image.width * 4);
+    if (encoded == 0) {
+        return std::nullopt;
+    }
+    return png;
+}
+
+bool ImageCodec::WriteOpaquePng(const std::string& path, const RgbaImage& image, std::string& error,
+                                bool replace) {
+    // Refuse a place that cannot take the file before the costly encoding.
+    if (!OutputFile::CheckWritable(path, {}, error)) {
         return false;
     }
-    const int encoded = stbi_write_png_to_func(&WriteToFile, file.get(), image.width, image.height,
-                                               4, opaque.data(), image.width * 4);
-    const bool written = encoded != 0 && std::ferror(file.get()) == 0;
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+    if (!replace) {
+        struct stat existing {};
+        if (::lstat(path.c_str(), &existing) == 0) {
+            error = OutputFile::kAlreadyExists;
+            return false;
+        }
+    }
+    const std::optional<std::string> png = EncodeOpaquePng(image);
+    if (!png) {
+        error = "the picture could not be encoded";
         return false;
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return replace ? OutputFile::Write(path, *png, error) : OutputFile::WriteNew(path, *png, error);
 }

@@ -16,7 +16,12 @@ class ImageCodec {
     // Decodes a PNG to RGBA; nothing for other formats, bad data or a picture of more than
     // kMaxPixels.
     static std::optional<RgbaImage> Decode(const unsigned char* data, std::size_t size);
-    // Writes the picture as a PNG with every pixel made fully opaque. The file appears under
-    // its final name only once complete, so a crash never leaves half a picture behind.
-    static bool WriteOpaquePng(const std::string& path, const RgbaImage& image);
+    // The picture as PNG bytes with every pixel made fully opaque; nothing for an empty or
+    // inconsistent picture.
+    static std::optional<std::string> EncodeOpaquePng(const RgbaImage& image);
+    // Writes the picture as an opaque PNG through OutputFile: the file appears under its final
+    // name only once complete. With `replace` false an existing file is never touched. False
+    // with the reason in `error`.
+    static bool WriteOpaquePng(const std::string& path, const RgbaImage& image, std::string& error,
+                               bool replace = true);
 };

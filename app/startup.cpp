@@ -80,7 +80,9 @@ bool CheckOutputs(const GameOptions& options) {
     const std::vector<std::string> inputs = {options.inputPath,
                                              EnginePaths::FindFile(kGraphicsPack)};
     const std::pair<const std::string*, const char*> outputs[] = {
-        {&options.screenshotPath, "the screenshot"}, {&options.dumpPath, "the dump"}};
+        {&options.screenshotPath, "the screenshot"},
+        {&options.dumpPath, "the dump"},
+        {&options.savePath, "the population"}};
     for (const auto& [path, what] : outputs) {
         std::string reason;
         if (!path->empty() && !OutputFile::CheckWritable(*path, inputs, reason)) {

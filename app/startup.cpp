@@ -10,6 +10,7 @@
 #include "app/frame_func.h"
 #include "app/game_globals.h"
 #include "app/pack_password.h"
+#include "app/population_keeper.h"
 #include "app/render_func.h"
 #include "app/state_dump.h"
 #include "engine/engine_paths.h"
@@ -161,6 +162,7 @@ bool StartGame(const GameOptions& options, int& exitCode) {
     context.screenHeight = screenHeight;
     bugWorld.Attach(context);
     resetWorld();
+    Keeper().Start(options);
     logoObject =
         SceneRef(mainScene->CreateObject(makerAddress, mainScene->FindGraphic(makerAddress),
                                          screenWidth * 0.5f, screenHeight * 0.5f - 100.0f));
@@ -172,6 +174,12 @@ int FinishGame(const GameOptions& options, int exitCode) {
         return exitCode;
     }
     if (mainScene) {
+        // The population first, so the dump tells how its save went.
+        if (!Keeper().SaveAtEnd()) {
+            std::fprintf(stderr, "zemabugs: cannot write the population %s: %s\n",
+                         options.savePath.c_str(), Keeper().LastSave()->reason.c_str());
+            exitCode = 2;
+        }
         if (!options.screenshotPath.empty() &&
             !engine->System_Snapshot(options.screenshotPath.c_str())) {
             std::fprintf(stderr, "zemabugs: cannot write the screenshot %s: %s\n",

@@ -1,84 +1,14 @@
 #include "app/state_dump.h"
 
 #include <cstdio>
-#include <string_view>
 
 #include "app/game_globals.h"
+#include "app/json_writer.h"
+#include "app/population_keeper.h"
 #include "engine/output_file.h"
 #include "world/zbug_data.h"
 
 namespace {
-
-// Builds JSON text; numbers keep enough digits to be read back exactly.
-class JsonWriter {
-  public:
-    std::string text;
-
-    void Key(std::string_view key) {
-        Separate();
-        String(key);
-        text += ':';
-        needComma_ = false;
-    }
-    void String(std::string_view value) {
-        Separate();
-        text += '"';
-        for (unsigned char c : value) {
-            if (c == '"' || c == '\\') {
-                text += '\\';
-                text += static_cast<char>(c);
-            } else if (c < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                text += escaped;
-            } else {
-                text += static_cast<char>(c);
-            }
-        }
-        text += '"';
-        needComma_ = true;
-    }
-    void Number(double value) {
-        Separate();
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.17g", value);
-        text += buffer;
-        needComma_ = true;
-    }
-    void Float(float value) {
-        Separate();
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
-        text += buffer;
-        needComma_ = true;
-    }
-    void Integer(long long value) { Raw(std::to_string(value)); }
-    void Bool(bool value) { Raw(value ? "true" : "false"); }
-    void Null() { Raw("null"); }
-    void Begin(char bracket) {
-        Separate();
-        text += bracket;
-        needComma_ = false;
-    }
-    void End(char bracket) {
-        text += bracket;
-        needComma_ = true;
-    }
-
-  private:
-    void Raw(std::string_view value) {
-        Separate();
-        text += value;
-        needComma_ = true;
-    }
-    void Separate() {
-        if (needComma_) {
-            text += ',';
-            needComma_ = false;
-        }
-    }
-    bool needComma_ = false;
-};
 
 // The object number of a remembered body that is still in the scene, else null.
 void ObjectNumber(JsonWriter& json, const SceneRef& ref) {
@@ -152,6 +82,7 @@ void Bug(JsonWriter& json, const DROM_OBJECT& body, const ZBUGDATA& record) {
     ObjectNumber(json, record.parentB);
     json.Key("stone");
     Stone(json, record);
+    PopulationKeeper::DumpBugCode(json, record);
     json.End('}');
 }
 
@@ -212,6 +143,7 @@ std::string StateDumpJson() {
     Texts(json, shownMessages);
     json.Key("launched");
     Texts(json, launchedCommands);
+    Keeper().DumpFields(json);
     json.End('}');
     json.text += '\n';
     return json.text;

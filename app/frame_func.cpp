@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/link_launcher.h"
 #include "app/population_keeper.h"
@@ -98,6 +99,7 @@ void FadeLogo(bool clickedOrPressed) {
 }  // namespace
 
 bool frameFunc() {
+    AdditionsBeforeFrame();
     const float dt = engine->Timer_GetDelta();
     float x = 0.0f;
     float y = 0.0f;
@@ -105,6 +107,7 @@ bool frameFunc() {
     const int pressedKey = engine->Input_GetKey();
 
     bugWorld.Update(dt, x, y);
+    AdditionsAfterWorldUpdate();
 
     if (Held(kKeyLabels)) {
         if (TakeCommand()) {
@@ -140,6 +143,6 @@ bool frameFunc() {
         frameClock = std::fmod(frameClock, static_cast<float>(frameRate));
         commandReadyAt = frameClock + wait;
     }
-    Keeper().AfterFrame();
+    AdditionsAfterFrame();
     return false;
 }

@@ -1,5 +1,6 @@
 #include "app/link_launcher.h"
 
+#include "app/additions.h"
 #include "app/delimited_field.h"
 #include "app/game_globals.h"
 
@@ -60,6 +61,10 @@ void LaunchLink(const std::string& link) {
         return;
     }
     argv[0] = kDesktopOpener;
-    // A launch that fails leaves no trace.
-    engine->System_Launch(argv);
+    const bool installed = engine->System_FindProgram(kDesktopOpener);
+    if (!engine->System_Launch(argv) || !installed) {
+        // Without a program that opens links, the click would otherwise do nothing at all.
+        engine->System_Log("No program to open links was found (%s)", kDesktopOpener);
+        ShowNotice("No program to open links was found");
+    }
 }

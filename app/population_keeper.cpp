@@ -1,8 +1,10 @@
 #include "app/population_keeper.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
+#include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/game_options.h"
 #include "app/json_writer.h"
@@ -11,9 +13,12 @@
 #include "engine/save_files.h"
 #include "scene/drom.h"
 #include "scene/drom_object.h"
+#include "stable/bug_identity.h"
+#include "stable/bug_registry.h"
 #include "stable/genome_code.h"
 #include "stable/population_file.h"
 #include "stable/population_restore.h"
+#include "stable/race_tracker.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 
@@ -55,6 +60,13 @@ void DumpOutcome(JsonWriter& json, const std::optional<PopulationKeeper::Outcome
     json.End('}');
 }
 
+std::optional<SavedBestRace> BestOf(const RaceRecord& record) {
+    if (!record.set) {
+        return std::nullopt;
+    }
+    return SavedBestRace{record.time, record.id, record.name, record.generation};
+}
+
 }  // namespace
 
 PopulationKeeper& Keeper() {
@@ -78,12 +90,17 @@ bool PopulationKeeper::LoadFirstPopulation() {
                              : loadSlotAtIntroEnd_ ? slotPath_
                                                    : std::string();
     if (path.empty()) {
+        if (const std::optional<std::size_t> bugs = SlotBugs()) {
+            ShowNotice(("F9 continues with your " + Bugs(*bugs)).c_str());
+        }
         return false;
     }
     if (!Load(path)) {
+        ShowNotice(("Not loaded: " + lastLoad_->reason).c_str());
         return false;
     }
     slotOwned_ = slotOwned_ || path == slotPath_;
+    ShowNotice(("Loaded " + Bugs(lastLoad_->bugs)).c_str());
     return true;
 }
 
@@ -127,7 +144,9 @@ void PopulationKeeper::AfterFrame() {
         return;
     }
     if (++framesSinceSave_ >= kAutosaveFrames) {
-        Save(slotPath_, SaveKind::Automatic);
+        if (!Save(slotPath_, SaveKind::Automatic)) {
+            ShowNotice(("Autosave failed: " + lastSave_->reason).c_str());
+        }
         framesSinceSave_ = 0;
     }
 }
@@ -212,70 +231,122 @@ bool PopulationKeeper::Load(const std::string& path) {
 }
 
 PopulationSnapshot PopulationKeeper::TakeSnapshot() {
+    BugRegistry& registry = Stable();
+    // Bugs made since the last update (a new population, a pasted code) get their ids first.
+    registry.Sync(bugWorld, *mainScene, engine->System_GetFrameCount());
     PopulationSnapshot snapshot;
-    std::unordered_map<std::uint64_t, SavedBug> stillKnown;
-    std::unordered_set<std::uint64_t> living;
+    std::unordered_set<std::uint64_t> seen;
     std::vector<std::uint64_t> wanted;
     for (const LiveBug& live : LiveBugs(bugWorld)) {
+        const BugIdentity* identity = registry.FindBody(live.body);
+        if (identity == nullptr) {
+            continue;
+        }
         SavedBug bug = SavedBugOf(live);
-        if (auto known = known_.find(live.body->serial); known != known_.end()) {
-            bug.id = known->second.id;
-            bug.name = known->second.name;
-            bug.records = known->second.records;
-            bug.lineage = known->second.lineage;
-        } else {
-            bug.id = nextId_++;
-            bug.name = "ZBug " + std::to_string(bug.id);
-            bug.lineage.birthFrame = engine != nullptr ? engine->System_GetFrameCount() : 0;
+        bug.id = identity->id;
+        bug.name = identity->name;
+        const BugResults& results = identity->results;
+        bug.records.races = results.races;
+        bug.records.wins = results.wins;
+        bug.records.podiums = results.podiums;
+        if (results.bestTime >= 0.0) {
+            bug.records.bestTime = results.bestTime;
         }
-        stillKnown[live.body->serial] = bug;
-        living.insert(bug.id);
-        if (bug.lineage.parents) {
-            wanted.push_back((*bug.lineage.parents)[0]);
-            wanted.push_back((*bug.lineage.parents)[1]);
+        if (results.lastPlace > 0) {
+            bug.records.lastPlace = results.lastPlace;
         }
+        bug.lineage.birthFrame = identity->bornFrame;
+        if (identity->parentA != 0 && identity->parentB != 0) {
+            bug.lineage.hatched = false;
+            bug.lineage.parents =
+                std::array<std::uint64_t, 2>{identity->parentA, identity->parentB};
+            wanted.push_back(identity->parentA);
+            wanted.push_back(identity->parentB);
+        }
+        seen.insert(bug.id);
         snapshot.bugs.push_back(std::move(bug));
     }
-    known_ = std::move(stillKnown);
-    // Dead ancestors up to great-grandparents, as far as they are known.
-    std::unordered_set<std::uint64_t> seen = living;
+    // Dead ancestors up to great-grandparents: from the stable's book, or from a loaded file.
     for (int generation = 0; generation < kAncestorGenerations && !wanted.empty(); ++generation) {
         std::vector<std::uint64_t> next;
         for (std::uint64_t id : wanted) {
-            const auto kept = ancestors_.find(id);
-            if (!seen.insert(id).second || kept == ancestors_.end()) {
+            if (!seen.insert(id).second) {
                 continue;
             }
-            if (kept->second.lineage.parents) {
-                next.push_back((*kept->second.lineage.parents)[0]);
-                next.push_back((*kept->second.lineage.parents)[1]);
+            SavedAncestor ancestor;
+            const BugIdentity* dead = registry.Find(static_cast<std::uint32_t>(id));
+            if (dead != nullptr && dead->id == id && !dead->name.empty()) {
+                ancestor.id = id;
+                ancestor.name = dead->name;
+                ancestor.genome = dead->genomeBits & (GenomeCode::kGenomeLimit - 1);
+                ancestor.generation = std::max(dead->generation, 1);
+                ancestor.lineage.birthFrame = std::max(dead->bornFrame, 0LL);
+                if (dead->parentA != 0 && dead->parentB != 0) {
+                    ancestor.lineage.hatched = false;
+                    ancestor.lineage.parents =
+                        std::array<std::uint64_t, 2>{dead->parentA, dead->parentB};
+                }
+            } else if (auto kept = ancestors_.find(id); kept != ancestors_.end()) {
+                ancestor = kept->second;
+            } else {
+                continue;
             }
-            snapshot.ancestors.push_back(kept->second);
+            if (ancestor.lineage.parents) {
+                next.push_back((*ancestor.lineage.parents)[0]);
+                next.push_back((*ancestor.lineage.parents)[1]);
+            }
+            snapshot.ancestors.push_back(std::move(ancestor));
         }
         wanted = std::move(next);
     }
-    snapshot.plainRecord = plainRecord_;
-    snapshot.enduranceRecord = enduranceRecord_;
-    snapshot.stoneRecord = stoneRecord_;
-    snapshot.nextId = nextId_;
+    const RaceRecords& records = Races().Records();
+    snapshot.plainRecord = BestOf(records.Best(RaceKind::Plain));
+    snapshot.enduranceRecord = BestOf(records.Best(RaceKind::Endurance));
+    snapshot.stoneRecord = BestOf(records.Best(RaceKind::Stone));
+    snapshot.nextId = registry.NextId();
     return snapshot;
 }
 
 void PopulationKeeper::Restore(const PopulationSnapshot& snapshot) {
     const std::vector<LiveBug> restored = RestoreBugs(bugWorld, snapshot.bugs);
-    known_.clear();
+    BugRegistry& registry = Stable();
+    registry.Clear();
     for (std::size_t i = 0; i < restored.size(); ++i) {
-        if (restored[i].body != nullptr) {
-            known_[restored[i].body->serial] = snapshot.bugs[i];
+        const SavedBug& saved = snapshot.bugs[i];
+        const auto id = static_cast<std::uint32_t>(saved.id);
+        if (restored[i].body == nullptr ||
+            !registry.Adopt(restored[i].body, *restored[i].record, id, saved.name)) {
+            continue;
+        }
+        BugIdentity* identity = registry.Find(id);
+        identity->bornFrame = saved.lineage.birthFrame;
+        if (saved.lineage.parents) {
+            identity->parentA = static_cast<std::uint32_t>((*saved.lineage.parents)[0]);
+            identity->parentB = static_cast<std::uint32_t>((*saved.lineage.parents)[1]);
+        }
+        BugResults& results = identity->results;
+        results.races = static_cast<std::int32_t>(saved.records.races);
+        results.wins = static_cast<std::int32_t>(saved.records.wins);
+        results.podiums = static_cast<std::int32_t>(saved.records.podiums);
+        results.bestTime = saved.records.bestTime.value_or(-1.0);
+        results.lastPlace = static_cast<std::int32_t>(saved.records.lastPlace.value_or(0));
+    }
+    registry.ReserveIds(static_cast<std::uint32_t>(snapshot.nextId));
+    RaceRecords& records = Races().MutableRecords();
+    records.Clear();
+    const std::pair<RaceKind, const std::optional<SavedBestRace>*> kinds[] = {
+        {RaceKind::Plain, &snapshot.plainRecord},
+        {RaceKind::Endurance, &snapshot.enduranceRecord},
+        {RaceKind::Stone, &snapshot.stoneRecord}};
+    for (const auto& [kind, best] : kinds) {
+        if (*best) {
+            records.Offer(kind, (*best)->time, static_cast<std::uint32_t>((*best)->id),
+                          (*best)->name, (*best)->generation);
         }
     }
     ancestors_.clear();
     for (const SavedAncestor& ancestor : snapshot.ancestors) {
         ancestors_[ancestor.id] = ancestor;
     }
-    nextId_ = snapshot.nextId;
-    plainRecord_ = snapshot.plainRecord;
-    enduranceRecord_ = snapshot.enduranceRecord;
-    stoneRecord_ = snapshot.stoneRecord;
     framesSinceSave_ = 0;
 }

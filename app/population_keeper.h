@@ -73,16 +73,9 @@ class PopulationKeeper {
     std::optional<Outcome> lastSave_;
     std::optional<Outcome> lastLoad_;
 
-    // Who each living bug is, by its body's scene serial: the ids, names, records and lineage
-    // loaded with it. A bug met for the first time at a save gets the next id.
-    std::unordered_map<std::uint64_t, SavedBug> known_;
-    std::uint64_t nextId_ = 1;
-    // Dead ancestors read from a loaded file, kept for the next save.
+    // Dead ancestors read from a loaded file, kept for the next save (the stable's book only
+    // knows the bugs of this run).
     std::unordered_map<std::uint64_t, SavedAncestor> ancestors_;
-    // The session's best races, as loaded.
-    std::optional<SavedBestRace> plainRecord_;
-    std::optional<SavedBestRace> enduranceRecord_;
-    std::optional<SavedBestRace> stoneRecord_;
 };
 
 // The game's one keeper.

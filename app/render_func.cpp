@@ -1,5 +1,6 @@
 #include "app/render_func.h"
 
+#include "app/additions.h"
 #include "app/bug_info_panel.h"
 #include "app/game_globals.h"
 
@@ -103,6 +104,7 @@ bool renderFunc() {
                           makerAddress.c_str());
     }
 
+    AdditionsRender();
     engine->Gfx_EndScene();
     return false;
 }

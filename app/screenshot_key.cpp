@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/additions.h"
 #include "app/game_globals.h"
 #include "engine/output_file.h"
 
@@ -38,6 +39,8 @@ std::string SaveScreenshotFromKey() {
         path = folder + "/" + ScreenshotFileName(localTime, number);
         if (engine->System_SnapshotNew(path.c_str())) {
             engine->System_Log("Screenshot saved to %s", path.c_str());
+            const std::string notice = "Screenshot saved to " + path;
+            ShowNotice(notice.c_str());
             return path;
         }
         if (std::string_view(engine->System_GetErrorMessage()) != OutputFile::kAlreadyExists) {
@@ -46,5 +49,6 @@ std::string SaveScreenshotFromKey() {
     }
     engine->System_Log("Could not save the screenshot %s: %s", path.c_str(),
                        engine->System_GetErrorMessage());
+    ShowNotice("Could not save the screenshot");
     return "";
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/additions.h"
 #include "app/frame_func.h"
 #include "app/game_globals.h"
 #include "app/pack_password.h"
@@ -51,6 +52,7 @@ void ShowError(const char* text, unsigned style) {
 // Frees what the run built while the engine is still there, so textures and sprites go back
 // to it in order and nothing is left for static finalisation but empty containers.
 void ReleaseContent() {
+    AdditionsStop();
     bugWorld.RemoveAll();
     bugWorld.Attach(WorldContext{});  // the world outlives the scenes: let it forget them
     logoObject.Reset();
@@ -163,6 +165,7 @@ bool StartGame(const GameOptions& options, int& exitCode) {
     bugWorld.Attach(context);
     resetWorld();
     Keeper().Start(options);
+    AdditionsStart();
     logoObject =
         SceneRef(mainScene->CreateObject(makerAddress, mainScene->FindGraphic(makerAddress),
                                          screenWidth * 0.5f, screenHeight * 0.5f - 100.0f));

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/json_writer.h"
-#include "app/population_keeper.h"
 #include "engine/output_file.h"
 #include "world/zbug_data.h"
 
@@ -82,7 +82,7 @@ void Bug(JsonWriter& json, const DROM_OBJECT& body, const ZBUGDATA& record) {
     ObjectNumber(json, record.parentB);
     json.Key("stone");
     Stone(json, record);
-    PopulationKeeper::DumpBugCode(json, record);
+    AdditionsDumpBug(json, body, record);
     json.End('}');
 }
 
@@ -143,7 +143,7 @@ std::string StateDumpJson() {
     Texts(json, shownMessages);
     json.Key("launched");
     Texts(json, launchedCommands);
-    Keeper().DumpFields(json);
+    AdditionsDump(json);
     json.End('}');
     json.text += '\n';
     return json.text;

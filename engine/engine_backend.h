@@ -25,4 +25,10 @@ class EngineBackend {
     virtual void Present() = 0;
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetCursorHidden(bool hidden) = 0;
+    // The desktop's clipboard; a backend without one holds no text and refuses to take any.
+    virtual bool GetClipboard(std::string& text) {
+        text.clear();
+        return false;
+    }
+    virtual bool SetClipboard(const std::string& /*text*/) { return false; }
 };

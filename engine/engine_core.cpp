@@ -180,6 +180,23 @@ void EngineCore::Shutdown() {
     initiated_ = false;
 }
 
+bool EngineCore::GetClipboard(std::string& text) {
+    if (options_.headless || !backend_) {
+        const auto& scripted = input_.Clipboard();
+        text = scripted.value_or(std::string());
+        return scripted.has_value();
+    }
+    return backend_->GetClipboard(text);
+}
+
+bool EngineCore::SetClipboard(const std::string& text) {
+    if (options_.headless || !backend_) {
+        input_.SetClipboard(text);
+        return true;
+    }
+    return backend_->SetClipboard(text);
+}
+
 bool EngineCore::RunFrame() {
     delta_ = backend_->BeginFrame();
     input_.BeginFrame();

@@ -47,6 +47,8 @@ class EngineCore {
     bool Headless() const { return options_.headless; }
     const std::vector<std::string>& Messages() const { return messages_; }
     const std::vector<std::vector<std::string>>& Launches() const { return launches_; }
+    bool GetClipboard(std::string& text);
+    bool SetClipboard(const std::string& text);
 
     bool AttachPack(const char* filename, const char* password);
     void* LoadResource(const char* filename, std::uint32_t* size);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/engine_core.h"
+#include "engine/process_launcher.h"
 
 namespace {
 
@@ -161,10 +162,31 @@ bool HGE::Input_IsMouseOver() {
     return core_->Input().MouseOver();
 }
 bool HGE::Input_GetKeyState(int key) {
-    return core_->Input().KeyState(key);
+    return core_->Input().VisibleKeyState(key);
 }
 int HGE::Input_GetKey() {
-    return core_->Input().Key();
+    return core_->Input().VisibleKey();
+}
+bool HGE::Input_KeyDown(int key) {
+    return core_->Input().Pressed(key);
+}
+int HGE::Input_GetMouseWheel() {
+    return core_->Input().Wheel();
+}
+void HGE::Input_HideButtons(bool hidden) {
+    core_->Input().HideButtons(hidden);
+}
+bool HGE::Input_GetRawKeyState(int key) {
+    return core_->Input().KeyState(key);
+}
+bool HGE::System_FindProgram(const char* program) {
+    return program != nullptr && ProcessLauncher::Installed(program);
+}
+bool HGE::System_GetClipboard(std::string& text) {
+    return core_->GetClipboard(text);
+}
+bool HGE::System_SetClipboard(const std::string& text) {
+    return core_->SetClipboard(text);
 }
 void HGE::Input_ApplyEvent(const hgeInputEvent& event) {
     core_->Input().Apply(event);

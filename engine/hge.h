@@ -58,10 +58,33 @@ enum hgeState : int {
 enum hgeKeyCode : int {
     HGE_KEY_LBUTTON = 1,
     HGE_KEY_RBUTTON = 2,
+    HGE_KEY_TAB = 9,
     HGE_KEY_ENTER = 13,
     HGE_KEY_ESCAPE = 27,
     HGE_KEY_SPACE = 32,
+    HGE_KEY_LEFT = 37,
+    HGE_KEY_UP = 38,
+    HGE_KEY_RIGHT = 39,
+    HGE_KEY_DOWN = 40,
+    HGE_KEY_F1 = 112,
+    HGE_KEY_F2 = 113,
+    HGE_KEY_F3 = 114,
+    HGE_KEY_F4 = 115,
+    HGE_KEY_F5 = 116,
+    HGE_KEY_F6 = 117,
+    HGE_KEY_F7 = 118,
+    HGE_KEY_F8 = 119,
+    HGE_KEY_F9 = 120,
+    HGE_KEY_F10 = 121,
+    HGE_KEY_F11 = 122,
     HGE_KEY_F12 = 123,
+    HGE_KEY_LSHIFT = 160,
+    HGE_KEY_RSHIFT = 161,
+    HGE_KEY_LCTRL = 162,
+    HGE_KEY_RCTRL = 163,
+    // The plus and minus keys of the main block and of the keypad alike.
+    HGE_KEY_PLUS = 187,
+    HGE_KEY_MINUS = 189,
 };
 
 // Message box styles (bit flags).
@@ -75,11 +98,12 @@ using hgeCallback = bool (*)();
 
 // One scripted or injected input change. The headless backend applies these at frame starts.
 struct hgeInputEvent {
-    enum class Type { KeyDown, KeyUp, MouseMove, PointerLeave, PointerEnter };
+    enum class Type { KeyDown, KeyUp, MouseMove, PointerLeave, PointerEnter, Wheel, Clipboard };
     Type type = Type::MouseMove;
-    int key = 0;  // key code for KeyDown/KeyUp (buttons are keys 1 and 2)
+    int key = 0;  // key code for KeyDown/KeyUp (buttons are keys 1 and 2); notches for Wheel
     float x = 0.0f;
     float y = 0.0f;
+    std::string text = {};  // Clipboard: the clipboard's new text
 };
 
 // Options chosen on the command line before System_Initiate; the window backend ignores the
@@ -137,6 +161,9 @@ class HGE {
     // Starts a program with its arguments, without a shell and without waiting; headless
     // records the arguments instead. Returns false when it could not be started.
     bool System_Launch(const std::vector<std::string>& argv);
+    // True when a program of that name is installed (found on PATH, or an executable path);
+    // nothing is started, headless or not.
+    bool System_FindProgram(const char* program);
     // Saves the last drawn frame as an opaque PNG; on failure System_GetErrorMessage says why.
     bool System_Snapshot(const char* filename);
     // As System_Snapshot, but fails rather than replace anything already at `filename`.
@@ -148,6 +175,11 @@ class HGE {
     const std::vector<std::string>& System_GetMessages() const;
     // Headless: the argument lists that System_Launch was asked to start, oldest first.
     const std::vector<std::vector<std::string>>& System_GetLaunches() const;
+    // The clipboard's text: the desktop's in a window, a scripted one headless (set by
+    // Clipboard events and System_SetClipboard). False, with text emptied, when it holds none.
+    bool System_GetClipboard(std::string& text);
+    // Puts text on the clipboard; false when the desktop refused it.
+    bool System_SetClipboard(const std::string& text);
 
     bool Resource_AttachPack(const char* filename, const char* password = nullptr);
     void* Resource_Load(const char* filename, std::uint32_t* size = nullptr);
@@ -166,6 +198,16 @@ class HGE {
     bool Input_GetKeyState(int key);
     // The last key or mouse button pressed during this frame, 0 if none.
     int Input_GetKey();
+    // Pressed during this frame (an edge: holding it does not repeat). Never hidden.
+    bool Input_KeyDown(int key);
+    // Wheel notches turned during this frame; positive is up.
+    int Input_GetMouseWheel();
+    // While hidden, the mouse buttons read as not held and not pressed through
+    // Input_GetKeyState and Input_GetKey, so the playfield ignores clicks meant for a panel.
+    // The setting lasts until changed; the raw state stays readable.
+    void Input_HideButtons(bool hidden);
+    // Input_GetKeyState without hiding.
+    bool Input_GetRawKeyState(int key);
     // Applies an input change now (headless tests; scripts go through the same path).
     void Input_ApplyEvent(const hgeInputEvent& event);
 

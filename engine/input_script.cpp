@@ -9,6 +9,8 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/key_names.h"
+
 namespace {
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -57,27 +59,46 @@ std::optional<float> Coordinate(std::string_view word) {
     return value;
 }
 
-int KeyCode(std::string_view name) {
-    if (name.size() == 1) {
-        const char c = name[0];
-        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-            return c;
+std::optional<int> Notches(std::string_view word) {
+    int value = 0;
+    const char* first = word.data();
+    if (!word.empty() && word[0] == '+') {
+        ++first;
+    }
+    const auto [end, ec] = std::from_chars(first, word.data() + word.size(), value);
+    if (word.empty() || ec != std::errc() || end != word.data() + word.size() || value < -1000 ||
+        value > 1000) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The text of a clipboard line: everything after the word "clipboard" and the one blank that
+// ends it, comment signs and inner blanks included. Nothing when the line is not one.
+std::optional<std::string_view> ClipboardText(std::string_view line) {
+    std::size_t i = 0;
+    auto skipBlanks = [&] {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+            ++i;
         }
-        return 0;
+    };
+    auto skipWord = [&] {
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+            ++i;
+        }
+    };
+    skipBlanks();
+    skipWord();  // the frame
+    skipBlanks();
+    const std::size_t kindStart = i;
+    skipWord();
+    if (line.substr(kindStart, i - kindStart) != "clipboard") {
+        return std::nullopt;
     }
-    if (name == "SPACE") {
-        return HGE_KEY_SPACE;
+    if (i < line.size()) {
+        ++i;
     }
-    if (name == "ESCAPE") {
-        return HGE_KEY_ESCAPE;
-    }
-    if (name == "ENTER") {
-        return HGE_KEY_ENTER;
-    }
-    if (name == "F12") {
-        return HGE_KEY_F12;
-    }
-    return 0;
+    return line.substr(i);
 }
 
 // Reads "down" or "up" into a key event type.
@@ -101,10 +122,10 @@ std::string ParseEvent(const std::vector<std::string_view>& words, hgeInputEvent
         if (count != 4) {
             return "expected '<frame> key <K> down|up'";
         }
-        event.key = KeyCode(words[2]);
+        event.key = KeyNames::CodeOf(words[2]);
         if (event.key == 0) {
-            return "unknown key '" + std::string(words[2]) +
-                   "' (use A-Z, 0-9, SPACE, ESCAPE, ENTER or F12)";
+            return "unknown key '" + std::string(words[2]) + "' (use " +
+                   std::string(KeyNames::Summary()) + ")";
         }
         if (!Direction(words[3], event.type)) {
             return "expected 'down' or 'up', found '" + std::string(words[3]) + "'";
@@ -154,7 +175,21 @@ std::string ParseEvent(const std::vector<std::string_view>& words, hgeInputEvent
         }
         return {};
     }
-    return "unknown event '" + std::string(kind) + "' (use key, mouse, button or pointer)";
+    if (kind == "wheel") {
+        if (count != 3) {
+            return "expected '<frame> wheel <notches>'";
+        }
+        const auto notches = Notches(words[2]);
+        if (!notches) {
+            return "wheel notches must be a whole number from -1000 to 1000, found '" +
+                   std::string(words[2]) + "'";
+        }
+        event.type = hgeInputEvent::Type::Wheel;
+        event.key = *notches;
+        return {};
+    }
+    return "unknown event '" + std::string(kind) +
+           "' (use key, mouse, button, pointer, wheel or clipboard)";
 }
 
 }  // namespace
@@ -174,11 +209,12 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, Events
         std::string_view line = text.substr(position, end - position);
         position = end + 1;
         ++lineNumber;
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) {
-            line = line.substr(0, hash);
-        }
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
+        }
+        const std::optional<std::string_view> clipboard = ClipboardText(line);
+        if (const std::size_t hash = line.find('#'); !clipboard && hash != std::string_view::npos) {
+            line = line.substr(0, hash);
         }
         const std::vector<std::string_view> words = Words(line);
         if (words.empty()) {
@@ -204,7 +240,10 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, Events
             return fail("missing event after the frame number");
         }
         hgeInputEvent event;
-        if (const std::string wrong = ParseEvent(words, event); !wrong.empty()) {
+        if (clipboard) {
+            event.type = hgeInputEvent::Type::Clipboard;
+            event.text = std::string(*clipboard);
+        } else if (const std::string wrong = ParseEvent(words, event); !wrong.empty()) {
             return fail(wrong);
         }
         lastFrame = *frame;

@@ -1,10 +1,12 @@
 #include "engine/input_state.h"
 
+#include <algorithm>
 #include <cmath>
 
 void InputState::BeginFrame() {
     pressedThisFrame_.fill(false);
     pressedKey_ = 0;
+    wheel_ = 0;
 }
 
 void InputState::Apply(const hgeInputEvent& event) {
@@ -34,6 +36,14 @@ void InputState::Apply(const hgeInputEvent& event) {
         case hgeInputEvent::Type::PointerEnter:
             mouseOver_ = true;
             break;
+        case hgeInputEvent::Type::Wheel:
+            // Kept within a range no hand can turn in a frame, so a sum cannot overflow.
+            wheel_ = std::clamp(wheel_ + std::clamp(event.key, -kMaxWheel, kMaxWheel), -kMaxWheel,
+                                kMaxWheel);
+            break;
+        case hgeInputEvent::Type::Clipboard:
+            clipboard_ = event.text;
+            break;
     }
 }
 
@@ -43,4 +53,22 @@ bool InputState::KeyState(int key) const {
     }
     const auto index = static_cast<std::size_t>(key);
     return held_[index] || pressedThisFrame_[index];
+}
+
+bool InputState::VisibleKeyState(int key) const {
+    if (buttonsHidden_ && (key == HGE_KEY_LBUTTON || key == HGE_KEY_RBUTTON)) {
+        return false;
+    }
+    return KeyState(key);
+}
+
+bool InputState::Pressed(int key) const {
+    return ValidKey(key) && pressedThisFrame_[static_cast<std::size_t>(key)];
+}
+
+int InputState::VisibleKey() const {
+    if (buttonsHidden_ && (pressedKey_ == HGE_KEY_LBUTTON || pressedKey_ == HGE_KEY_RBUTTON)) {
+        return 0;
+    }
+    return pressedKey_;
 }

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "engine/hge.h"
 
 class InputState {
   public:
     static constexpr int kKeyCount = 256;
+    static constexpr int kMaxWheel = 1000000;
 
     // Starts a new frame: forgets which keys were pressed during the last one.
     void BeginFrame();
@@ -19,8 +22,20 @@ class InputState {
     // Held now, or pressed at some moment of this frame (a tap shorter than a frame still
     // reaches the game). Codes outside 0..255 are never held.
     bool KeyState(int key) const;
+    // KeyState, but the mouse buttons read as not held while they are hidden.
+    bool VisibleKeyState(int key) const;
+    // Pressed at some moment of this frame.
+    bool Pressed(int key) const;
     // The last key or button pressed during this frame, 0 if none.
     int Key() const { return pressedKey_; }
+    // Key, but 0 for a mouse button while they are hidden.
+    int VisibleKey() const;
+    void HideButtons(bool hidden) { buttonsHidden_ = hidden; }
+    // Wheel notches of this frame; positive is up.
+    int Wheel() const { return wheel_; }
+    // The scripted clipboard: nothing until a Clipboard event or SetClipboard.
+    const std::optional<std::string>& Clipboard() const { return clipboard_; }
+    void SetClipboard(const std::string& text) { clipboard_ = text; }
     float MouseX() const { return mouseX_; }
     float MouseY() const { return mouseY_; }
     bool MouseOver() const { return mouseOver_; }
@@ -31,6 +46,9 @@ class InputState {
     std::array<bool, kKeyCount> held_{};
     std::array<bool, kKeyCount> pressedThisFrame_{};
     int pressedKey_ = 0;
+    int wheel_ = 0;
+    bool buttonsHidden_ = false;
+    std::optional<std::string> clipboard_;
     float mouseX_ = 0.0f;
     float mouseY_ = 0.0f;
     bool mouseOver_ = true;

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 
 extern char** environ;
 
@@ -40,4 +42,35 @@ bool ProcessLauncher::LaunchDetached(const std::vector<std::string>& argv) {
         }
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool ProcessLauncher::Installed(const std::string& program) {
+    if (program.empty()) {
+        return false;
+    }
+    if (program.find('/') != std::string::npos) {
+        return access(program.c_str(), X_OK) == 0;
+    }
+    const char* path = std::getenv("PATH");
+    // posix_spawnp searches a default list when PATH is unset.
+    const std::string_view folders = path != nullptr ? path : "/bin:/usr/bin";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        std::size_t end = folders.find(':', start);
+        if (end == std::string_view::npos) {
+            end = folders.size();
+        }
+        const std::string_view folder =
+            end > start ? folders.substr(start, end - start) : std::string_view(".");
+        std::string candidate;
+        candidate.reserve(folder.size() + 1 + program.size());
+        candidate.append(folder);
+        candidate.push_back('/');
+        candidate.append(program);
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
 }

@@ -34,11 +34,39 @@ int KeyCode(SDL_Keycode key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             return HGE_KEY_ENTER;
-        case SDLK_F12:
-            return HGE_KEY_F12;
+        case SDLK_TAB:
+            return HGE_KEY_TAB;
+        case SDLK_LEFT:
+            return HGE_KEY_LEFT;
+        case SDLK_UP:
+            return HGE_KEY_UP;
+        case SDLK_RIGHT:
+            return HGE_KEY_RIGHT;
+        case SDLK_DOWN:
+            return HGE_KEY_DOWN;
+        case SDLK_LSHIFT:
+            return HGE_KEY_LSHIFT;
+        case SDLK_RSHIFT:
+            return HGE_KEY_RSHIFT;
+        case SDLK_LCTRL:
+            return HGE_KEY_LCTRL;
+        case SDLK_RCTRL:
+            return HGE_KEY_RCTRL;
+        // '+' shares its key with '=' on most layouts.
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS:
+            return HGE_KEY_PLUS;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return HGE_KEY_MINUS;
         default:
-            return 0;
+            break;
     }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return HGE_KEY_F1 + static_cast<int>(key - SDLK_F1);
+    }
+    return 0;
 }
 
 int ButtonCode(Uint8 button) {
@@ -308,6 +336,17 @@ bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
                     input.Apply(KeyEvent(hgeInputEvent::Type::KeyUp, key));
                 }
                 break;
+            case SDL_MOUSEWHEEL: {
+                int notches = event.wheel.y;
+                if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                    notches = -notches;
+                }
+                hgeInputEvent wheel;
+                wheel.type = hgeInputEvent::Type::Wheel;
+                wheel.key = notches;
+                input.Apply(wheel);
+                break;
+            }
             case SDL_MOUSEMOTION:
                 input.Apply(MoveEvent(static_cast<float>(event.motion.x),
                                       static_cast<float>(event.motion.y)));
@@ -359,4 +398,22 @@ void WindowBackend::SetCursorHidden(bool hidden) {
     if (videoStarted_) {
         SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
     }
+}
+
+bool WindowBackend::GetClipboard(std::string& text) {
+    text.clear();
+    if (SDL_HasClipboardText() != SDL_TRUE) {
+        return false;
+    }
+    char* got = SDL_GetClipboardText();
+    if (got == nullptr) {
+        return false;
+    }
+    text = got;
+    SDL_free(got);
+    return true;
+}
+
+bool WindowBackend::SetClipboard(const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
 }

@@ -26,6 +26,8 @@ class WindowBackend : public EngineBackend {
     void Present() override;
     void SetTitle(const std::string& title) override;
     void SetCursorHidden(bool hidden) override;
+    bool GetClipboard(std::string& text) override;
+    bool SetClipboard(const std::string& text) override;
 
   private:
     const TextureTable& textures_;

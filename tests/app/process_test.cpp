@@ -82,7 +82,18 @@ TEST(GameProcess, F12SavesAScreenshotAndChangesNothingInTheGame) {
         "--headless --seed 7 --frames 60 --input f12.txt --dump f12.json", environment);
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     ASSERT_EQ(f12.exitCode, 0) << f12.err;
-    EXPECT_EQ(ReadAll(folder / "plain.json"), ReadAll(folder / "f12.json"));
+    // The notice naming the picture is the only difference.
+    const std::string plainDump = ReadAll(folder / "plain.json");
+    std::string f12Dump = ReadAll(folder / "f12.json");
+    const std::string noticeKey = "\"notice\":";
+    const std::size_t notice = f12Dump.find(noticeKey);
+    ASSERT_NE(notice, std::string::npos) << f12Dump;
+    const std::size_t noticeEnd = f12Dump.find("\",\"", notice + noticeKey.size() + 1);
+    ASSERT_NE(noticeEnd, std::string::npos) << f12Dump;
+    const std::string noticeText =
+        f12Dump.substr(notice + noticeKey.size(), noticeEnd + 1 - notice - noticeKey.size());
+    f12Dump.replace(notice + noticeKey.size(), noticeText.size(), "null");
+    EXPECT_EQ(plainDump, f12Dump);
 
     std::vector<fs::path> shots;
     for (const auto& entry : fs::directory_iterator(pictures)) {
@@ -99,6 +110,7 @@ TEST(GameProcess, F12SavesAScreenshotAndChangesNothingInTheGame) {
     EXPECT_EQ(width, 960);
     const std::string log = ReadAll(folder / "state" / "zemabugs" / "zemabugs.log");
     EXPECT_NE(log.find("Screenshot saved to"), std::string::npos) << log;
+    EXPECT_EQ(noticeText, "\"Screenshot saved to " + shots[0].string() + "\"");
 }
 
 TEST(GameProcess, HeadlessRunWritesItsLastFrameAsA960By960Png) {

@@ -71,7 +71,7 @@ TEST(InputScript, MalformedLinesNameTheFileLineAndFault) {
         {"6 jump", "unknown event"},
         {"6 key a down", "unknown key"},
         {"6 key AB down", "unknown key"},
-        {"6 key F11 down", "unknown key"},
+        {"6 key F13 down", "unknown key"},
         {"6 key A", "expected"},
         {"6 key A sideways", "'down' or 'up'"},
         {"6 key A down now", "expected"},

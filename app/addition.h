@@ -1,0 +1,32 @@
+// Addition: one of the breeder's tools (results, stable, inspector, saving, time, ...) as the
+// game runs it: hooks around the world's update, drawing after the game's own screen, and
+// fields of its own in the state dump. Every hook is optional.
+#pragma once
+
+class DROM_OBJECT;
+class JsonWriter;
+class ZBUGDATA;
+
+class Addition {
+  public:
+    virtual ~Addition() = default;
+
+    // A game starts (the engine, fonts and scenes are up; the world is reset).
+    virtual void Start() {}
+    // The game shuts down: give back sprites and anything else that needs the engine.
+    virtual void Stop() {}
+    // At the very start of a frame, before the world reads its input; keys for the additions
+    // are read here.
+    virtual void BeforeFrame() {}
+    // After each world update, once the stable has given the newborns their ids.
+    virtual void AfterWorldUpdate() {}
+    // At the end of a frame, after the game's own commands.
+    virtual void AfterFrame() {}
+    // Draws after the game's own screen, below the notices and the open overlay.
+    virtual void Render() {}
+    // Adds top-level fields to the state dump (json.Key(...) then the value).
+    virtual void Dump(JsonWriter& /*json*/) {}
+    // Adds fields to one bug's object in the state dump.
+    virtual void DumpBug(JsonWriter& /*json*/, const DROM_OBJECT& /*body*/,
+                         const ZBUGDATA& /*record*/) {}
+};

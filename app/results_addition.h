@@ -1,0 +1,46 @@
+// ResultsAddition: the race results on screen and in the dump: the banner over the playfield
+// when a race ends, each bug's record, the last race and the best times of the session.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "app/addition.h"
+
+class ResultsAddition : public Addition {
+  public:
+    // The banner stays 4 seconds, then fades over half a second (frames at 50 a second).
+    static constexpr int kShowFrames = 200;
+    static constexpr int kFadeFrames = 25;
+    static constexpr int kMaxLines = 5;
+    static constexpr std::size_t kLineLength = 128;
+
+    void Start() override;
+    void AfterFrame() override;
+    void Render() override;
+    void Dump(JsonWriter& json) override;
+    void DumpBug(JsonWriter& json, const DROM_OBJECT& body, const ZBUGDATA& record) override;
+
+    // The banner's lines while it shows (count 0 when it does not).
+    int BannerLines() const { return framesLeft_ > 0 ? lineCount_ : 0; }
+    const char* BannerLine(int i) const { return lines_[i]; }
+
+  private:
+    void Build();
+    float Fade() const;
+    void Measure();
+
+    std::uint64_t seenEndings_ = 0;
+    std::uint64_t seenLineUps_ = 0;
+    int framesLeft_ = 0;
+    int lineCount_ = 0;
+    char lines_[kMaxLines][kLineLength] = {};
+    // Bug colours beside the winner's line and the two places (0 = no bug).
+    std::uint32_t tints_[kMaxLines] = {};
+    // The banner's lines that are places (their colour and bug sit beside them).
+    bool isPlace_[kMaxLines] = {};
+    bool isRecord_[kMaxLines] = {};
+    bool measured_ = false;
+    float width_ = 0.0f;
+    float height_ = 0.0f;
+};

@@ -1,0 +1,179 @@
+#include "stable/bug_registry.h"
+
+#include <algorithm>
+
+#include "scene/drom.h"
+#include "scene/drom_object.h"
+#include "stable/bug_names.h"
+#include "world/zbug.h"
+#include "world/zbug_data.h"
+
+namespace {
+
+constexpr const char* kBugName = "zbugbug";
+
+std::uint64_t GenomeBits(const ZBUGDATA& record) {
+    std::uint64_t bits = 0;
+    const int count = std::min<int>(record.genome.totalBits(), 64);
+    for (int k = 0; k < count; ++k) {
+        if (record.genome.GetBit(k)) {
+            bits |= std::uint64_t{1} << k;
+        }
+    }
+    return bits;
+}
+
+}  // namespace
+
+void BugRegistry::Clear() {
+    bugs_.clear();
+    living_.clear();
+    idBySerial_.clear();
+    livingNames_.clear();
+    nextId_ = 1;
+}
+
+void BugRegistry::Sync(const ZBUG& world, const DROM& scene, long long frame) {
+    newcomers_.clear();
+    // Records are listed newest first: walking backwards meets the oldest first.
+    for (int i = world.RecordCount() - 1; i >= 0; --i) {
+        const ZBUGDATA* record = world.RecordAt(i);
+        if (record == nullptr || record->name != kBugName ||
+            scene.Lookup(record->body) == nullptr) {
+            continue;
+        }
+        if (idBySerial_.find(record->body.serial()) == idBySerial_.end()) {
+            newcomers_.push_back(record);
+        }
+    }
+
+    stillLiving_.clear();
+    for (const std::uint32_t id : living_) {
+        BugIdentity& bug = bugs_[id - 1];
+        if (scene.Lookup(bug.body) != nullptr) {
+            stillLiving_.push_back(id);
+        } else {
+            Bury(bug);
+        }
+    }
+    living_.swap(stillLiving_);
+
+    for (const ZBUGDATA* record : newcomers_) {
+        const std::uint32_t id = nextId_;
+        Register(*record->body.get(), *record, id, BugNames::BaseName(id, GenomeBits(*record)),
+                 frame);
+    }
+}
+
+bool BugRegistry::Adopt(const DROM_OBJECT* body, const ZBUGDATA& record, std::uint32_t id,
+                        const std::string& name) {
+    if (body == nullptr || id == 0 || id == UINT32_MAX || name.empty()) {
+        return false;
+    }
+    if (const BugIdentity* known = Find(id);
+        known != nullptr && known->alive && !(known->body == body)) {
+        return false;
+    }
+    // A body that already has an id gives it up: that id stays unused from now on.
+    if (BugIdentity* before = FindBody(body); before != nullptr) {
+        living_.erase(std::remove(living_.begin(), living_.end(), before->id), living_.end());
+        Bury(*before);
+    }
+    const long long born = Find(id) != nullptr ? Find(id)->bornFrame : 0;
+    Register(*body, record, id, name, born);
+    return true;
+}
+
+BugIdentity& BugRegistry::Register(const DROM_OBJECT& body, const ZBUGDATA& record,
+                                   std::uint32_t id, const std::string& baseName, long long frame) {
+    if (bugs_.size() < id) {
+        bugs_.resize(id);
+    }
+    nextId_ = std::max(nextId_, id + 1);
+    BugIdentity& bug = bugs_[id - 1];
+    const BugResults keptResults = bug.id == id ? bug.results : BugResults{};
+    bug = BugIdentity{};
+    bug.id = id;
+    bug.name = FreeName(baseName);
+    bug.generation = record.generation;
+    bug.genomeBits = GenomeBits(record);
+    bug.parentA = IdBySerial(record.parentA.serial());
+    bug.parentB = IdBySerial(record.parentB.serial());
+    bug.bornFrame = frame;
+    bug.results = keptResults;
+    bug.body = SceneRef(const_cast<DROM_OBJECT*>(&body));
+    bug.alive = true;
+    idBySerial_[body.serial] = id;
+    livingNames_.insert(bug.name);
+    living_.insert(std::upper_bound(living_.begin(), living_.end(), id), id);
+    return bug;
+}
+
+void BugRegistry::Bury(BugIdentity& bug) {
+    bug.alive = false;
+    bug.body.Reset();
+    livingNames_.erase(bug.name);
+}
+
+std::string BugRegistry::FreeName(const std::string& base) const {
+    for (int n = 1;; ++n) {
+        std::string name = BugNames::Numbered(base, n);
+        if (livingNames_.find(name) == livingNames_.end()) {
+            return name;
+        }
+    }
+}
+
+std::uint32_t BugRegistry::IdBySerial(std::uint64_t serial) const {
+    if (serial == 0) {
+        return 0;
+    }
+    const auto found = idBySerial_.find(serial);
+    return found != idBySerial_.end() ? found->second : 0;
+}
+
+const BugIdentity* BugRegistry::Find(std::uint32_t id) const {
+    if (id == 0 || id > bugs_.size() || bugs_[id - 1].id != id) {
+        return nullptr;
+    }
+    return &bugs_[id - 1];
+}
+
+BugIdentity* BugRegistry::Find(std::uint32_t id) {
+    return const_cast<BugIdentity*>(static_cast<const BugRegistry*>(this)->Find(id));
+}
+
+const BugIdentity* BugRegistry::FindBody(const DROM_OBJECT* body) const {
+    if (body == nullptr) {
+        return nullptr;
+    }
+    const BugIdentity* bug = Find(IdBySerial(body->serial));
+    return bug != nullptr && bug->alive ? bug : nullptr;
+}
+
+BugIdentity* BugRegistry::FindBody(const DROM_OBJECT* body) {
+    return const_cast<BugIdentity*>(static_cast<const BugRegistry*>(this)->FindBody(body));
+}
+
+const BugIdentity* BugRegistry::FindRecord(const ZBUGDATA* record) const {
+    if (record == nullptr || !record->body) {
+        return nullptr;
+    }
+    const BugIdentity* bug = Find(IdBySerial(record->body.serial()));
+    return bug != nullptr && bug->alive ? bug : nullptr;
+}
+
+std::uint32_t BugRegistry::IdOf(const DROM_OBJECT* body) const {
+    const BugIdentity* bug = FindBody(body);
+    return bug != nullptr ? bug->id : 0;
+}
+
+std::uint32_t BugRegistry::IdOf(const ZBUGDATA* record) const {
+    const BugIdentity* bug = FindRecord(record);
+    return bug != nullptr ? bug->id : 0;
+}
+
+DROM_OBJECT* BugRegistry::BodyOf(std::uint32_t id, const DROM& scene) const {
+    const BugIdentity* bug = Find(id);
+    return bug != nullptr && bug->alive ? scene.Lookup(bug->body) : nullptr;
+}

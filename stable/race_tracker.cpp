@@ -1,0 +1,155 @@
+#include "stable/race_tracker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "scene/drom.h"
+#include "scene/drom_object.h"
+#include "stable/bug_registry.h"
+#include "world/zbug.h"
+
+namespace {
+
+constexpr const char* kBugName = "zbugbug";
+constexpr std::int32_t kPodiumPlaces = 3;
+
+// Height for the places: a position no comparison can order (NaN) counts as lowest of all.
+float PlaceKey(float y) {
+    return std::isnan(y) ? std::numeric_limits<float>::infinity() : y;
+}
+
+}  // namespace
+
+double RaceTracker::Seconds(long long updates) const {
+    // Divided rather than multiplied by a period, so whole hundredths come out exact.
+    return updatesPerSecond_ > 0
+               ? static_cast<double>(updates) / static_cast<double>(updatesPerSecond_)
+               : 0.0;
+}
+
+void RaceTracker::Clear() {
+    lastState_ = 0;
+    updates_ = 0;
+    running_ = false;
+    kind_ = RaceKind::Plain;
+    startUpdate_ = 0;
+    startFrame_ = 0;
+    enduranceRequested_ = false;
+    series_ = 0;
+    seriesGoesOn_ = false;
+    last_.reset();
+    records_.Clear();
+    endings_ = 0;
+    lineUps_ = 0;
+}
+
+void RaceTracker::AfterWorldUpdate(const ZBUG& world, DROM& scene, BugRegistry& registry,
+                                   const RaceKeys& keys, long long frame) {
+    ++updates_;
+    const std::int32_t state = world.raceState;
+    if (lastState_ == ZBUG::kRaceRequested && state == ZBUG::kRaceRunning) {
+        // This update put the bugs on the start line; the stones went out if W was held.
+        running_ = true;
+        startUpdate_ = updates_;
+        startFrame_ = frame;
+        kind_ = keys.stone            ? RaceKind::Stone
+                : enduranceRequested_ ? RaceKind::Endurance
+                                      : RaceKind::Plain;
+        series_ = kind_ != RaceKind::Endurance ? 0 : (seriesGoesOn_ ? series_ + 1 : 1);
+        seriesGoesOn_ = false;
+        ++lineUps_;
+    } else if (lastState_ == ZBUG::kRaceRunning && state == ZBUG::kNoRace && running_) {
+        Finish(world, scene, registry, frame);
+    }
+    lastState_ = state;
+}
+
+void RaceTracker::AfterFrame(const ZBUG& world, const RaceKeys& keys, long long frame) {
+    const std::int32_t state = world.raceState;
+    if (running_ && state != ZBUG::kRaceRunning) {
+        Stop(frame);
+    }
+    if (lastState_ == ZBUG::kNoRace && state == ZBUG::kRaceRequested) {
+        // The race keys fire in this order: R, then W, then E only while no race runs.
+        enduranceRequested_ = keys.endurance && !keys.race && !keys.stone;
+    }
+    if (!keys.endurance) {
+        seriesGoesOn_ = false;
+    }
+    lastState_ = state;
+}
+
+void RaceTracker::Finish(const ZBUG& world, DROM& scene, BugRegistry& registry, long long frame) {
+    running_ = false;
+    RaceResult result;
+    result.kind = kind_;
+    result.startFrame = startFrame_;
+    result.endFrame = frame;
+    result.time = Seconds(updates_ - startUpdate_);
+    result.seriesRace = series_;
+
+    // The bugs in the order the update moved them, then ordered by height: a stable sort
+    // keeps that order among equals.
+    runners_.clear();
+    const int count = scene.Query(kBugName);
+    for (int i = 0; i < count; ++i) {
+        const DROM_OBJECT* body = scene.QueryResult(i);
+        if (body == nullptr || body->userData == nullptr) {
+            continue;
+        }
+        if (const std::uint32_t id = registry.IdOf(body); id != 0) {
+            runners_.push_back(Runner{id, PlaceKey(body->y)});
+        }
+    }
+    std::stable_sort(runners_.begin(), runners_.end(),
+                     [](const Runner& a, const Runner& b) { return a.y < b.y; });
+    result.order.reserve(runners_.size());
+    for (const Runner& runner : runners_) {
+        result.order.push_back(runner.id);
+    }
+    if (!runners_.empty() && runners_.front().y <= static_cast<float>(world.finishLineY)) {
+        result.winner = runners_.front().id;
+    }
+
+    for (std::size_t i = 0; i < result.order.size(); ++i) {
+        BugIdentity* bug = registry.Find(result.order[i]);
+        if (bug == nullptr) {
+            continue;
+        }
+        const auto place = static_cast<std::int32_t>(i + 1);
+        BugResults& results = bug->results;
+        ++results.races;
+        results.lastPlace = place;
+        if (place <= kPodiumPlaces) {
+            ++results.podiums;
+        }
+        if (bug->id == result.winner) {
+            ++results.wins;
+            if (results.bestTime < 0.0 || result.time < results.bestTime) {
+                results.bestTime = result.time;
+            }
+            result.newRecord =
+                records_.Offer(kind_, result.time, bug->id, bug->name, bug->generation);
+        }
+    }
+    if (kind_ == RaceKind::Endurance) {
+        seriesGoesOn_ = true;
+    }
+    last_ = std::move(result);
+    ++endings_;
+}
+
+void RaceTracker::Stop(long long frame) {
+    running_ = false;
+    RaceResult result;
+    result.kind = kind_;
+    result.startFrame = startFrame_;
+    result.endFrame = frame;
+    result.time = Seconds(updates_ - startUpdate_);
+    result.stopped = true;
+    result.seriesRace = series_;
+    seriesGoesOn_ = false;
+    last_ = std::move(result);
+    ++endings_;
+}

@@ -1,0 +1,198 @@
+// The input that the breeder's tools read: every named key in scripts and back, wheel notches
+// and the clipboard in scripts, key edges, the wheel, hiding the buttons from the playfield,
+// and the scripted clipboard.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/input_script.h"
+#include "engine/input_state.h"
+#include "engine/key_names.h"
+#include "tests/engine/headless_engine_fixture.h"
+
+namespace {
+
+using T = hgeInputEvent::Type;
+
+hgeInputEvent Key(T type, int key) {
+    hgeInputEvent event;
+    event.type = type;
+    event.key = key;
+    return event;
+}
+
+hgeInputEvent Wheel(int notches) {
+    hgeInputEvent event;
+    event.type = T::Wheel;
+    event.key = notches;
+    return event;
+}
+
+}  // namespace
+
+TEST(KeyNames, EveryNamedKeyReadsAsItsCodeAndBack) {
+    const struct {
+        const char* name;
+        int code;
+    } cases[] = {
+        {"TAB", HGE_KEY_TAB},
+        {"F1", HGE_KEY_F1},
+        {"F5", HGE_KEY_F5},
+        {"F9", HGE_KEY_F9},
+        {"F10", HGE_KEY_F10},
+        {"F11", HGE_KEY_F11},
+        {"F12", HGE_KEY_F12},
+        {"SPACE", HGE_KEY_SPACE},
+        {"ESCAPE", HGE_KEY_ESCAPE},
+        {"ENTER", HGE_KEY_ENTER},
+        {"PLUS", HGE_KEY_PLUS},
+        {"MINUS", HGE_KEY_MINUS},
+        {"LCTRL", HGE_KEY_LCTRL},
+        {"RCTRL", HGE_KEY_RCTRL},
+        {"LSHIFT", HGE_KEY_LSHIFT},
+        {"RSHIFT", HGE_KEY_RSHIFT},
+        {"UP", HGE_KEY_UP},
+        {"DOWN", HGE_KEY_DOWN},
+        {"LEFT", HGE_KEY_LEFT},
+        {"RIGHT", HGE_KEY_RIGHT},
+        {"A", 'A'},
+        {"Z", 'Z'},
+        {"0", '0'},
+        {"9", '9'},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeyNames::CodeOf(c.name), c.code) << c.name;
+        EXPECT_EQ(KeyNames::NameOf(c.code), c.name) << c.code;
+    }
+    // Each code has one name: the codes of different keys never collide.
+    for (const auto& a : cases) {
+        for (const auto& b : cases) {
+            if (std::string(a.name) != b.name) {
+                EXPECT_NE(a.code, b.code) << a.name << " and " << b.name;
+            }
+        }
+    }
+    for (const char* unknown : {"", "f1", "F0", "F13", "tab", "CTRL", "a", "AB", "+", "F1 "}) {
+        EXPECT_EQ(KeyNames::CodeOf(unknown), 0) << '"' << unknown << '"';
+    }
+    EXPECT_TRUE(KeyNames::NameOf(0).empty());
+    EXPECT_TRUE(KeyNames::NameOf(HGE_KEY_LBUTTON).empty());
+}
+
+TEST(InputScript, WheelAndClipboardLinesReadAsTheirEvents) {
+    const struct {
+        const char* line;
+        T type;
+        int key;
+        const char* text;
+    } cases[] = {
+        {"3 wheel 2", T::Wheel, 2, ""},
+        {"3 wheel -5", T::Wheel, -5, ""},
+        {"3 wheel +1", T::Wheel, 1, ""},
+        {"3 key F1 down", T::KeyDown, HGE_KEY_F1, ""},
+        {"3 key LCTRL up", T::KeyUp, HGE_KEY_LCTRL, ""},
+        {"4 clipboard ZB1-0042-abc", T::Clipboard, 0, "ZB1-0042-abc"},
+        // The rest of the line verbatim: inner and trailing blanks and '#' are text.
+        {"4 clipboard  two  blanks # not a comment ", T::Clipboard, 0,
+         " two  blanks # not a comment "},
+        {"4\tclipboard\tx", T::Clipboard, 0, "x"},
+        {"4 clipboard", T::Clipboard, 0, ""},
+        {"4 clipboard text\r", T::Clipboard, 0, "text"},
+    };
+    for (const auto& c : cases) {
+        InputScript::Events events;
+        std::string error;
+        ASSERT_TRUE(InputScript::Parse(c.line, "s.txt", events, error)) << c.line << ": " << error;
+        ASSERT_EQ(events.size(), 1u) << c.line;
+        EXPECT_EQ(events[0].second.type, c.type) << c.line;
+        EXPECT_EQ(events[0].second.key, c.key) << c.line;
+        EXPECT_EQ(events[0].second.text, c.text) << c.line;
+    }
+}
+
+TEST(InputScript, BadWheelLinesAndUnknownKeysAreErrors) {
+    for (const char* line : {"3 wheel", "3 wheel 1 2", "3 wheel up", "3 wheel 1.5", "3 wheel 1001",
+                             "3 wheel -99999999999", "3 wheel --1", "3 key F13 down",
+                             "3 key ctrl down", "3 clipboards x"}) {
+        InputScript::Events events;
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(line, "s.txt", events, error)) << line;
+        EXPECT_EQ(error.rfind("s.txt:1: ", 0), 0u) << line << " -> " << error;
+    }
+}
+
+TEST(InputState, KeyEdgesCountOnlyOnTheFrameTheKeyWentDown) {
+    InputState input;
+    input.BeginFrame();
+    input.Apply(Key(T::KeyDown, HGE_KEY_F1));
+    EXPECT_TRUE(input.Pressed(HGE_KEY_F1));
+    input.BeginFrame();  // still held
+    EXPECT_FALSE(input.Pressed(HGE_KEY_F1));
+    EXPECT_TRUE(input.KeyState(HGE_KEY_F1));
+    // A tap within one frame is still an edge.
+    input.Apply(Key(T::KeyUp, HGE_KEY_F1));
+    input.BeginFrame();
+    input.Apply(Key(T::KeyDown, HGE_KEY_TAB));
+    input.Apply(Key(T::KeyUp, HGE_KEY_TAB));
+    EXPECT_TRUE(input.Pressed(HGE_KEY_TAB));
+    EXPECT_FALSE(input.Pressed(-1));
+    EXPECT_FALSE(input.Pressed(InputState::kKeyCount));
+}
+
+TEST(InputState, WheelNotchesAddUpWithinAFrameAndStartAgainEachFrame) {
+    InputState input;
+    input.BeginFrame();
+    input.Apply(Wheel(2));
+    input.Apply(Wheel(-5));
+    EXPECT_EQ(input.Wheel(), -3);
+    input.BeginFrame();
+    EXPECT_EQ(input.Wheel(), 0);
+    // Absurd amounts are held to a bound instead of overflowing.
+    input.Apply(Wheel(2'000'000'000));
+    input.Apply(Wheel(2'000'000'000));
+    EXPECT_EQ(input.Wheel(), InputState::kMaxWheel);
+}
+
+TEST(InputState, HiddenButtonsReadAsUpWhileTheRawStateAndOtherKeysStay) {
+    InputState input;
+    input.BeginFrame();
+    input.Apply(Key(T::KeyDown, HGE_KEY_LBUTTON));
+    input.HideButtons(true);
+    EXPECT_FALSE(input.VisibleKeyState(HGE_KEY_LBUTTON));
+    EXPECT_EQ(input.VisibleKey(), 0);
+    EXPECT_TRUE(input.KeyState(HGE_KEY_LBUTTON));
+    EXPECT_TRUE(input.Pressed(HGE_KEY_LBUTTON));
+    input.Apply(Key(T::KeyDown, 'R'));
+    EXPECT_TRUE(input.VisibleKeyState('R'));
+    EXPECT_EQ(input.VisibleKey(), 'R');
+    input.HideButtons(false);
+    EXPECT_TRUE(input.VisibleKeyState(HGE_KEY_LBUTTON));
+}
+
+TEST_F(HeadlessEngineTest, ScriptedClipboardAndWheelReachTheFrameTheyAreScriptedFor) {
+    hgeRunOptions options;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("2 clipboard first # text\n3 wheel -2\n3 key F1 down\n", "s.txt",
+                                   options.script, error))
+        << error;
+    Initiate(options);
+    std::string text = "stale";
+    EXPECT_FALSE(hge->System_GetClipboard(text));
+    EXPECT_TRUE(text.empty());
+
+    ASSERT_TRUE(hge->System_StepFrame());
+    EXPECT_FALSE(hge->System_GetClipboard(text));
+    ASSERT_TRUE(hge->System_StepFrame());
+    ASSERT_TRUE(hge->System_GetClipboard(text));
+    EXPECT_EQ(text, "first # text");
+    EXPECT_EQ(hge->Input_GetMouseWheel(), 0);
+    ASSERT_TRUE(hge->System_StepFrame());
+    EXPECT_EQ(hge->Input_GetMouseWheel(), -2);
+    EXPECT_TRUE(hge->Input_KeyDown(HGE_KEY_F1));
+    EXPECT_EQ(hge->Input_GetKey(), HGE_KEY_F1);
+
+    // The game can put text there too, and read it back.
+    EXPECT_TRUE(hge->System_SetClipboard("ZB1 code"));
+    ASSERT_TRUE(hge->System_GetClipboard(text));
+    EXPECT_EQ(text, "ZB1 code");
+}

@@ -2,6 +2,7 @@
 // loaded in a new run comes back field for field, a bad file is refused whole with its reason,
 // a save killed half way leaves the previous file whole, and genome codes go through the
 // clipboard.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -60,11 +61,10 @@ const JsonValue& Member(const JsonValue& object, const char* key) {
 JsonValue Play(const CaseFolder& folder, std::vector<std::string> args, const std::string& script,
                RunResult* result = nullptr) {
     WriteText(folder.Work() / "script.txt", script);
-    args.insert(args.begin(), {"--headless", "--seed", "11", "--input", "script.txt", "--dump",
-                               "dump.json"});
-    const RunResult run =
-        RunProgram(folder.Bin() / "zemabugs", args, folder.Work(), folder.Home(),
-                   {"XDG_DATA_HOME=" + (folder.Home() / "data").string()}, 120);
+    args.insert(args.begin(),
+                {"--headless", "--seed", "11", "--input", "script.txt", "--dump", "dump.json"});
+    const RunResult run = RunProgram(folder.Bin() / "zemabugs", args, folder.Work(), folder.Home(),
+                                     {"XDG_DATA_HOME=" + (folder.Home() / "data").string()}, 120);
     if (result != nullptr) {
         *result = run;
     }
@@ -78,9 +78,10 @@ std::string BugFields(const JsonValue& bug) {
     for (const char* key : {"id", "name", "code", "x", "y", "life", "stamina", "generation",
                             "walkPhase", "races", "wins", "podiums", "bestTime", "lastPlace"}) {
         const JsonValue& value = Member(bug, key);
-        text += std::string(key) + "=" + (value.IsString() ? value.text
-                                          : value.IsNull()  ? "null"
-                                                            : value.text) +
+        text += std::string(key) + "=" +
+                (value.IsString() ? value.text
+                 : value.IsNull() ? "null"
+                                  : value.text) +
                 " ";
     }
     return text;
@@ -128,10 +129,9 @@ TEST(PersistRun, ABredPopulationComesBackFieldForFieldInANewRun) {
     // A new run loads it at the end of its intro: find that frame, and end the run there.
     const std::string skip = kSkipIntro;
     for (int frames = 4; frames < 40; ++frames) {
-        const JsonValue second = Play(folder,
-                                      {"--load", "a.json", "--save", "b.json", "--frames",
-                                       std::to_string(frames)},
-                                      skip);
+        const JsonValue second = Play(
+            folder, {"--load", "a.json", "--save", "b.json", "--frames", std::to_string(frames)},
+            skip);
         if (Member(second, "lastLoad").IsNull()) {
             continue;
         }
@@ -149,9 +149,10 @@ std::vector<std::string> DesignStart(const CaseFolder& folder) {
 }
 
 TEST(PersistRun, BadFilesAreRefusedWholeWithTheirReasonAndTheRandomBugsHatch) {
-    std::string many = "{\"format\":\"zemabugs-population\",\"version\":1,\"nextId\":20000,"
-                       "\"records\":{\"plain\":null,\"endurance\":null,\"stone\":null},"
-                       "\"lineage\":[],\"bugs\":[";
+    std::string many =
+        "{\"format\":\"zemabugs-population\",\"version\":1,\"nextId\":20000,"
+        "\"records\":{\"plain\":null,\"endurance\":null,\"stone\":null},"
+        "\"lineage\":[],\"bugs\":[";
     const std::string one = std::string(kTwoBugs).substr(std::string(kTwoBugs).find("{\"id\":4"));
     const std::string bug = one.substr(0, one.find("\n"));
     for (int i = 1; i <= 10001; ++i) {
@@ -234,10 +235,10 @@ TEST(PersistRun, F5SavesToTheSlotKeepsTheOldFileAsBakAndF9LoadsIt) {
     const std::string saved = ReadText(slot);
     EXPECT_FALSE(fs::exists(slot.string() + ".bak"));
     // Another run: the start tells of the slot, F5 keeps the old file as .bak, F9 loads.
-    const JsonValue second =
-        Play(folder, {"--frames", "60", "--seed", "99"},
-             std::string(kSkipIntro) + "35 key F5 down\n36 key F5 up\n"
-                                       "40 key F9 down\n41 key F9 up\n");
+    const JsonValue second = Play(folder, {"--frames", "60", "--seed", "99"},
+                                  std::string(kSkipIntro) +
+                                      "35 key F5 down\n36 key F5 up\n"
+                                      "40 key F9 down\n41 key F9 up\n");
     EXPECT_EQ(ReadText(slot.string() + ".bak"), saved);
     EXPECT_EQ(Member(second, "notice").text, "Loaded 5 bugs");
     const JsonValue third = Play(folder, {"--frames", "25"}, kSkipIntro);
@@ -255,17 +256,17 @@ TEST(PersistRun, CodesGoThroughTheClipboard) {
     EXPECT_EQ(Member(copied, "clipboard").text, "BQ3AXK9D");
     EXPECT_EQ(Member(copied, "notice").text, "Copied Tavo's code");
 
-    const JsonValue refused =
-        Play(folder, {"--load", "two.json", "--frames", "40"},
-             std::string(kSkipIntro) + "30 mouse 450 200\n31 clipboard BQ3AXK9E\n"
+    const JsonValue refused = Play(folder, {"--load", "two.json", "--frames", "40"},
+                                   std::string(kSkipIntro) +
+                                       "30 mouse 450 200\n31 clipboard BQ3AXK9E\n"
                                        "32 key RCTRL down\n33 key V down\n34 key V up\n");
     EXPECT_EQ(Bugs(refused).size(), 2u);
     EXPECT_EQ(Member(refused, "notice").text,
               "Not a code: the text fails its check: a character is wrong or two are swapped");
 
-    const JsonValue hatched =
-        Play(folder, {"--load", "two.json", "--frames", "40"},
-             std::string(kSkipIntro) + "30 mouse 450 200\n31 clipboard  bq3axj96\n"
+    const JsonValue hatched = Play(folder, {"--load", "two.json", "--frames", "40"},
+                                   std::string(kSkipIntro) +
+                                       "30 mouse 450 200\n31 clipboard  bq3axj96\n"
                                        "32 key LCTRL down\n33 key V down\n34 key V up\n");
     ASSERT_EQ(Member(hatched, "bugs").items.size(), 3u);
     bool found = false;
@@ -287,8 +288,8 @@ TEST(PersistRun, AKillDuringASaveLeavesThePreviousFileWhole) {
     folder.UseGamePack();
     std::string script = kSkipIntro;
     for (int frame = 30; frame < 100000; frame += 4) {
-        script += std::to_string(frame) + " key F5 down\n" + std::to_string(frame + 1) +
-                  " key F5 up\n";
+        script +=
+            std::to_string(frame) + " key F5 down\n" + std::to_string(frame + 1) + " key F5 up\n";
     }
     WriteText(folder.Work() / "script.txt", script);
     const fs::path data = folder.Home() / "data";
@@ -299,7 +300,9 @@ TEST(PersistRun, AKillDuringASaveLeavesThePreviousFileWhole) {
         if (child == 0) {
             ::setenv("XDG_DATA_HOME", data.c_str(), 1);
             ::setenv("HOME", folder.Home().c_str(), 1);
-            if (::chdir(folder.Work().c_str()) != 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            if (quiet < 0 || ::dup2(quiet, 1) < 0 || ::dup2(quiet, 2) < 0 ||
+                ::chdir(folder.Work().c_str()) != 0) {
                 ::_exit(127);
             }
             const std::string game = (folder.Bin() / "zemabugs").string();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "build_settings.h"
+#include "engine/printable_text.h"
 #include "stable/code_report.h"
 #include "stable/genome_code.h"
 
@@ -13,9 +14,19 @@ namespace {
 constexpr long long kMaxFrames = 1'000'000'000'000LL;
 constexpr int kMaxBugs = 10000;
 
+// Whether the text starts as a number may: a digit, or a minus sign and a digit. strtoll and
+// strtoull skip leading blanks, and strtoull takes " -1" for 2^64-1.
+bool StartsAsNumber(const char* text) {
+    if (text == nullptr) {
+        return false;
+    }
+    const char* digit = *text == '-' ? text + 1 : text;
+    return *digit >= '0' && *digit <= '9';
+}
+
 // Reads a whole decimal integer within [low, high]; anything else is refused.
 bool ParseInteger(const char* text, long long low, long long high, long long& value) {
-    if (text == nullptr || *text == '\0') {
+    if (!StartsAsNumber(text)) {
         return false;
     }
     errno = 0;
@@ -29,7 +40,7 @@ bool ParseInteger(const char* text, long long low, long long high, long long& va
 }
 
 bool ParseSeed(const char* text, std::uint64_t& value) {
-    if (text == nullptr || *text == '\0' || *text == '-') {
+    if (!StartsAsNumber(text) || *text == '-') {
         return false;
     }
     errno = 0;
@@ -71,7 +82,11 @@ std::string UsageText(const char* programName) {
         "Keys: N new population, R race, E endurance race (hold), W rolling-stone race,\n"
         "L labels, F12 screenshot, F5 save, F9 load, Ctrl+C copy a bug's code, Ctrl+V hatch\n"
         "a bug from a code. Left mouse drags, right mouse deletes.\n"
-        "Environment: ZEMABUGS_PACK_PASSWORD sets the password of Graphics.paq.\n";
+        "Environment: ZEMABUGS_PACK_PASSWORD sets the password of Graphics.paq.\n"
+        "\n"
+        "Exit status: 0 the game ended normally; 1 it could not start (no display, graphics\n"
+        "that cannot be loaded); 2 a bad command line, an unreadable input script, an\n"
+        "output file that cannot be written or a text that is not a genome code.\n";
     return text;
 }
 
@@ -80,7 +95,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
     const char* program = (argc > 0 && argv[0] != nullptr) ? argv[0] : "zemabugs";
     auto needValue = [&](int& i, const char*& value) {
         if (i + 1 >= argc) {
-            error = std::string("option ") + argv[i] + " needs a value";
+            error = "option " + PrintableText(argv[i]) + " needs a value";
             return false;
         }
         value = argv[++i];
@@ -119,7 +134,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
                 return CommandLineResult::UsageError;
             }
             if (!ParseSeed(value, options.seed)) {
-                error = std::string("bad value for --seed: ") + value;
+                error = "bad value for --seed: " + PrintableText(value);
                 return CommandLineResult::UsageError;
             }
             options.seeded = true;
@@ -128,7 +143,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
                 return CommandLineResult::UsageError;
             }
             if (!ParseInteger(value, 1, kMaxFrames, number)) {
-                error = std::string("bad value for --frames: ") + value;
+                error = "bad value for --frames: " + PrintableText(value);
                 return CommandLineResult::UsageError;
             }
             options.frames = number;
@@ -137,7 +152,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
                 return CommandLineResult::UsageError;
             }
             if (!ParseInteger(value, 1, kMaxBugs, number)) {
-                error = std::string("bad value for --bugs: ") + value + " (1 to 10000)";
+                error = "bad value for --bugs: " + PrintableText(value) + " (1 to 10000)";
                 return CommandLineResult::UsageError;
             }
             options.bugs = static_cast<int>(number);
@@ -157,7 +172,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
                                                           : options.dumpPath;
             target = value;
         } else {
-            error = "unknown option: " + std::string(arg);
+            error = "unknown option: " + PrintableText(arg);
             return CommandLineResult::UsageError;
         }
     }

@@ -144,6 +144,7 @@ bool StartGame(const GameOptions& options, int& exitCode) {
 
     if (!engine->System_Initiate()) {
         ShowError(engine->System_GetErrorMessage(), HGE_MB_ICONERROR | HGE_MB_SYSTEMMODAL);
+        exitCode = 1;
         return false;
     }
     mainScene = std::make_unique<DROM>();
@@ -151,6 +152,7 @@ bool StartGame(const GameOptions& options, int& exitCode) {
     engine->Resource_AttachPack(kGraphicsPack, PackPassword().c_str());
     if (loadGraphics(*mainScene, makerAddress.c_str(), mainFont, smallFont)) {
         ShowError("Can't load graphics.", HGE_MB_ICONERROR);
+        exitCode = 1;
         return false;
     }
     RegisterBugGenes(genomeSchema);

@@ -4,8 +4,9 @@
 #include "app/game_options.h"
 
 // Runs the whole game: seeds, engine, content, frame loop, shutdown. Returns the exit code:
-// 0 normally (also after the start-up error boxes), 2 when a file named on the command line
-// could not be read or written.
+// 0 normally, 1 when the game could not start (no display, graphics that cannot be loaded: the
+// error box is shown first), 2 when a file named on the command line could not be read or
+// written.
 int RunGame(const GameOptions& options);
 
 // The two halves of RunGame, for tests that step frames themselves: StartGame brings the game

@@ -1,9 +1,13 @@
 // One world update for populations of 30 to 3,000 bugs: in each race state, in a bred
-// population where every bug's two parents live (their scene lookups run every frame), and
-// with every stone out after a rolling-stone line-up (every bug is tested against every
-// stone). Each reports the heap allocations an update makes.
+// population where every bug's two parents live (their scene lookups run every frame), with
+// every stone out after a rolling-stone line-up (every bug is tested against every stone),
+// and with the 30 stones of a rolling-stone race out in a crowd, while it runs and after.
+// Each reports the heap allocations an update makes. Besides: a new population of 1,000 to
+// 10,000 bugs coming up at once, as N makes it, and the same population cleared.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -28,87 +32,122 @@ void RegisterGraphic(DROM& scene, std::string_view name, float w, float h, float
     graphic->circles.AddCircle(circleX, circleY, radius);
 }
 
-// What a population is like before the measured updates.
-enum class Population { Fresh, Families, StonesOut };
-
-void RunWorldUpdates(benchmark::State& state, Population kind) {
-    const auto bugs = static_cast<int>(state.range(0));
-    const auto raceState = static_cast<std::int32_t>(state.range(1));
-
-    HGE* hge = hgeCreate(HGE_VERSION);
-    hgeRunOptions options;
-    options.headless = true;
-    hge->System_Configure(options);
-    hge->System_Initiate();
-    {
-        DROM scene;
-        RegisterGraphic(scene, "zbugbug", 46, 46, 368, 46, 23, 16, 23, 16, 15);
-        RegisterGraphic(scene, "zbugstone", 24, 24, 192, 24, 12, 12, 12, 14, 8);
-        RegisterGraphic(scene, "mouse cursor", 4, 4, 4, 4, 2, 2, 2, 2, 2);
-        ZEMA_GENOM schema("ZemaBugs");
-        RegisterBugGenes(schema);
-        IntegerRandomSource placement(1);
-        UniformRandomSource genes(2);
-
-        ZBUG world;
+// A headless engine, a scene with the game's three graphics and a world attached to them.
+class WorldRig {
+  public:
+    WorldRig() : hge_(hgeCreate(HGE_VERSION)) {
+        hgeRunOptions options;
+        options.headless = true;
+        hge_->System_Configure(options);
+        hge_->System_Initiate();
+        scene_ = std::make_unique<DROM>();
+        RegisterGraphic(*scene_, "zbugbug", 46, 46, 368, 46, 23, 16, 23, 16, 15);
+        RegisterGraphic(*scene_, "zbugstone", 24, 24, 192, 24, 12, 12, 12, 14, 8);
+        RegisterGraphic(*scene_, "mouse cursor", 4, 4, 4, 4, 2, 2, 2, 2, 2);
+        RegisterBugGenes(schema_);
         WorldContext context;
-        context.scene = &scene;
-        context.engine = hge;
-        context.schema = &schema;
-        context.placementRandom = &placement;
-        context.geneRandom = &genes;
-        world.Attach(context);
-        world.RemoveAll();
-        world.AddCursor(0, 0);
-        world.spawnPopulation(bugs);
+        context.scene = scene_.get();
+        context.engine = hge_;
+        context.schema = &schema_;
+        context.placementRandom = &placement_;
+        context.geneRandom = &genes_;
+        world_.Attach(context);
+        Reset();
+    }
+    ~WorldRig() {
+        Reset();
+        world_.Attach(WorldContext{});
+        scene_.reset();
+        hge_->System_Shutdown();
+        hge_->Release();
+    }
+    WorldRig(const WorldRig&) = delete;
+    WorldRig& operator=(const WorldRig&) = delete;
+
+    // What N does before it spawns: the scene is emptied first, then the records go.
+    void Reset() {
+        scene_->RemoveAllObjects();
+        world_.RemoveAll();
+        world_.AddCursor(0, 0);
+    }
+
+    DROM& scene() { return *scene_; }
+    ZBUG& world() { return world_; }
+
+    // The bug records of the population, in the world's order.
+    std::vector<ZBUGDATA*> Bugs() {
         std::vector<ZBUGDATA*> records;
-        for (int i = 0; i < world.RecordCount(); ++i) {
-            ZBUGDATA* record = world.RecordAt(i);
+        for (int i = 0; i < world_.RecordCount(); ++i) {
+            ZBUGDATA* record = world_.RecordAt(i);
             // Far more life than any run of the benchmark takes, so the population stays whole.
             record->life = 1e9f;
             if (record->name == "zbugbug") {
                 records.push_back(record);
             }
         }
-        const auto n = records.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            ZBUGDATA* record = records[i];
-            if (kind == Population::Families && n > 2) {
-                record->parentA = records[(i + 1) % n]->body;
-                record->parentB = records[(i + 2) % n]->body;
-            }
-            if (kind == Population::StonesOut) {
-                DROM_OBJECT* body = scene.Lookup(record->body);
-                DROM_OBJECT* stone = scene.Lookup(record->stone);
-                if (body != nullptr && stone != nullptr) {
-                    stone->SetX(body->x);
-                    stone->SetY(body->y - 100.0f);
-                    stone->visible = true;
-                    stone->active = true;
-                }
-            }
-        }
+        return records;
+    }
 
-        // The first update sizes the query lists; what is counted is the steady state after.
+    // Puts the record's stone out, 100 pixels in front of its bug, as a line-up does.
+    void StoneOut(const ZBUGDATA* record) {
+        DROM_OBJECT* body = scene_->Lookup(record->body);
+        DROM_OBJECT* stone = scene_->Lookup(record->stone);
+        if (body != nullptr && stone != nullptr) {
+            stone->SetX(body->x);
+            stone->SetY(body->y - 100.0f);
+            stone->visible = true;
+            stone->active = true;
+        }
+    }
+
+  private:
+    HGE* hge_;
+    std::unique_ptr<DROM> scene_;
+    ZEMA_GENOM schema_{"ZemaBugs"};
+    IntegerRandomSource placement_{1};
+    UniformRandomSource genes_{2};
+    ZBUG world_;
+};
+
+// What a population is like before the measured updates.
+enum class Population { Fresh, Families, StonesOut, StoneRaceOf30 };
+
+void RunWorldUpdates(benchmark::State& state, Population kind) {
+    const auto bugs = static_cast<int>(state.range(0));
+    const auto raceState = static_cast<std::int32_t>(state.range(1));
+
+    WorldRig rig;
+    ZBUG& world = rig.world();
+    world.spawnPopulation(bugs);
+    const std::vector<ZBUGDATA*> records = rig.Bugs();
+    const auto n = records.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        ZBUGDATA* record = records[i];
+        if (kind == Population::Families && n > 2) {
+            record->parentA = records[(i + 1) % n]->body;
+            record->parentB = records[(i + 2) % n]->body;
+        }
+        if (kind == Population::StonesOut || (kind == Population::StoneRaceOf30 && i < 30)) {
+            rig.StoneOut(record);
+        }
+    }
+
+    // The first update sizes the query lists; what is counted is the steady state after.
+    world.raceState = raceState;
+    world.Update(0.02f, 480.0f, 480.0f);
+    AllocationCounter allocations;
+    allocations.Start();
+    for (auto _ : state) {
+        // A line-up or a finish moves the state on; every measured update starts in the
+        // state under test.
         world.raceState = raceState;
         world.Update(0.02f, 480.0f, 480.0f);
-        AllocationCounter allocations;
-        allocations.Start();
-        for (auto _ : state) {
-            // A line-up or a finish moves the state on; every measured update starts in the
-            // state under test.
-            world.raceState = raceState;
-            world.Update(0.02f, 480.0f, 480.0f);
-            benchmark::DoNotOptimize(world.bugCount);
-        }
-        allocations.Stop();
-        state.counters["allocs_per_update"] = benchmark::Counter(
-            static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
-        state.SetItemsProcessed(state.iterations() * bugs);
-        world.RemoveAll();
+        benchmark::DoNotOptimize(world.bugCount);
     }
-    hge->System_Shutdown();
-    hge->Release();
+    allocations.Stop();
+    state.counters["allocs_per_update"] = benchmark::Counter(
+        static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(state.iterations() * bugs);
 }
 
 void BM_WorldUpdate(benchmark::State& state) {
@@ -119,6 +158,52 @@ void BM_WorldUpdateFamilies(benchmark::State& state) {
 }
 void BM_WorldUpdateStonesOut(benchmark::State& state) {
     RunWorldUpdates(state, Population::StonesOut);
+}
+void BM_WorldUpdateStoneRaceOf30(benchmark::State& state) {
+    RunWorldUpdates(state, Population::StoneRaceOf30);
+}
+
+// A new population coming up at once: every bug's record, stone and body made and placed.
+void BM_PopulationCreate(benchmark::State& state) {
+    const auto bugs = static_cast<int>(state.range(0));
+    WorldRig rig;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.Reset();
+        state.ResumeTiming();
+        rig.world().spawnPopulation(bugs);
+    }
+    state.SetItemsProcessed(state.iterations() * bugs);
+}
+
+// The population cleared as N clears it: the scene at once, then every record.
+void BM_PopulationClear(benchmark::State& state) {
+    const auto bugs = static_cast<int>(state.range(0));
+    WorldRig rig;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.world().spawnPopulation(bugs);
+        state.ResumeTiming();
+        rig.Reset();
+    }
+    state.SetItemsProcessed(state.iterations() * bugs);
+}
+
+// The records removed while their scene still holds every object, as when the world goes
+// first: each stone leaves the scene one by one.
+void BM_PopulationRemoveRecords(benchmark::State& state) {
+    const auto bugs = static_cast<int>(state.range(0));
+    WorldRig rig;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.world().spawnPopulation(bugs);
+        state.ResumeTiming();
+        rig.world().RemoveAll();
+        state.PauseTiming();
+        rig.Reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * bugs);
 }
 
 BENCHMARK(BM_WorldUpdate)
@@ -134,6 +219,29 @@ BENCHMARK(BM_WorldUpdateStonesOut)
     ->ArgNames({"bugs", "race"})
     ->ArgsProduct({{30, 300, 1000, 3000}, {0}})
     ->Unit(benchmark::kMicrosecond);
+// Race 2: the race runs; race 0: it is over and the stones lie where they stopped.
+BENCHMARK(BM_WorldUpdateStoneRaceOf30)
+    ->ArgNames({"bugs", "race"})
+    ->ArgsProduct({{300, 3000}, {2, 0}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PopulationCreate)
+    ->ArgNames({"bugs"})
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopulationClear)
+    ->ArgNames({"bugs"})
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopulationRemoveRecords)
+    ->ArgNames({"bugs"})
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,12 +2,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include "engine/desktop_dialog.h"
 #include "engine/engine_paths.h"
 #include "engine/headless_backend.h"
 #include "engine/image_codec.h"
 #include "engine/process_launcher.h"
+#include "engine/resource_pack.h"
+#include "engine/stop_signals.h"
 #include "engine/window_backend.h"
 
 namespace {
@@ -20,6 +25,48 @@ constexpr int kLargestScreenSide = 16384;
 
 std::string Text(const char* value) {
     return value != nullptr ? value : "";
+}
+
+// Whether a resource name climbs out of its folder: a ".." part between either separator.
+bool LeavesItsFolder(std::string_view name) {
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos) {
+            end = name.size();
+        }
+        if (name.substr(start, end - start) == "..") {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+// A file on disk standing in for a missing pack entry follows the pack's rules: no ".." in its
+// name and at most ResourcePack::kMaxEntrySize bytes, counted while reading, since a special
+// file may claim any size.
+bool ReadLooseFile(const char* name, std::vector<unsigned char>& out) {
+    out.clear();
+    if (LeavesItsFolder(name)) {
+        return false;
+    }
+    const std::string path = EnginePaths::FindFile(name);
+    std::error_code error;
+    if (path.empty() || std::filesystem::file_size(path, error) > ResourcePack::kMaxEntrySize) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    char buffer[65536];
+    while (in && out.size() <= ResourcePack::kMaxEntrySize) {
+        in.read(buffer, sizeof buffer);
+        out.insert(out.end(), buffer, buffer + in.gcount());
+    }
+    if (in.bad() || out.size() > ResourcePack::kMaxEntrySize) {
+        out.clear();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -220,8 +267,18 @@ bool EngineCore::Start() {
         error_ = "System_Start: no frame function is set.";
         return false;
     }
+    // Headless, Ctrl+C or a SIGTERM ends the run between frames, so it still writes its
+    // dump and screenshot; a window gets the same signals from SDL as a close request.
+    std::unique_ptr<StopSignals> stopSignals;
+    if (options_.headless) {
+        stopSignals = std::make_unique<StopSignals>();
+    }
     for (;;) {
         if (options_.headless && options_.frameLimit >= 0 && frameCount_ >= options_.frameLimit) {
+            break;
+        }
+        if (stopSignals && StopSignals::Requested()) {
+            Log("Stopped by a signal after frame " + std::to_string(frameCount_) + ".");
             break;
         }
         if (!RunFrame()) {
@@ -292,7 +349,7 @@ bool EngineCore::ReadResource(const char* filename, std::vector<unsigned char>& 
     if (packs_.Read(filename, out)) {
         return true;
     }
-    return EnginePaths::ReadFile(EnginePaths::FindFile(filename), out);
+    return ReadLooseFile(filename, out);
 }
 
 void* EngineCore::LoadResource(const char* filename, std::uint32_t* size) {

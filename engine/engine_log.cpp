@@ -2,9 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <utility>
+
+#include "engine/output_file.h"
 
 EngineLog::EngineLog(std::string path) : path_(std::move(path)) {}
 
@@ -25,10 +26,8 @@ void EngineLog::Write(const std::string& text) {
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), error);
     }
-    std::ofstream out(file, std::ios::app);
-    out << line << '\n';
-    out.flush();
-    if (!out) {
+    std::string reason;
+    if (!OutputFile::Append(path_, line + '\n', reason)) {
         // Say it once; a read-only home must not bury the real messages in complaints.
         fileFailed_ = true;
         std::fprintf(stderr, "Cannot write the log file %s; logging to stderr only.\n",

@@ -10,8 +10,14 @@
 #include <sstream>
 
 #include "engine/key_names.h"
+#include "engine/printable_text.h"
 
 namespace {
+
+// Words quoted back in an error are escaped and cut short: the script is outside input.
+std::string Quoted(std::string_view word) {
+    return PrintableText(word);
+}
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
@@ -124,11 +130,11 @@ std::string ParseEvent(const std::vector<std::string_view>& words, hgeInputEvent
         }
         event.key = KeyNames::CodeOf(words[2]);
         if (event.key == 0) {
-            return "unknown key '" + std::string(words[2]) + "' (use " +
+            return "unknown key '" + Quoted(words[2]) + "' (use " +
                    std::string(KeyNames::Summary()) + ")";
         }
         if (!Direction(words[3], event.type)) {
-            return "expected 'down' or 'up', found '" + std::string(words[3]) + "'";
+            return "expected 'down' or 'up', found '" + Quoted(words[3]) + "'";
         }
         return {};
     }
@@ -155,10 +161,10 @@ std::string ParseEvent(const std::vector<std::string_view>& words, hgeInputEvent
         } else if (words[2] == "right") {
             event.key = HGE_KEY_RBUTTON;
         } else {
-            return "expected 'left' or 'right', found '" + std::string(words[2]) + "'";
+            return "expected 'left' or 'right', found '" + Quoted(words[2]) + "'";
         }
         if (!Direction(words[3], event.type)) {
-            return "expected 'down' or 'up', found '" + std::string(words[3]) + "'";
+            return "expected 'down' or 'up', found '" + Quoted(words[3]) + "'";
         }
         return {};
     }
@@ -171,7 +177,7 @@ std::string ParseEvent(const std::vector<std::string_view>& words, hgeInputEvent
         } else if (words[2] == "enter") {
             event.type = hgeInputEvent::Type::PointerEnter;
         } else {
-            return "expected 'leave' or 'enter', found '" + std::string(words[2]) + "'";
+            return "expected 'leave' or 'enter', found '" + Quoted(words[2]) + "'";
         }
         return {};
     }
@@ -182,13 +188,13 @@ std::string ParseEvent(const std::vector<std::string_view>& words, hgeInputEvent
         const auto notches = Notches(words[2]);
         if (!notches) {
             return "wheel notches must be a whole number from -1000 to 1000, found '" +
-                   std::string(words[2]) + "'";
+                   Quoted(words[2]) + "'";
         }
         event.type = hgeInputEvent::Type::Wheel;
         event.key = *notches;
         return {};
     }
-    return "unknown event '" + std::string(kind) +
+    return "unknown event '" + Quoted(kind) +
            "' (use key, mouse, button, pointer, wheel or clipboard)";
 }
 
@@ -200,7 +206,8 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, Events
     error.clear();
     long long lastFrame = 1;
     std::size_t lineNumber = 0;
-    std::size_t position = 0;
+    // A byte-order mark left by an editor is not part of the first line.
+    std::size_t position = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (position <= text.size()) {
         std::size_t end = text.find('\n', position);
         if (end == std::string_view::npos) {
@@ -209,6 +216,14 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, Events
         std::string_view line = text.substr(position, end - position);
         position = end + 1;
         ++lineNumber;
+        if (line.size() > kMaxLineLength) {
+            std::ostringstream message;
+            message << PrintableText(fileName) << ':' << lineNumber << ": line longer than "
+                    << kMaxLineLength << " characters";
+            error = message.str();
+            events.clear();
+            return false;
+        }
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
@@ -222,7 +237,7 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, Events
         }
         auto fail = [&](const std::string& what) {
             std::ostringstream message;
-            message << fileName << ':' << lineNumber << ": " << what;
+            message << PrintableText(fileName) << ':' << lineNumber << ": " << what;
             error = message.str();
             events.clear();
             return false;
@@ -230,7 +245,7 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, Events
         const auto frame = FrameNumber(words[0]);
         if (!frame || *frame < 1 || *frame > kLastFrame) {
             return fail("frame must be a whole number from 1 to 1000000000000, found '" +
-                        std::string(words[0]) + "'");
+                        Quoted(words[0]) + "'");
         }
         if (*frame < lastFrame) {
             return fail("frame " + std::to_string(*frame) + " comes after frame " +
@@ -254,7 +269,8 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, Events
 
 bool InputScript::Load(const std::string& path, Events& events, std::string& error) {
     events.clear();
-    const std::string unreadable = path + ": cannot read the input script";
+    const std::string shown = PrintableText(path);
+    const std::string unreadable = shown + ": cannot read the input script";
     // A folder opens like a file and only fails when read. (Pipes are fine: a script may come
     // from another program.)
     std::error_code kind;
@@ -267,16 +283,25 @@ bool InputScript::Load(const std::string& path, Events& events, std::string& err
         error = unreadable;
         return false;
     }
+    // Read at most one byte past the cap: /dev/zero or a runaway generator must not fill
+    // the memory.
     std::string text;
+    char buffer[65536];
     try {
         // The file stream throws when the system refuses a read, whatever its exception mask.
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        while (text.size() <= kMaxSize && in.read(buffer, sizeof buffer).gcount() > 0) {
+            text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        }
     } catch (const std::exception&) {
         error = unreadable;
         return false;
     }
     if (in.bad()) {
         error = unreadable;
+        return false;
+    }
+    if (text.size() > kMaxSize) {
+        error = shown + ": the input script is larger than 64 MiB";
         return false;
     }
     return Parse(text, path, events, error);

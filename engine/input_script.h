@@ -25,11 +25,16 @@ class InputScript {
     using Events = std::vector<std::pair<long long, hgeInputEvent>>;
 
     static constexpr long long kLastFrame = 1000000000000LL;
+    // Limits on outside input: a script file, and any one line of it.
+    static constexpr std::size_t kMaxSize = 64u * 1024 * 1024;
+    static constexpr std::size_t kMaxLineLength = 65536;
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-    // Parses the text of a script. On error returns false and sets error to
-    // "FILE:LINE: what is wrong"; events then holds nothing.
+    // Parses the text of a script; a leading UTF-8 byte-order mark is skipped. On error returns
+    // false and sets error to "FILE:LINE: what is wrong", with any word of the script quoted
+    // escaped; events then holds nothing.
     static bool Parse(std::string_view text, std::string_view fileName, Events& events,
                       std::string& error);
-    // Reads and parses a script file; an unreadable file is an error too.
+    // Reads and parses a script file; an unreadable file, or one over kMaxSize, is an error.
     static bool Load(const std::string& path, Events& events, std::string& error);
 };

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/printable_text.h"
+
 HGE* hgeFont::hge_ = nullptr;
 
 namespace {
@@ -178,7 +180,7 @@ hgeFont::~hgeFont() {
         letter.reset();
     }
     if (hge_ != nullptr) {
-        for (HTEXTURE loaded : loadedTextures_) {
+        for (const auto& [key, loaded] : loadedTextures_) {
             hge_->Texture_Free(loaded);
         }
         hge_->Release();
@@ -232,12 +234,74 @@ bool hgeFont::ReadBitmapLine(std::string_view filename, std::string_view line) {
     path.reserve(folder.size() + name.size());
     path.append(folder).append(name);
 
-    texture_ = hge_->Texture_Load(path.c_str(), 0, false);
+    // A texture is only of use to the glyphs after its line: one that no glyph took is let go
+    // before the next is chosen, and a name read before is not loaded twice. Together they
+    // keep a description of many Bitmap lines to one texture per glyph at most.
+    const std::string key = TextureKey(name);
+    HTEXTURE known = 0;
+    for (const auto& [loadedKey, loaded] : loadedTextures_) {
+        if (loadedKey == key) {
+            known = loaded;
+        }
+    }
+    if (known != 0 && known == texture_) {
+        return true;
+    }
+    ReleaseUnusedTexture();
+    if (known != 0) {
+        texture_ = known;
+        return true;
+    }
+    texture_ = key.empty() ? 0 : hge_->Texture_Load(path.c_str(), 0, false);
     if (texture_ == 0) {
+        hge_->System_Log("Font %s: cannot load its texture %s.",
+                         PrintableText(filename, kMaxPathLength).c_str(),
+                         PrintableText(name, kMaxPathLength).c_str());
         return false;
     }
-    loadedTextures_.push_back(texture_);
+    loadedTextures_.emplace_back(key, texture_);
     return true;
+}
+
+std::string hgeFont::TextureKey(std::string_view name) {
+    // The name as the pack indexes it: either separator, no empty or "." parts. A ".." part
+    // would leave the font's folder, so such a name gives no key.
+    std::string key;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos) {
+            end = name.size();
+        }
+        const std::string_view part = name.substr(start, end - start);
+        if (part == "..") {
+            return {};
+        }
+        if (!part.empty() && part != ".") {
+            key.append(key.empty() ? "" : "/").append(part);
+        }
+        start = end + 1;
+    }
+    return key;
+}
+
+void hgeFont::ReleaseUnusedTexture() {
+    if (texture_ == 0) {
+        return;
+    }
+    for (const std::unique_ptr<hgeSprite>& letter : letters_) {
+        if (letter && letter->GetTexture() == texture_) {
+            return;
+        }
+    }
+    for (auto it = loadedTextures_.begin(); it != loadedTextures_.end(); ++it) {
+        if (it->second == texture_) {
+            hge_->Texture_Free(texture_);
+            loadedTextures_.erase(it);
+            break;
+        }
+    }
+    texture_ = 0;
 }
 
 void hgeFont::ReadCharLine(std::string_view line) {

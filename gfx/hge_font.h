@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/hge.h"
@@ -58,6 +60,10 @@ class hgeFont {
     // False when the named texture failed to load: reading ends there.
     bool ReadBitmapLine(std::string_view filename, std::string_view line);
     void ReadCharLine(std::string_view line);
+    // The form under which a Bitmap name is remembered; empty for a name with a ".." part.
+    static std::string TextureKey(std::string_view name);
+    // Frees the current texture when no glyph uses it.
+    void ReleaseUnusedTexture();
     // Glyph index used for byte b: its own, else '?', else -1 (skipped).
     int GlyphFor(unsigned char b) const;
 
@@ -79,7 +85,7 @@ class hgeFont {
     // are the same values.
     [[maybe_unused]] float z_ = 0.5f;
     [[maybe_unused]] int blend_ = HGE_BLEND_DEFAULT;
-    // Every texture a Bitmap line loaded; earlier ones stay in use by earlier glyphs, so all of
-    // them are freed together when the font goes.
-    std::vector<HTEXTURE> loadedTextures_;
+    // Every texture a Bitmap line loaded that glyphs may use, under its name; earlier ones stay
+    // in use by earlier glyphs, so all of them are freed together when the font goes.
+    std::vector<std::pair<std::string, HTEXTURE>> loadedTextures_;
 };

@@ -1,5 +1,6 @@
 #include "gfx/hge_sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -16,8 +17,10 @@ hgeSprite::hgeSprite(HTEXTURE texture, float x, float y, float w, float h)
         if (textureWidth > 0 && textureHeight > 0) {
             textureWidth_ = static_cast<float>(textureWidth);
             textureHeight_ = static_cast<float>(textureHeight);
+            clipToTexture_ = true;
         }
     }
+    ClipToTexture();
     quad_.tex = texture;
     quad_.blend = HGE_BLEND_DEFAULT;
     for (hgeVertex& v : quad_.v) {
@@ -31,6 +34,22 @@ hgeSprite::~hgeSprite() {
     if (hge_ != nullptr) {
         hge_->Release();
     }
+}
+
+void hgeSprite::ClipToTexture() {
+    if (!clipToTexture_) {
+        return;
+    }
+    // Both edges of each side are held to the texture, so a mirrored (negative) size stays
+    // mirrored and a rectangle wholly outside shrinks to nothing.
+    auto clip = [](float& start, float& size, float limit) {
+        const float first = std::clamp(start, 0.0f, limit);
+        const float last = std::clamp(start + size, 0.0f, limit);
+        start = first;
+        size = last - first;
+    };
+    clip(textureX_, width_, textureWidth_);
+    clip(textureY_, height_, textureHeight_);
 }
 
 void hgeSprite::ApplyTextureCoordinates() {
@@ -90,6 +109,7 @@ void hgeSprite::SetTextureRect(float x, float y, float w, float h) {
     textureY_ = y;
     width_ = w;
     height_ = h;
+    ClipToTexture();
     ApplyTextureCoordinates();
 
     // The fresh coordinates are unmirrored; mirror them again as the sprite was.

@@ -9,8 +9,9 @@
 
 class hgeSprite {
   public:
-    // The sprite shows the rectangle (x, y, w, h) of the texture, in texture pixels. A sprite
-    // without a texture (0) takes the texture as 1 x 1 pixel.
+    // The sprite shows the rectangle (x, y, w, h) of the texture, in texture pixels, clipped to
+    // the texture, so a damaged description cannot make a sprite larger than its picture. A
+    // sprite without a texture (0) takes the texture as 1 x 1 pixel and is not clipped.
     hgeSprite(HTEXTURE texture, float x, float y, float w, float h);
     ~hgeSprite();
 
@@ -45,6 +46,8 @@ class hgeSprite {
     const hgeQuad& GetQuad() const { return quad_; }
 
   private:
+    // Holds the rectangle inside a real texture.
+    void ClipToTexture();
     void ApplyTextureCoordinates();
 
     // Every sprite holds one reference to the single engine object while it lives.
@@ -57,6 +60,7 @@ class hgeSprite {
     float height_;
     float textureWidth_ = 1.0f;
     float textureHeight_ = 1.0f;
+    bool clipToTexture_ = false;
     float hotX_ = 0.0f;
     float hotY_ = 0.0f;
     bool flipX_ = false;

@@ -1,5 +1,6 @@
 #include "scene/drom.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -41,7 +42,7 @@ DROM::~DROM() {
 
 // --- Objects ---
 
-std::string DROM::DepthKey(float depth, std::int32_t number) {
+std::string_view DROM::DepthKeyIn(float depth, std::int32_t number, KeyBuffer& buffer) {
     constexpr std::int64_t kDepthOffset = 1'000'000'000;
     constexpr std::size_t kDepthDigits = 11;
     // Depths from -999,999,999 up give keys as they always were. Anything deeper is held at
@@ -51,19 +52,19 @@ std::string DROM::DepthKey(float depth, std::int32_t number) {
     if (sum < 0) {
         sum = 0;
     }
-    char digits[24];
+    char digits[kDepthDigits + 1];
     const auto written = std::to_chars(digits, digits + sizeof digits, sum);
-    const std::string_view depthText(digits, static_cast<std::size_t>(written.ptr - digits));
-    char numberDigits[16];
-    const auto numberWritten =
-        std::to_chars(numberDigits, numberDigits + sizeof numberDigits, number);
+    const auto length = static_cast<std::size_t>(written.ptr - digits);
+    char* out = buffer.data();
+    std::fill(out, out + (kDepthDigits - length), '0');
+    out = std::copy(digits, written.ptr, out + (kDepthDigits - length));
+    out = std::to_chars(out, buffer.data() + buffer.size(), number).ptr;
+    return std::string_view(buffer.data(), static_cast<std::size_t>(out - buffer.data()));
+}
 
-    std::string key;
-    key.reserve(kDepthDigits + sizeof numberDigits);
-    key.append(kDepthDigits - depthText.size(), '0');
-    key.append(depthText);
-    key.append(numberDigits, numberWritten.ptr);
-    return key;
+std::string DROM::DepthKey(float depth, std::int32_t number) {
+    KeyBuffer buffer;
+    return std::string(DepthKeyIn(depth, number, buffer));
 }
 
 DROM_OBJECT* DROM::CreateObject(std::string_view name, DROM_GRAPHICS* graphic, float x, float y) {
@@ -75,26 +76,65 @@ DROM_OBJECT* DROM::CreateObject(std::string_view name, DROM_GRAPHICS* graphic, f
     const std::int32_t number = lastObjectNumber_ + 1;
     lastObjectNumber_ = number;
 
-    auto owned = std::make_unique<DROM_OBJECT>(name, graphic, x, y, number);
-    DROM_OBJECT* object = owned.get();
+    DROM_OBJECT* object = index_.Add(std::make_unique<DROM_OBJECT>(name, graphic, x, y, number));
     char numberText[16];
     const auto written = std::to_chars(numberText, numberText + sizeof numberText, number);
-    index_.Add(object);
-    index_.Inserted(SceneIndex::kObjects,
-                    objects_.Add(std::string_view(numberText, static_cast<std::size_t>(written.ptr -
-                                                                                       numberText)),
-                                 object));
-    ownedObjects_.push_back(std::move(owned));
-    index_.Inserted(SceneIndex::kNames, nameIndex_.Add(object->name, object));
-    index_.Inserted(SceneIndex::kDrawOrder,
-                    drawOrder_.Add(DepthKey(object->depth, number), object));
+    objects_.Add(std::string_view(numberText, static_cast<std::size_t>(written.ptr - numberText)),
+                 object);
+    nameIndex_.Add(object->name, object);
+    KeyBuffer key;
+    drawOrder_.Add(DepthKeyIn(object->depth, number, key), object);
     return object;
 }
 
-int DROM::PositionIn(SceneIndex::List list, const DROM_OBJECT* object,
-                     const TStringList& entries) const {
-    const int known = index_.KnownPosition(list, object);
-    return known >= 0 ? known : entries.IndexOfValue(object);
+namespace {
+
+// The first index in [first, last) at which the test fails; the test must hold on a prefix.
+template <typename Test>
+int FirstFailing(int first, int last, Test test) {
+    while (first < last) {
+        const int middle = first + (last - first) / 2;
+        if (test(middle)) {
+            first = middle + 1;
+        } else {
+            last = middle;
+        }
+    }
+    return first;
+}
+
+// The index found by a search when the object is there, else the first entry holding it.
+int Confirmed(const TStringList& entries, int found, const DROM_OBJECT* object) {
+    if (found >= 0 && found < entries.Count() && entries.Value(found) == object) {
+        return found;
+    }
+    return entries.IndexOfValue(object);
+}
+
+std::int32_t NumberAt(const TStringList& entries, int index) {
+    const auto* object = static_cast<const DROM_OBJECT*>(entries.Value(index));
+    return object != nullptr ? object->number : 0;
+}
+
+}  // namespace
+
+int DROM::ObjectPosition(const DROM_OBJECT* object) const {
+    const int found = FirstFailing(0, objects_.Count(),
+                                   [&](int i) { return NumberAt(objects_, i) < object->number; });
+    return Confirmed(objects_, found, object);
+}
+
+int DROM::NamePosition(const DROM_OBJECT* object) const {
+    const int found =
+        FirstFailing(nameIndex_.LowerBound(object->name), nameIndex_.UpperBound(object->name),
+                     [&](int i) { return NumberAt(nameIndex_, i) > object->number; });
+    return Confirmed(nameIndex_, found, object);
+}
+
+int DROM::DrawPosition(const DROM_OBJECT* object) const {
+    KeyBuffer key;
+    const int found = drawOrder_.LowerBound(DepthKeyIn(object->depth, object->number, key));
+    return Confirmed(drawOrder_, found, object);
 }
 
 void DROM::RemoveObject(DROM_OBJECT* object) {
@@ -103,21 +143,14 @@ void DROM::RemoveObject(DROM_OBJECT* object) {
     if (!index_.Contains(object)) {
         return;
     }
-    const int index = PositionIn(SceneIndex::kObjects, object, objects_);
-    objects_.Delete(index);
-    index_.Erased(SceneIndex::kObjects, index);
-    const int nameIndex = PositionIn(SceneIndex::kNames, object, nameIndex_);
-    nameIndex_.Delete(nameIndex);
-    index_.Erased(SceneIndex::kNames, nameIndex);
-    const int drawIndex = PositionIn(SceneIndex::kDrawOrder, object, drawOrder_);
-    drawOrder_.Delete(drawIndex);
-    index_.Erased(SceneIndex::kDrawOrder, drawIndex);
-    index_.Remove(object);
-    const int resultIndex = queryResults_.IndexOfValue(object);
-    if (resultIndex >= 0) {
-        queryResults_.SetValue(resultIndex, nullptr);
+    objects_.Delete(ObjectPosition(object));
+    nameIndex_.Delete(NamePosition(object));
+    drawOrder_.Delete(DrawPosition(object));
+    const int result = object->queryPosition_;
+    if (result >= 0 && result < queryResults_.Count() && queryResults_.Value(result) == object) {
+        queryResults_.SetValue(result, nullptr);
     }
-    ownedObjects_.erase(ownedObjects_.begin() + index);
+    index_.Remove(object);
 }
 
 void DROM::RemoveAllObjects() {
@@ -130,15 +163,14 @@ void DROM::RemoveAllObjects() {
     nameIndex_.Clear();
     drawOrder_.Clear();
     index_.Clear();
-    ownedObjects_.clear();
     lastObjectNumber_ = 0;
 }
 
 int DROM::DrawIndexOf(const DROM_OBJECT* object) const {
-    if (object == nullptr) {
+    if (!index_.Contains(object)) {
         return -1;
     }
-    return index_.Find(SceneIndex::kDrawOrder, object, drawOrder_);
+    return DrawPosition(object);
 }
 
 int DROM::DrawIndexOf(const SceneRef& ref) const {
@@ -164,25 +196,26 @@ void DROM::SetDepth(DROM_OBJECT* object, float depth) {
     if (!index_.Contains(object)) {
         return;
     }
-    // The entry moves at once, so a renumbering of the draw order would be thrown away:
-    // a new bug goes to depth 0 right after it was made.
-    const int index = PositionIn(SceneIndex::kDrawOrder, object, drawOrder_);
+    drawOrder_.Delete(DrawPosition(object));
     object->depth = depth;
-    drawOrder_.Delete(index);
-    index_.Erased(SceneIndex::kDrawOrder, index);
-    index_.Inserted(SceneIndex::kDrawOrder,
-                    drawOrder_.Add(DepthKey(depth, object->number), object));
+    KeyBuffer key;
+    drawOrder_.Add(DepthKeyIn(depth, object->number, key), object);
 }
 
 int DROM::Query(std::string_view prefix) {
+    for (int i = 0; i < queryResults_.Count(); ++i) {
+        if (auto* object = static_cast<DROM_OBJECT*>(queryResults_.Value(i))) {
+            object->queryPosition_ = -1;
+        }
+    }
     queryResults_.Clear();
-    for (int i = nameIndex_.LowerBound(prefix);
-         i < nameIndex_.Count() && BeginsWith(nameIndex_.Text(i), prefix); ++i) {
-        auto* object = static_cast<DROM_OBJECT*>(nameIndex_.Value(i));
+    for (auto entry = nameIndex_.WalkFrom(nameIndex_.LowerBound(prefix));
+         !entry.Done() && BeginsWith(entry->text, prefix); entry.Next()) {
+        auto* object = static_cast<DROM_OBJECT*>(entry->value);
         if (object == nullptr || !object->active) {
             continue;
         }
-        queryResults_.Add(object->name, object);
+        object->queryPosition_ = queryResults_.Add(object->name, object);
     }
     return queryResults_.Count();
 }
@@ -235,8 +268,8 @@ DROM_GRAPHICS* DROM::GraphicAt(int index) const {
 // --- Drawing ---
 
 void DROM::Draw() {
-    for (int i = 0; i < drawOrder_.Count(); ++i) {
-        auto* object = static_cast<DROM_OBJECT*>(drawOrder_.Value(i));
+    for (auto entry = drawOrder_.WalkFrom(0); !entry.Done(); entry.Next()) {
+        auto* object = static_cast<DROM_OBJECT*>(entry->value);
         if (object == nullptr || object->graphic == nullptr || !object->graphic->sprite) {
             continue;
         }

@@ -2,8 +2,10 @@
 // graphics they are drawn with.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +94,11 @@ class DROM {
     // The first active object in name order, other than the probe, whose name begins with the
     // prefix and that overlaps the probe: by circles when both have them, else by boxes.
     DROM_OBJECT* HitTest(const DROM_OBJECT* probe, std::string_view prefix) const;
+    // The same test over the given objects of this scene, in their order: the first one,
+    // other than the probe, that is active and overlaps it. Lets a caller that knows the few
+    // objects that can be hit (the stones out) skip the many that cannot.
+    DROM_OBJECT* HitTestAmong(const DROM_OBJECT* probe,
+                              std::span<DROM_OBJECT* const> candidates) const;
 
     // --- Drawing ---
 
@@ -99,17 +106,25 @@ class DROM {
     void Draw();
 
   private:
-    static bool PlaceCircles(const DROM_OBJECT& object, DROM_COLLISIONCIRCLE& out);
-    // Where a member stands in one of the lists, from the index when it knows without
-    // renumbering, else by walking the list: a removal changes the list right after, so a
-    // renumbering would be thrown away at once.
-    int PositionIn(SceneIndex::List list, const DROM_OBJECT* object,
-                   const TStringList& entries) const;
+    // Room for a depth key: 11 digits and a number of at most 11 characters.
+    using KeyBuffer = std::array<char, 24>;
+    static std::string_view DepthKeyIn(float depth, std::int32_t number, KeyBuffer& buffer);
 
-    // Every object in creation order, text = its number. ownedObjects_ holds the same objects
-    // at the same positions and owns them.
+    static bool PlaceCircles(const DROM_OBJECT& object, DROM_COLLISIONCIRCLE& out);
+    // The first candidate that the probe hits; next() hands out the candidates one by one and
+    // null after the last.
+    template <typename NextCandidate>
+    static DROM_OBJECT* FirstHit(const DROM_OBJECT* probe, NextCandidate next);
+    // Where a member stands in each list, found by a search on what orders that list: numbers
+    // rise in creation order, fall among equal names, and the depth key is unique. Should the
+    // entry not be where its order puts it (a depth or a name changed behind the scene's back),
+    // the list is walked instead.
+    int ObjectPosition(const DROM_OBJECT* object) const;
+    int NamePosition(const DROM_OBJECT* object) const;
+    int DrawPosition(const DROM_OBJECT* object) const;
+
+    // Every object in creation order, text = its number.
     TStringList objects_{false, true};
-    std::vector<std::unique_ptr<DROM_OBJECT>> ownedObjects_;
     // Text = name; equal names newest first.
     TStringList nameIndex_{true, true};
     // Text = depth key.
@@ -120,7 +135,6 @@ class DROM {
     TStringList graphics_{false, true};
     std::vector<std::unique_ptr<DROM_GRAPHICS>> ownedGraphics_;
     std::int32_t lastObjectNumber_ = 0;
-    // Positions of every living object in the three lists above. A lookup may renumber it,
-    // which changes nothing the scene shows, so const lookups may do so too.
-    mutable SceneIndex index_;
+    // Every living object, owned.
+    SceneIndex index_;
 };

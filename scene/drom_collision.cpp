@@ -100,7 +100,8 @@ bool DROM::ObjectBox(const DROM_OBJECT* object, hgeRect& box) {
     return true;
 }
 
-DROM_OBJECT* DROM::HitTest(const DROM_OBJECT* probe, std::string_view prefix) const {
+template <typename NextCandidate>
+DROM_OBJECT* DROM::FirstHit(const DROM_OBJECT* probe, NextCandidate next) {
     if (probe == nullptr) {
         return nullptr;
     }
@@ -116,10 +117,8 @@ DROM_OBJECT* DROM::HitTest(const DROM_OBJECT* probe, std::string_view prefix) co
     const DROM_GRAPHICS* reachGraphic = nullptr;
     double graphicReach = 0.0;
 
-    for (int i = nameIndex_.LowerBound(prefix);
-         i < nameIndex_.Count() && std::string_view(nameIndex_.Text(i)).starts_with(prefix); ++i) {
-        auto* candidate = static_cast<DROM_OBJECT*>(nameIndex_.Value(i));
-        if (candidate == nullptr || candidate == probe || !candidate->active) {
+    while (DROM_OBJECT* candidate = next()) {
+        if (candidate == probe || !candidate->active) {
             continue;
         }
         const DROM_GRAPHICS* graphic = candidate->graphic;
@@ -148,4 +147,37 @@ DROM_OBJECT* DROM::HitTest(const DROM_OBJECT* probe, std::string_view prefix) co
         }
     }
     return nullptr;
+}
+
+DROM_OBJECT* DROM::HitTest(const DROM_OBJECT* probe, std::string_view prefix) const {
+    if (probe == nullptr) {
+        return nullptr;
+    }
+    auto entry = nameIndex_.WalkFrom(nameIndex_.LowerBound(prefix));
+    // Null entries are passed over.
+    return FirstHit(probe, [&]() -> DROM_OBJECT* {
+        while (!entry.Done() && std::string_view(entry->text).starts_with(prefix)) {
+            auto* candidate = static_cast<DROM_OBJECT*>(entry->value);
+            entry.Next();
+            if (candidate != nullptr) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    });
+}
+
+DROM_OBJECT* DROM::HitTestAmong(const DROM_OBJECT* probe,
+                                std::span<DROM_OBJECT* const> candidates) const {
+    std::size_t at = 0;
+    return FirstHit(probe, [&]() -> DROM_OBJECT* {
+        while (at < candidates.size()) {
+            DROM_OBJECT* candidate = candidates[at++];
+            // Only members are ever read: anything else is passed over unread.
+            if (index_.Contains(candidate)) {
+                return candidate;
+            }
+        }
+        return nullptr;
+    });
 }

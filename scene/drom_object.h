@@ -49,4 +49,10 @@ class DROM_OBJECT {
     // after every reset, so an object that reuses a dead object's address is still a stranger
     // to anyone who remembered the dead one (see SceneRef).
     const std::uint64_t serial;
+
+  private:
+    friend class DROM;
+    // Where the object stands among its scene's last query results, -1 when it is not among
+    // them: a removal nulls its result without a walk over them.
+    std::int32_t queryPosition_ = -1;
 };

@@ -60,7 +60,19 @@ bool loadGraphics(DROM& scene, const char* makerAddress, std::unique_ptr<hgeFont
         if (name == nullptr) {
             name = "";
         }
-        const HTEXTURE texture = engine->Texture_Load(row.file, 0, false);
+        HTEXTURE texture = engine->Texture_Load(row.file, 0, false);
+        const int width = texture != 0 ? engine->Texture_GetWidth(texture, true) : 0;
+        const int height = texture != 0 ? engine->Texture_GetHeight(texture, true) : 0;
+        if (texture != 0 && (static_cast<float>(width) < row.frameWidth ||
+                             static_cast<float>(height) < row.frameHeight)) {
+            // A frame would be cut from pixels the picture does not have: the graphic is
+            // treated as missing rather than drawn from outside its texture.
+            engine->System_Log("Image %s is %d x %d pixels, smaller than one frame of %d x %d.",
+                               row.file, width, height, static_cast<int>(row.frameWidth),
+                               static_cast<int>(row.frameHeight));
+            engine->Texture_Free(texture);
+            texture = 0;
+        }
         DROM_GRAPHICS* graphic = scene.AddGraphic(name, texture, row.frameWidth, row.frameHeight,
                                                   row.stripWidth, row.stripHeight);
         if (graphic == nullptr || !graphic->sprite || graphic->sprite->GetTexture() == 0) {

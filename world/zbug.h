@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "engine/random_source.h"
 #include "engine/string_list.h"
@@ -109,6 +110,10 @@ class ZBUG {
     void UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, FramePass& pass);
 
     TStringList bugs_;
+    // The stones out during an update: those active when it began, and those its line-up puts
+    // out. A bug is tested against these alone, so the test costs the stones out, not every
+    // bug's stone. Emptied when the update ends.
+    std::vector<DROM_OBJECT*> stonesOut_;
     WorldContext context_;
     // Used only while the context lends no random source of its own.
     IntegerRandomSource ownPlacementRandom_;

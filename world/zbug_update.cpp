@@ -79,8 +79,13 @@ void ZBUG::Update(float /*dt*/, float mouseX, float mouseY) {
 
     DROM& scene = *context_.scene;
     FramePass pass;
-    // The stones are counted first: the bugs' query must be the scene's last.
-    pass.stonesOut = scene.Query(kStoneName) > 0;
+    // The stones are gathered first: the bugs' query must be the scene's last.
+    stonesOut_.clear();
+    const int stones = scene.Query(kStoneName);
+    for (int i = 0; i < stones; ++i) {
+        stonesOut_.push_back(scene.QueryResult(i));
+    }
+    pass.stonesOut = stones > 0;
     pass.count = scene.Query(kBugName);
     bugCount = pass.count;
     for (int i = 0; i < pass.count; ++i) {
@@ -98,6 +103,7 @@ void ZBUG::Update(float /*dt*/, float mouseX, float mouseY) {
     if (pass.finished) {
         raceState = kNoRace;
     }
+    stonesOut_.clear();
 }
 
 void ZBUG::UpdateMouse(float mouseX, float mouseY, bool leftHeld, bool rightHeld) {
@@ -193,7 +199,7 @@ void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, FramePass& 
 
     // Running into any active stone stops the bug; in a running race it also sends the bug's
     // own stone rolling.
-    if (pass.stonesOut && scene.HitTest(body, kStoneName) != nullptr) {
+    if (pass.stonesOut && scene.HitTestAmong(body, stonesOut_) != nullptr) {
         if (raceState == kRaceRunning) {
             record->stoneSpeed += StoneKick(Trait(record, "mass"), record->speed);
         }
@@ -264,6 +270,9 @@ void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, FramePass& 
                     stone->SetX(x);
                     stone->SetY(startY - kStoneLead);
                     stone->visible = true;
+                    if (!stone->active) {
+                        stonesOut_.push_back(stone);
+                    }
                     stone->active = true;
                     record->stoneSpeed = 0.0f;
                     pass.stonesOut = true;

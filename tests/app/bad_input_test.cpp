@@ -1,8 +1,8 @@
 // Bad input from outside gets a clear answer from the real game binary: a pack that cannot be
-// used stops start-up with "Can't load graphics.", a damaged font leaves one log line, and a
-// bad script, frame count or output path gives one line on stderr and exit code 2, leaving
-// nothing half written and never showing the pack password. Each case runs in a folder of its
-// own with its own copy of the game.
+// used stops start-up with "Can't load graphics." and exit code 1, a damaged font leaves one log
+// line, and a bad script, frame count or output path gives one line on stderr and exit code 2,
+// leaving nothing half written and never showing the pack password. Each case runs in a folder of
+// its own with its own copy of the game.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -75,18 +75,19 @@ std::vector<Case> Cases() {
          "",
          UseGamePack},
 
-        // Packs the game cannot use stop start-up with the error box, and exit code 0.
-        {"pack missing", run, 0, kCantLoad, {}, "", [](const CaseFolder&) {}},
+        // Packs the game cannot use stop start-up with the error box, and exit code 1: a launcher
+        // or script sees that the game did not start.
+        {"pack missing", run, 1, kCantLoad, {}, "", [](const CaseFolder&) {}},
         {"pack empty",
          run,
-         0,
+         1,
          kCantLoad,
          {},
          "",
          [](const CaseFolder& c) { WriteText(c.Pack(), ""); }},
         {"pack truncated",
          run,
-         0,
+         1,
          kCantLoad,
          {},
          "",
@@ -96,7 +97,7 @@ std::vector<Case> Cases() {
          }},
         {"pack missing its end",
          run,
-         0,
+         1,
          kCantLoad,
          {},
          "",
@@ -106,28 +107,28 @@ std::vector<Case> Cases() {
          }},
         {"pack not an archive",
          run,
-         0,
+         1,
          kCantLoad,
          {},
          "",
          [](const CaseFolder& c) { WriteText(c.Pack(), ReadText(kAssets / "font.fnt")); }},
         {"pack is a folder",
          run,
-         0,
+         1,
          kCantLoad,
          {},
          "",
          [](const CaseFolder& c) { fs::create_directories(c.Pack()); }},
         {"pack made with another password",
          run,
-         0,
+         1,
          kCantLoad,
          {},
          "",
          [](const CaseFolder& c) { c.MakePack([](const fs::path&) {}, "AB12"); }},
         {"pack without the bug image",
          run,
-         0,
+         1,
          kCantLoad,
          {},
          "",

@@ -70,8 +70,15 @@ TEST(GameOptions, BadArgumentsNameTheOption) {
     };
     const Case cases[] = {
         {{"--bogus"}, "--bogus"},
+        // Raw bytes never reach the terminal: the escape sequence is shown escaped.
+        {{"--\x1b[2J"}, "--\\x1B[2J"},
+        {{"--seed", "1\x1b]0;owned\x07"}, "1\\x1B]0;owned\\x07"},
         {{"--seed"}, "--seed"},
         {{"--seed", "-1"}, "--seed"},
+        // strtoull skips blanks and wraps a minus: " -1" would seed with 2^64-1.
+        {{"--seed", " -1"}, "--seed"},
+        {{"--seed", "\t7"}, "--seed"},
+        {{"--headless", "--frames", " 5"}, "--frames"},
         {{"--seed", "12x"}, "--seed"},
         {{"--seed", "99999999999999999999999"}, "--seed"},
         {{"--headless", "--frames", "-5"}, "--frames"},
@@ -88,6 +95,9 @@ TEST(GameOptions, BadArgumentsNameTheOption) {
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);
         EXPECT_EQ(p.result, CommandLineResult::UsageError) << c.args.front();
+        for (char ch : p.error) {
+            EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << p.error;
+        }
         EXPECT_NE(p.error.find(c.named), std::string::npos) << p.error;
         EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
     }

@@ -141,8 +141,8 @@ void PrintTo(const NoGraphicsCase& c, std::ostream* os) {
 
 class GameWithoutGraphics : public ::testing::TestWithParam<NoGraphicsCase> {};
 
-// Without readable images the game says so once and ends normally, with nothing saved.
-TEST_P(GameWithoutGraphics, SaysItCannotLoadGraphicsAndExitsWithZero) {
+// Without readable images the game says so once and exits with 1, with nothing saved.
+TEST_P(GameWithoutGraphics, SaysItCannotLoadGraphicsAndExitsWithOne) {
     TempFolder folder;
     fs::path binary = ZEMABUGS_BINARY;
     if (GetParam().copyBinary) {
@@ -156,7 +156,7 @@ TEST_P(GameWithoutGraphics, SaysItCannotLoadGraphicsAndExitsWithZero) {
     const RunResult run = RunGameProcess(
         binary, folder.Path(), "--headless --frames 10 --screenshot shot.png --dump state.json",
         GetParam().environment);
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);
     const std::vector<std::string> lines = Lines(run.err);
     int errorLines = 0;
     for (const std::string& line : lines) {

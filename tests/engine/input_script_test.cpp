@@ -149,3 +149,61 @@ TEST(InputScript, LoadReadsAFileAndReportsAMissingOne) {
     EXPECT_TRUE(events.empty());
     std::filesystem::remove(folder);
 }
+
+// What a script says back is escaped and short: a crafted word cannot drive the terminal or
+// flood it, and the file name is treated the same way.
+TEST(InputScript, ErrorsQuoteTheScriptEscaped) {
+    struct Case {
+        std::string text;
+        std::string quoted;  // must appear in the error
+    };
+    const Case cases[] = {
+        {"6 key \x1b[31mN down", "unknown key '\\x1B[31mN'"},
+        {"6 jump\x07", "unknown event 'jump\\x07'"},
+        {"6 key N \xff\xfe", "found '\\xFF\\xFE'"},
+        {"6 key " + std::string(100, 'Q') + " down",
+         "unknown key '" + std::string(40, 'Q') + "\xE2\x80\xA6'"},
+    };
+    for (const Case& c : cases) {
+        InputScript::Events events;
+        std::string error;
+        EXPECT_FALSE(
+            InputScript::Parse("5 key A down\n" + c.text + "\n", "run\x1b.txt", events, error));
+        EXPECT_EQ(error.rfind("run\\x1B.txt:2: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.quoted), std::string::npos) << error;
+    }
+}
+
+TEST(InputScript, ByteOrderMarkIsSkippedAndLongLinesRefused) {
+    InputScript::Events events;
+    std::string error;
+    EXPECT_TRUE(
+        InputScript::Parse("\xEF\xBB\xBF"
+                           "1 key N down\n",
+                           "bom.txt", events, error))
+        << error;
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].first, 1);
+
+    const std::string longComment = "# " + std::string(InputScript::kMaxLineLength, 'x');
+    EXPECT_FALSE(
+        InputScript::Parse("1 key N down\n" + longComment + "\n", "long.txt", events, error));
+    EXPECT_EQ(error, "long.txt:2: line longer than 65536 characters");
+    EXPECT_TRUE(events.empty());
+}
+
+// Endless or huge files stop at the cap instead of filling the memory.
+TEST(InputScript, LoadStopsAtTheSizeCap) {
+    InputScript::Events events;
+    std::string error;
+    EXPECT_FALSE(InputScript::Load("/dev/zero", events, error));
+    EXPECT_EQ(error, "/dev/zero: the input script is larger than 64 MiB");
+
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "zema_input_script_sparse.txt";
+    std::ofstream(path) << "1 key N down\n";
+    std::filesystem::resize_file(path, InputScript::kMaxSize + 1);
+    EXPECT_FALSE(InputScript::Load(path.string(), events, error));
+    EXPECT_EQ(error, path.string() + ": the input script is larger than 64 MiB");
+    std::filesystem::remove(path);
+}

@@ -505,3 +505,39 @@ TEST_F(HgeFont, ArbitraryBytesNeverBreakReading) {
         calls_.clear();
     }
 }
+
+// Many Bitmap lines naming one picture, however spelt, load it once; glyph boxes larger than
+// the picture are held to it.
+TEST_F(HgeFont, RepeatedBitmapLinesShareOneTextureAndBoxesStayInside) {
+    WritePng("one.png", 64, 32);
+    std::string text = "[HGEFONT]\n";
+    for (int i = 0; i < 2000; ++i) {
+        text += i % 2 == 0 ? "Bitmap=one.png\n" : "Bitmap=./one.png\n";
+    }
+    text += "Char=41,0,0,20000,20000,0,0\nBitmap=.//one.png\nChar=42,32,16,8,8,0,0\n";
+    auto font = Load("font.fnt", text);
+    const std::vector<hgeQuad> quads = Print(*font, "AB");
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_NE(quads[0].tex, 0u);
+    EXPECT_EQ(quads[1].tex, quads[0].tex);
+    EXPECT_FLOAT_EQ(quads[0].v[2].x - quads[0].v[0].x, 64.0f);
+    EXPECT_FLOAT_EQ(quads[0].v[2].y - quads[0].v[0].y, 32.0f);
+    EXPECT_FLOAT_EQ(quads[0].v[2].tx, 1.0f);
+    EXPECT_FLOAT_EQ(quads[0].v[2].ty, 1.0f);
+}
+
+// A texture name climbing out of the description's folder is refused like a missing one,
+// even when the file is there.
+TEST_F(HgeFont, BitmapNameLeavingTheFolderIsRefused) {
+    WritePng("outside.png", 16, 16);
+    WritePng("sub/inside.png", 16, 16);
+    for (const char* bitmap : {"../outside.png", "..\\outside.png", "x/../../outside.png"}) {
+        auto font =
+            Load("sub/font.fnt", Description({kGlyphA, std::string("Bitmap=") + bitmap, kGlyphB}));
+        EXPECT_EQ(Print(*font, "A").size(), 1u) << bitmap;
+        EXPECT_TRUE(Print(*font, "B").empty()) << bitmap;
+    }
+    auto font = Load("sub/font.fnt", Description({"Bitmap=./inside.png", kGlyphB}));
+    ASSERT_EQ(Print(*font, "B").size(), 1u);
+    EXPECT_NE(Print(*font, "B")[0].tex, 0u);
+}

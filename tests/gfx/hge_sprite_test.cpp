@@ -255,3 +255,35 @@ TEST_F(HgeSprite, HoldsTheEngineWhileItLivesAndLetsGoAfter) {
     hge_ = hgeCreate(HGE_VERSION);
     EXPECT_EQ(hge_->Texture_GetWidth(texture), 0);
 }
+
+// A rectangle reaching past its texture is held to it, so no draw takes pixels the picture
+// does not have and a damaged description cannot make a huge quad.
+TEST_F(HgeSprite, RectangleIsClippedToItsTexture) {
+    const HTEXTURE texture = MakeTexture("clip.png", 64, 32);
+    struct Case {
+        const char* what;
+        float x, y, w, h;                         // as asked
+        float width, height, tx1, ty1, tx2, ty2;  // as drawn
+    };
+    const Case cases[] = {
+        {"inside", 16, 8, 32, 16, 32, 16, 0.25f, 0.25f, 0.75f, 0.75f},
+        {"whole texture", 0, 0, 64, 32, 64, 32, 0, 0, 1, 1},
+        {"past the right and bottom", 32, 16, 20000, 20000, 32, 16, 0.5f, 0.5f, 1, 1},
+        {"starting before the texture", -10, -10, 20, 20, 10, 10, 0, 0, 10 / 64.0f, 10 / 32.0f},
+        {"wholly outside", 100, 100, 10, 10, 0, 0, 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        hgeSprite sprite(texture, c.x, c.y, c.w, c.h);
+        hgeSprite reset(texture, 0, 0, 1, 1);
+        reset.SetTextureRect(c.x, c.y, c.w, c.h);
+        for (const hgeSprite* s : {&sprite, &reset}) {
+            EXPECT_FLOAT_EQ(s->GetWidth(), c.width) << c.what;
+            EXPECT_FLOAT_EQ(s->GetHeight(), c.height) << c.what;
+            ExpectTexture(s->GetQuad(),
+                          {{c.tx1, c.ty1}, {c.tx2, c.ty1}, {c.tx2, c.ty2}, {c.tx1, c.ty2}}, c.what);
+        }
+    }
+    // Without a texture there is nothing to clip to: the numbers stay as given.
+    hgeSprite untextured(0, 0, 0, 20000, 20000);
+    EXPECT_EQ(untextured.GetWidth(), 20000.0f);
+}

@@ -20,6 +20,8 @@ namespace {
 
 const char* const kMaker = "kelvarn.example";
 const char* const kImages[] = {"kelvarn.png", "cursor.png", "bug.png", "stone.png"};
+// Each image as large as its strip: a picture smaller than one frame is refused.
+const int kImageSizes[][2] = {{377, 166}, {4, 4}, {368, 46}, {192, 24}};
 
 // Runs each test inside a fresh folder holding graphics/, as the game's working folder would.
 class LoadGraphics : public ::testing::Test {
@@ -39,9 +41,21 @@ class LoadGraphics : public ::testing::Test {
     }
 
     void WriteImage(const char* name) {
-        const std::vector<std::uint8_t> pixels(8 * 8 * 4, 0xFF);
+        int width = 8;
+        int height = 8;
+        for (std::size_t i = 0; i < std::size(kImages); ++i) {
+            if (std::string(kImages[i]) == name) {
+                width = kImageSizes[i][0];
+                height = kImageSizes[i][1];
+            }
+        }
+        WriteImage(name, width, height);
+    }
+    void WriteImage(const char* name, int width, int height) {
+        const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4), 0xFF);
         const std::string path = (folder_ / "graphics" / name).string();
-        ASSERT_NE(stbi_write_png(path.c_str(), 8, 8, 4, pixels.data(), 8 * 4), 0) << path;
+        ASSERT_NE(stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4), 0)
+            << path;
     }
     // A font of one glyph without a texture; its height tells which file was read.
     void WriteFont(const char* name, int glyphHeight) {
@@ -167,5 +181,27 @@ TEST_F(LoadGraphics, AMissingImageFailsAfterTheGraphicsBeforeIt) {
         const DROM_GRAPHICS* failed = fresh.GraphicAt(c.missing);
         EXPECT_EQ(failed->sprite->GetTexture(), 0u);
         EXPECT_TRUE(failed->circles.Empty());
+    }
+}
+
+// A picture smaller than one frame of its graphic is refused with a log line and then counts
+// as missing: no frame is ever cut from pixels it does not have.
+TEST_F(LoadGraphics, AnImageSmallerThanOneFrameCountsAsMissing) {
+    struct Case {
+        int image;  // index into kImages
+        int width;
+        int height;
+    };
+    for (const Case c : {Case{2, 1, 1}, Case{2, 368, 45}, Case{3, 23, 24}}) {
+        SCOPED_TRACE(std::string(kImages[c.image]) + " " + std::to_string(c.width) + "x" +
+                     std::to_string(c.height));
+        DROM fresh;
+        for (int i = 0; i < 4; ++i) {
+            WriteImage(kImages[i]);
+        }
+        WriteImage(kImages[c.image], c.width, c.height);
+        EXPECT_TRUE(loadGraphics(fresh, kMaker, mainFont, smallFont));
+        ASSERT_EQ(fresh.GraphicCount(), c.image + 1);
+        EXPECT_EQ(fresh.GraphicAt(c.image)->sprite->GetTexture(), 0u);
     }
 }

@@ -357,3 +357,56 @@ TEST_F(RaceTest, WalkingPhaseFollowsTheSpeedAndWrapsAtEight) {
 }
 
 }  // namespace
+
+// Which stones can stop a bug changes within one update: a line-up puts stones out and takes
+// them in as it goes, and a bug that dies takes its stone along. A bug tested later in the
+// same update sees each of those changes. The older bug is tested last (newest first), so it
+// stands where the newer one's stone is or will be.
+TEST_F(RaceTest, StoneTestSeesTheStonesPutOutAndTakenInEarlierInTheSameUpdate) {
+    enum class Owner { Newer, Older };
+    struct Case {
+        const char* what;
+        bool holdW;
+        bool newerDies;
+        Owner owner;
+        bool outBefore;
+        bool stopped;
+    };
+    const Case cases[] = {
+        {"its own stone, out before the update", true, false, Owner::Older, true, true},
+        {"a stone the line-up put out a moment before", true, false, Owner::Newer, false, true},
+        {"a stone the line-up took in a moment before", false, false, Owner::Newer, true, false},
+        {"the stone of a bug that died a moment before", true, true, Owner::Newer, true, false},
+        {"no stone out at all", false, false, Owner::Newer, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world_.RemoveAll();
+        world_.AddCursor(0.0f, 0.0f);
+        ZBUGDATA* older = MakeBug(200, 500);
+        ZBUGDATA* newer = MakeBug(600, 500);
+        older->life = 1000.0f;
+        newer->life = c.newerDies ? 0.5f : 1000.0f;
+        older->speed = 3.0f;
+        // The newer bug, first in line, is lined up at x 64 with its stone 100 above the start
+        // line at 896; the older bug waits right there.
+        Body(older)->SetX(64);
+        Body(older)->SetY(796);
+        DROM_OBJECT* stone = Stone(c.owner == Owner::Older ? older : newer);
+        stone->SetX(64);
+        stone->SetY(796);
+        stone->visible = c.outBefore;
+        stone->active = c.outBefore;
+        if (c.holdW) {
+            Hold(kKeyW);
+        } else {
+            Release(kKeyW);
+        }
+        world_.raceState = ZBUG::kRaceRequested;
+
+        Step();
+        // Stopped by a stone, or slowed by one step of friction.
+        EXPECT_FLOAT_EQ(older->speed, c.stopped ? 0.0f : 2.9f);
+    }
+    Release(kKeyW);
+}

@@ -8,6 +8,7 @@
 #include "app/game_globals.h"
 #include "app/json_writer.h"
 #include "app/lineage_addition.h"
+#include "app/persist_addition.h"
 #include "app/results_addition.h"
 #include "app/time_addition.h"
 #include "stable/bug_identity.h"
@@ -50,6 +51,7 @@ void MakeAdditions(std::vector<std::unique_ptr<Addition>>& list) {
     list.push_back(std::make_unique<ResultsAddition>());
     list.push_back(std::make_unique<LineageAddition>());
     list.push_back(std::make_unique<TimeAddition>());
+    list.push_back(std::make_unique<PersistAddition>());
 }
 
 // Frames of game time: races are timed, and bugs born, in the game's time, which a pause stops

@@ -5,6 +5,7 @@
 #include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/link_launcher.h"
+#include "app/population_keeper.h"
 #include "app/startup.h"
 #include "engine/color_rgba.h"
 
@@ -77,9 +78,13 @@ void FadeLogo(bool clickedOrPressed) {
         if (colour.a > 0.0f) {
             colour.a = colour.a < logoFadeStep ? 0.0f : colour.a - logoFadeStep;
         } else {
-            // The logo has faded out: the intro ends with the first population.
+            // The logo has faded out: the intro ends with the first population, or with the
+            // one the player asked to load.
             logoObject.Reset();
-            NewPopulation();
+            resetWorld();
+            if (!Keeper().LoadFirstPopulation()) {
+                bugWorld.spawnPopulation(populationSize);
+            }
         }
     }
     if (clickedOrPressed) {

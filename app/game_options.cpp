@@ -7,6 +7,8 @@
 #include "build_settings.h"
 #include "engine/library_versions.h"
 #include "engine/printable_text.h"
+#include "stable/code_report.h"
+#include "stable/genome_code.h"
 
 namespace {
 
@@ -74,15 +76,21 @@ std::string UsageText(const char* programName) {
         "  --dump FILE        headless: write the world's state to FILE as JSON at the end\n"
         "  --stats FILE       write the population statistics to FILE as CSV at the end,\n"
         "                     and the races to FILE with -races before its extension\n"
+        "  --save FILE        write the population to FILE when the run ends, instead of the\n"
+        "                     save slot\n"
+        "  --load FILE        start with the population saved in FILE instead of five random\n"
+        "                     bugs\n"
+        "  --code CODE        print the genes and traits of a bug's genome code and exit\n"
         "\n"
         "Keys: N new population, R race, E endurance race (hold), W rolling-stone race,\n"
-        "L labels, F12 screenshot. P or Space pause, + and - game speed.\n"
+        "L labels, F12 screenshot. P or Space pause, + and - game speed. F5 save, F9 load,\n"
+        "Ctrl+C copy a bug's code, Ctrl+V hatch a bug from a code. F1 shows every key.\n"
         "Left mouse drags, right mouse deletes.\n"
         "Environment: ZEMABUGS_PACK_PASSWORD sets the password of Graphics.paq.\n"
         "\n"
         "Exit status: 0 the game ended normally; 1 it could not start (no display, graphics\n"
-        "that cannot be loaded); 2 a bad command line, an unreadable input script or an\n"
-        "output file that cannot be written.\n";
+        "that cannot be loaded); 2 a bad command line, an unreadable input script, an\n"
+        "output file that cannot be written or a text that is not a genome code.\n";
     return text;
 }
 
@@ -108,6 +116,20 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
         if (arg == "--version") {
             out = std::string("zemabugs ") + ZEMA_VERSION + "\nrunning with " +
                   LibraryVersions::Describe() + "\n";
+            return CommandLineResult::ExitOk;
+        }
+        if (arg == "--code") {
+            if (!needValue(i, value)) {
+                return CommandLineResult::UsageError;
+            }
+            std::uint64_t bits = 0;
+            std::string reason;
+            if (!GenomeCode::Parse(value, bits, reason)) {
+                // The reason names a bad character by its byte, so nothing raw is echoed.
+                error = "--code: not a genome code: it " + reason;
+                return CommandLineResult::UsageError;
+            }
+            out = GenomeCodeReport(bits);
             return CommandLineResult::ExitOk;
         }
         if (arg == "--headless") {
@@ -140,7 +162,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
             }
             options.bugs = static_cast<int>(number);
         } else if (arg == "--input" || arg == "--screenshot" || arg == "--dump" ||
-                   arg == "--stats") {
+                   arg == "--stats" || arg == "--save" || arg == "--load") {
             if (!needValue(i, value)) {
                 return CommandLineResult::UsageError;
             }
@@ -151,6 +173,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
             std::string& target = arg == "--input"        ? options.inputPath
                                   : arg == "--screenshot" ? options.screenshotPath
                                   : arg == "--stats"      ? options.statsPath
+                                  : arg == "--save"       ? options.savePath
+                                  : arg == "--load"       ? options.loadPath
                                                           : options.dumpPath;
             target = value;
         } else {

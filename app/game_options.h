@@ -12,6 +12,10 @@ struct GameOptions {
     std::string dumpPath;
     // Where the population statistics go as CSV when the run ends (and the races beside it).
     std::string statsPath;
+    // The population goes to savePath when the run ends, instead of the save slot.
+    std::string savePath;
+    // The population in loadPath takes the place of the random first one when the intro ends.
+    std::string loadPath;
     bool seeded = false;
     std::uint64_t seed = 0;
     int bugs = 5;  // bugs in a new population

@@ -12,6 +12,7 @@
 #include "app/game_globals.h"
 #include "app/game_time.h"
 #include "app/pack_password.h"
+#include "app/population_keeper.h"
 #include "app/render_func.h"
 #include "app/state_dump.h"
 #include "app/stats_export.h"
@@ -88,7 +89,8 @@ bool CheckOutputs(const GameOptions& options) {
         {&options.screenshotPath, "the screenshot"},
         {&options.dumpPath, "the dump"},
         {&options.statsPath, "the statistics"},
-        {&racesPath, "the statistics"}};
+        {&racesPath, "the statistics"},
+        {&options.savePath, "the population"}};
     for (const auto& [path, what] : outputs) {
         std::string reason;
         if (!path->empty() && !OutputFile::CheckWritable(*path, inputs, reason)) {
@@ -171,6 +173,7 @@ bool StartGame(const GameOptions& options, int& exitCode) {
     context.screenHeight = screenHeight;
     bugWorld.Attach(context);
     resetWorld();
+    Keeper().Start(options);
     AdditionsStart();
     logoObject =
         SceneRef(mainScene->CreateObject(makerAddress, mainScene->FindGraphic(makerAddress),
@@ -183,6 +186,12 @@ int FinishGame(const GameOptions& options, int exitCode) {
         return exitCode;
     }
     if (mainScene) {
+        // The population first, so the dump tells how its save went.
+        if (!Keeper().SaveAtEnd()) {
+            std::fprintf(stderr, "zemabugs: cannot write the population %s: %s\n",
+                         options.savePath.c_str(), Keeper().LastSave()->reason.c_str());
+            exitCode = 2;
+        }
         if (!options.screenshotPath.empty() &&
             !engine->System_Snapshot(options.screenshotPath.c_str())) {
             std::fprintf(stderr, "zemabugs: cannot write the screenshot %s: %s\n",

@@ -4,7 +4,8 @@
 #
 #   scripts/fuzz.sh [TARGET|all] [SECONDS] [RUNS]
 #
-# TARGET: font, pack, png, input_script, command_line or delimited_field (default: all).
+# TARGET: font, pack, png, input_script, command_line, delimited_field, population or
+# genome_code (default: all).
 # Each target runs until SECONDS have passed (default 60) or RUNS inputs have been tried
 # (default: no limit), whichever comes first. Installs clang-14 and libFuzzer when missing and
 # builds into build-fuzz/ (ZEMA_FUZZ_BUILD_DIR overrides). The committed seeds in
@@ -14,7 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(font pack png input_script command_line delimited_field)
+all_targets=(font pack png input_script command_line delimited_field population genome_code)
 target="${1:-all}"
 seconds="${2:-60}"
 runs="${3:--1}"

@@ -37,6 +37,10 @@ class BugRegistry {
     bool Adopt(const DROM_OBJECT* body, const ZBUGDATA& record, std::uint32_t id,
                const std::string& name);
 
+    // Counts every id below `next` as given, so the next new bug gets `next` or above (the
+    // next id of a loaded population).
+    void ReserveIds(std::uint32_t next) { nextId_ = next > nextId_ ? next : nextId_; }
+
     // Lookups; null when unknown. The id form also finds dead bugs.
     const BugIdentity* Find(std::uint32_t id) const;
     BugIdentity* Find(std::uint32_t id);

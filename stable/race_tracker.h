@@ -43,6 +43,8 @@ class RaceTracker {
     // The last race that ended, finished or stopped.
     const std::optional<RaceResult>& Last() const { return last_; }
     const RaceRecords& Records() const { return records_; }
+    // The records to put back those of a loaded population.
+    RaceRecords& MutableRecords() { return records_; }
     // Count up by one at every race end and every line-up, for those who react to them.
     std::uint64_t Endings() const { return endings_; }
     std::uint64_t LineUps() const { return lineUps_; }

@@ -27,9 +27,9 @@ Parsed Parse(std::vector<const char*> args) {
 }  // namespace
 
 TEST(GameOptions, ReadsEveryOption) {
-    const Parsed p =
-        Parse({"--headless", "--seed", "18446744073709551615", "--frames", "100", "--input",
-               "in.txt", "--screenshot", "shot.png", "--dump", "d.json", "--bugs", "1000"});
+    const Parsed p = Parse({"--headless", "--seed", "18446744073709551615", "--frames", "100",
+                            "--input", "in.txt", "--screenshot", "shot.png", "--dump", "d.json",
+                            "--bugs", "1000", "--save", "out.json", "--load", "in.json"});
     ASSERT_EQ(p.result, CommandLineResult::Run) << p.error;
     EXPECT_TRUE(p.options.headless);
     EXPECT_TRUE(p.options.seeded);
@@ -39,6 +39,8 @@ TEST(GameOptions, ReadsEveryOption) {
     EXPECT_EQ(p.options.screenshotPath, "shot.png");
     EXPECT_EQ(p.options.dumpPath, "d.json");
     EXPECT_EQ(p.options.bugs, 1000);
+    EXPECT_EQ(p.options.savePath, "out.json");
+    EXPECT_EQ(p.options.loadPath, "in.json");
 }
 
 TEST(GameOptions, DefaultsMatchAPlainStart) {
@@ -53,8 +55,9 @@ TEST(GameOptions, DefaultsMatchAPlainStart) {
 TEST(GameOptions, HelpAndVersionStopWithoutAnError) {
     const Parsed help = Parse({"--help"});
     EXPECT_EQ(help.result, CommandLineResult::ExitOk);
-    for (const char* option : {"--seed", "--bugs", "--headless", "--frames", "--input",
-                               "--screenshot", "--dump", "--version"}) {
+    for (const char* option :
+         {"--seed", "--bugs", "--headless", "--frames", "--input", "--screenshot", "--dump",
+          "--version", "--save", "--load", "--code"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const Parsed version = Parse({"--version"});
@@ -100,6 +103,8 @@ TEST(GameOptions, BadArgumentsNameTheOption) {
         {{"--bugs", "0"}, "--bugs"},
         {{"--bugs", "10001"}, "--bugs"},
         {{"--headless", "--input", ""}, "--input"},
+        {{"--save", ""}, "--save"},
+        {{"--load"}, "--load"},
         {{"--frames", "10"}, "--headless"},
     };
     for (const Case& c : cases) {
@@ -110,5 +115,39 @@ TEST(GameOptions, BadArgumentsNameTheOption) {
         }
         EXPECT_NE(p.error.find(c.named), std::string::npos) << p.error;
         EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
+    }
+}
+
+// --code prints the genes and traits of the lowest and the highest genome, read by hand from
+// the trait rules, and refuses a mistyped code in one line.
+TEST(GameOptions, CodePrintsGenesAndTraitsOrRefusesInOneLine) {
+    struct Case {
+        const char* code;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"22222222",
+         {"power             0  1\n", "mass              0  5\n", "regeneration      0  0.01\n",
+          "speed             0  3\n", "blue              0  48\n",
+          "life              0  5000 frames (100 s)\n"}},
+        {"BQ3AXK9D",
+         {"Code BQ3AXK9D\n", "power            31  32\n", "mass             15  20\n",
+          "stamina          31  32\n", "regeneration     15  0.16\n", "speed            15  6.75\n",
+          "red               3  240\n", "green             3  240\n",
+          "life             31  315000 frames (6300 s)\n"}},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = Parse({"--code", c.code});
+        ASSERT_EQ(p.result, CommandLineResult::ExitOk) << c.code << ": " << p.error;
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(p.out.find(line), std::string::npos) << c.code << " lacks " << line << p.out;
+        }
+    }
+    for (const char* bad : {"QB3AXK9D", "BQ3AXK9", "BQ3AXK90", "\x1b[2J", ""}) {
+        const Parsed p = Parse({"--code", bad});
+        EXPECT_EQ(p.result, CommandLineResult::UsageError) << bad;
+        EXPECT_NE(p.error.find("not a genome code"), std::string::npos) << p.error;
+        EXPECT_EQ(p.error.find('\n'), std::string::npos);
+        EXPECT_EQ(p.error.find('\x1b'), std::string::npos);
     }
 }

@@ -1,0 +1,352 @@
+#include "app/population_keeper.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+#include "app/additions.h"
+#include "app/game_globals.h"
+#include "app/game_options.h"
+#include "app/json_writer.h"
+#include "engine/hge.h"
+#include "engine/output_file.h"
+#include "engine/save_files.h"
+#include "scene/drom.h"
+#include "scene/drom_object.h"
+#include "stable/bug_identity.h"
+#include "stable/bug_registry.h"
+#include "stable/genome_code.h"
+#include "stable/population_file.h"
+#include "stable/population_restore.h"
+#include "stable/race_tracker.h"
+#include "world/zbug.h"
+#include "world/zbug_data.h"
+
+namespace {
+
+// Five minutes of play at 50 frames a second.
+constexpr long long kAutosaveFrames = 5LL * 60 * 50;
+// Ancestors kept in the file: parents, grandparents and great-grandparents.
+constexpr int kAncestorGenerations = 3;
+
+void Log(const std::string& line) {
+    if (engine != nullptr) {
+        engine->System_Log("%s", line.c_str());
+    }
+}
+
+std::string Bugs(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " bug" : " bugs");
+}
+
+void DumpOutcome(JsonWriter& json, const std::optional<PopulationKeeper::Outcome>& outcome) {
+    if (!outcome) {
+        json.Null();
+        return;
+    }
+    json.Begin('{');
+    json.Key("path");
+    json.String(outcome->path);
+    json.Key("bugs");
+    json.Integer(static_cast<long long>(outcome->bugs));
+    json.Key("ok");
+    json.Bool(outcome->ok);
+    json.Key("reason");
+    if (outcome->ok) {
+        json.Null();
+    } else {
+        json.String(outcome->reason);
+    }
+    json.End('}');
+}
+
+std::optional<SavedBestRace> BestOf(const RaceRecord& record) {
+    if (!record.set) {
+        return std::nullopt;
+    }
+    return SavedBestRace{record.time, record.id, record.name, record.generation};
+}
+
+}  // namespace
+
+PopulationKeeper& Keeper() {
+    static PopulationKeeper keeper;
+    return keeper;
+}
+
+void PopulationKeeper::Start(const GameOptions& options) {
+    *this = PopulationKeeper();
+    headless_ = options.headless;
+    savePath_ = options.savePath;
+    loadPath_ = options.loadPath;
+    slotPath_ = SaveFiles::SlotPath();
+    slotOwned_ = !SaveFiles::IsFile(slotPath_);
+}
+
+bool PopulationKeeper::LoadFirstPopulation() {
+    playing_ = true;
+    framesSinceSave_ = 0;
+    const std::string path = !loadPath_.empty()    ? loadPath_
+                             : loadSlotAtIntroEnd_ ? slotPath_
+                                                   : std::string();
+    if (path.empty()) {
+        if (const std::optional<std::size_t> bugs = SlotBugs()) {
+            ShowNotice(("F9 continues with your " + Bugs(*bugs)).c_str());
+        }
+        return false;
+    }
+    if (!Load(path)) {
+        ShowNotice(("Not loaded: " + lastLoad_->reason).c_str());
+        return false;
+    }
+    slotOwned_ = slotOwned_ || path == slotPath_;
+    ShowNotice(("Loaded " + Bugs(lastLoad_->bugs)).c_str());
+    return true;
+}
+
+bool PopulationKeeper::SaveAtEnd() {
+    if (!savePath_.empty()) {
+        return Save(savePath_, SaveKind::Explicit);
+    }
+    // Closing the window keeps the population, unless none was ever shown.
+    if (!headless_ && playing_ && !slotPath_.empty()) {
+        Save(slotPath_, SaveKind::Automatic);
+    }
+    return true;
+}
+
+bool PopulationKeeper::SaveSlot() {
+    if (slotPath_.empty()) {
+        lastSave_ = Outcome{slotPath_, 0, false, "there is no home folder for the save slot"};
+        return false;
+    }
+    return Save(slotPath_, SaveKind::Explicit);
+}
+
+bool PopulationKeeper::LoadSlot() {
+    if (!playing_) {
+        // The intro's end would wipe a population loaded now: it loads the slot instead.
+        loadSlotAtIntroEnd_ = true;
+        return true;
+    }
+    if (slotPath_.empty()) {
+        lastLoad_ = Outcome{slotPath_, 0, false, "there is no home folder for the save slot"};
+        return false;
+    }
+    const bool loaded = Load(slotPath_);
+    slotOwned_ = slotOwned_ || loaded;
+    return loaded;
+}
+
+void PopulationKeeper::AfterFrame() {
+    // Only a window saves by itself: a headless run writes nothing it was not asked for.
+    if (!playing_ || headless_ || slotPath_.empty()) {
+        return;
+    }
+    if (++framesSinceSave_ >= kAutosaveFrames) {
+        if (!Save(slotPath_, SaveKind::Automatic)) {
+            ShowNotice(("Autosave failed: " + lastSave_->reason).c_str());
+        }
+        framesSinceSave_ = 0;
+    }
+}
+
+std::optional<std::size_t> PopulationKeeper::SlotBugs() const {
+    if (!SaveFiles::IsFile(slotPath_)) {
+        return std::nullopt;
+    }
+    std::string text;
+    std::string reason;
+    PopulationSnapshot slot;
+    if (!SaveFiles::ReadText(slotPath_, PopulationFile::kMaxFileBytes, text, reason) ||
+        !PopulationFile::Read(text, slot, reason)) {
+        Log("The saved population " + slotPath_ + " cannot be read: " + reason);
+        return std::nullopt;
+    }
+    return slot.bugs.size();
+}
+
+void PopulationKeeper::DumpFields(JsonWriter& json) const {
+    json.Key("saveSlot");
+    if (slotPath_.empty()) {
+        json.Null();
+    } else {
+        json.String(slotPath_);
+    }
+    json.Key("lastSave");
+    DumpOutcome(json, lastSave_);
+    json.Key("lastLoad");
+    DumpOutcome(json, lastLoad_);
+}
+
+void PopulationKeeper::DumpBugCode(JsonWriter& json, const ZBUGDATA& record) {
+    json.Key("code");
+    json.String(GenomeCode::FromGenome(record.genome));
+}
+
+bool PopulationKeeper::Save(const std::string& path, SaveKind kind) {
+    const PopulationSnapshot snapshot = TakeSnapshot();
+    Outcome outcome{path, snapshot.bugs.size(), false, {}};
+    const std::string text = PopulationFile::Write(snapshot);
+    const bool slot = path == slotPath_;
+    // The slot's earlier population, which this run has not seen, stays in the backup.
+    const bool keepBackup = !(slot && kind == SaveKind::Automatic && !slotOwned_ && slotBackedUp_);
+    std::string reason;
+    if (keepBackup && !SaveFiles::KeepBackup(path, reason)) {
+        outcome.reason = reason;
+    } else if (!OutputFile::Write(path, text, reason)) {
+        outcome.reason = reason;
+    } else {
+        outcome.ok = true;
+    }
+    if (outcome.ok) {
+        framesSinceSave_ = 0;
+        if (slot) {
+            slotBackedUp_ = true;
+            slotOwned_ = slotOwned_ || kind == SaveKind::Explicit;
+        }
+        Log("Saved " + Bugs(outcome.bugs) + " to " + path);
+    } else {
+        Log("Cannot save the population to " + path + ": " + outcome.reason);
+    }
+    lastSave_ = outcome;
+    return outcome.ok;
+}
+
+bool PopulationKeeper::Load(const std::string& path) {
+    Outcome outcome{path, 0, false, {}};
+    std::string text;
+    PopulationSnapshot snapshot;
+    if (SaveFiles::ReadText(path, PopulationFile::kMaxFileBytes, text, outcome.reason) &&
+        PopulationFile::Read(text, snapshot, outcome.reason)) {
+        outcome.ok = true;
+        outcome.bugs = snapshot.bugs.size();
+        Restore(snapshot);
+        Log("Loaded " + Bugs(outcome.bugs) + " from " + path);
+    } else {
+        Log("Cannot load the population from " + path + ": " + outcome.reason);
+    }
+    lastLoad_ = outcome;
+    return outcome.ok;
+}
+
+PopulationSnapshot PopulationKeeper::TakeSnapshot() {
+    BugRegistry& registry = Stable();
+    // Bugs made since the last update (a new population, a pasted code) get their ids first.
+    registry.Sync(bugWorld, *mainScene, engine->System_GetFrameCount());
+    PopulationSnapshot snapshot;
+    std::unordered_set<std::uint64_t> seen;
+    std::vector<std::uint64_t> wanted;
+    for (const LiveBug& live : LiveBugs(bugWorld)) {
+        const BugIdentity* identity = registry.FindBody(live.body);
+        if (identity == nullptr) {
+            continue;
+        }
+        SavedBug bug = SavedBugOf(live);
+        bug.id = identity->id;
+        bug.name = identity->name;
+        const BugResults& results = identity->results;
+        bug.records.races = results.races;
+        bug.records.wins = results.wins;
+        bug.records.podiums = results.podiums;
+        if (results.bestTime >= 0.0) {
+            bug.records.bestTime = results.bestTime;
+        }
+        if (results.lastPlace > 0) {
+            bug.records.lastPlace = results.lastPlace;
+        }
+        bug.lineage.birthFrame = identity->bornFrame;
+        if (identity->parentA != 0 && identity->parentB != 0) {
+            bug.lineage.hatched = false;
+            bug.lineage.parents =
+                std::array<std::uint64_t, 2>{identity->parentA, identity->parentB};
+            wanted.push_back(identity->parentA);
+            wanted.push_back(identity->parentB);
+        }
+        seen.insert(bug.id);
+        snapshot.bugs.push_back(std::move(bug));
+    }
+    // Dead ancestors up to great-grandparents: from the stable's book, or from a loaded file.
+    for (int generation = 0; generation < kAncestorGenerations && !wanted.empty(); ++generation) {
+        std::vector<std::uint64_t> next;
+        for (std::uint64_t id : wanted) {
+            if (!seen.insert(id).second) {
+                continue;
+            }
+            SavedAncestor ancestor;
+            const BugIdentity* dead = registry.Find(static_cast<std::uint32_t>(id));
+            if (dead != nullptr && dead->id == id && !dead->name.empty()) {
+                ancestor.id = id;
+                ancestor.name = dead->name;
+                ancestor.genome = dead->genomeBits & (GenomeCode::kGenomeLimit - 1);
+                ancestor.generation = std::max(dead->generation, 1);
+                ancestor.lineage.birthFrame = std::max(dead->bornFrame, 0LL);
+                if (dead->parentA != 0 && dead->parentB != 0) {
+                    ancestor.lineage.hatched = false;
+                    ancestor.lineage.parents =
+                        std::array<std::uint64_t, 2>{dead->parentA, dead->parentB};
+                }
+            } else if (auto kept = ancestors_.find(id); kept != ancestors_.end()) {
+                ancestor = kept->second;
+            } else {
+                continue;
+            }
+            if (ancestor.lineage.parents) {
+                next.push_back((*ancestor.lineage.parents)[0]);
+                next.push_back((*ancestor.lineage.parents)[1]);
+            }
+            snapshot.ancestors.push_back(std::move(ancestor));
+        }
+        wanted = std::move(next);
+    }
+    const RaceRecords& records = Races().Records();
+    snapshot.plainRecord = BestOf(records.Best(RaceKind::Plain));
+    snapshot.enduranceRecord = BestOf(records.Best(RaceKind::Endurance));
+    snapshot.stoneRecord = BestOf(records.Best(RaceKind::Stone));
+    snapshot.nextId = registry.NextId();
+    return snapshot;
+}
+
+void PopulationKeeper::Restore(const PopulationSnapshot& snapshot) {
+    const std::vector<LiveBug> restored = RestoreBugs(bugWorld, snapshot.bugs);
+    BugRegistry& registry = Stable();
+    registry.Clear();
+    for (std::size_t i = 0; i < restored.size(); ++i) {
+        const SavedBug& saved = snapshot.bugs[i];
+        const auto id = static_cast<std::uint32_t>(saved.id);
+        if (restored[i].body == nullptr ||
+            !registry.Adopt(restored[i].body, *restored[i].record, id, saved.name)) {
+            continue;
+        }
+        BugIdentity* identity = registry.Find(id);
+        identity->bornFrame = saved.lineage.birthFrame;
+        if (saved.lineage.parents) {
+            identity->parentA = static_cast<std::uint32_t>((*saved.lineage.parents)[0]);
+            identity->parentB = static_cast<std::uint32_t>((*saved.lineage.parents)[1]);
+        }
+        BugResults& results = identity->results;
+        results.races = static_cast<std::int32_t>(saved.records.races);
+        results.wins = static_cast<std::int32_t>(saved.records.wins);
+        results.podiums = static_cast<std::int32_t>(saved.records.podiums);
+        results.bestTime = saved.records.bestTime.value_or(-1.0);
+        results.lastPlace = static_cast<std::int32_t>(saved.records.lastPlace.value_or(0));
+    }
+    registry.ReserveIds(static_cast<std::uint32_t>(snapshot.nextId));
+    RaceRecords& records = Races().MutableRecords();
+    records.Clear();
+    const std::pair<RaceKind, const std::optional<SavedBestRace>*> kinds[] = {
+        {RaceKind::Plain, &snapshot.plainRecord},
+        {RaceKind::Endurance, &snapshot.enduranceRecord},
+        {RaceKind::Stone, &snapshot.stoneRecord}};
+    for (const auto& [kind, best] : kinds) {
+        if (*best) {
+            records.Offer(kind, (*best)->time, static_cast<std::uint32_t>((*best)->id),
+                          (*best)->name, (*best)->generation);
+        }
+    }
+    ancestors_.clear();
+    for (const SavedAncestor& ancestor : snapshot.ancestors) {
+        ancestors_[ancestor.id] = ancestor;
+    }
+    framesSinceSave_ = 0;
+}

@@ -1,0 +1,149 @@
+// Loading a saved population of 10,000 bugs: the file's text read and checked, then the bugs
+// put into a world in place of its own. Reported as CPU time, so a busy machine shows less.
+// The floor is a bare scan of the same bytes for their structure (quotes, brackets, commas),
+// which no JSON reader can beat.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "bench/allocation_counter.h"
+#include "engine/hge.h"
+#include "engine/random_source.h"
+#include "genetics/bug_genes.h"
+#include "genetics/zema_genom.h"
+#include "gfx/hge_sprite.h"
+#include "scene/drom.h"
+#include "stable/population_file.h"
+#include "stable/population_restore.h"
+#include "world/world_context.h"
+#include "world/zbug.h"
+#include "world/zbug_data.h"
+
+namespace {
+
+// 10,000 bugs of varied genomes, positions and lineage, half of them bred, and as many
+// remembered ancestors as a bred population keeps.
+std::string TenThousandBugs() {
+    PopulationSnapshot snapshot;
+    RandomGenerator random(42);
+    for (std::uint64_t id = 1; id <= PopulationFile::kMaxBugs; ++id) {
+        SavedBug bug;
+        bug.id = id + 2000;
+        bug.name = "Bug-" + std::to_string(id);
+        bug.genome = random.Next64() & 0x1FFFFFFFFull;
+        bug.x = static_cast<float>(random.Next32() % 960) + 0.25f;
+        bug.y = static_cast<float>(random.Next32() % 960) + 0.5f;
+        bug.life = 4321.5f;
+        bug.stamina = 0.75f;
+        bug.walkPhase = 3.5f;
+        if (id % 2 == 0) {
+            bug.generation = 3;
+            bug.lineage = {false, std::array<std::uint64_t, 2>{id, id + 1}, 123456, 17, 9};
+            bug.records = {12, 3, 7, 10.24, 2};
+        }
+        snapshot.bugs.push_back(bug);
+    }
+    for (std::uint64_t id = 1; id <= 2000; ++id) {
+        SavedAncestor ancestor;
+        ancestor.id = id;
+        ancestor.name = "Old-" + std::to_string(id);
+        ancestor.genome = random.Next64() & 0x1FFFFFFFFull;
+        snapshot.ancestors.push_back(ancestor);
+    }
+    snapshot.nextId = 12001;
+    return PopulationFile::Write(snapshot);
+}
+
+const std::string& Text() {
+    static const std::string text = TenThousandBugs();
+    return text;
+}
+
+void BM_ReadTenThousandBugs(benchmark::State& state) {
+    const std::string& text = Text();
+    for (auto _ : state) {
+        PopulationSnapshot snapshot;
+        std::string reason;
+        if (!PopulationFile::Read(text, snapshot, reason)) {
+            state.SkipWithError(reason.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(snapshot);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["fileBytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ReadTenThousandBugs)->Unit(benchmark::kMillisecond);
+
+void RegisterGraphic(DROM& scene, std::string_view name, float w, float h, float stripW,
+                     float stripH, float hotX, float hotY, float circleX, float circleY,
+                     float radius) {
+    DROM_GRAPHICS* graphic = scene.AddGraphic(name, 0, w, h, stripW, stripH);
+    graphic->sprite->SetHotSpot(hotX, hotY);
+    graphic->circles.AddCircle(circleX, circleY, radius);
+}
+
+// The whole load: read and check the text, then replace a world's 10,000 bugs with the file's.
+void BM_LoadTenThousandBugs(benchmark::State& state) {
+    HGE* hge = hgeCreate(HGE_VERSION);
+    hgeRunOptions options;
+    options.headless = true;
+    hge->System_Configure(options);
+    hge->System_Initiate();
+    {
+        DROM scene;
+        RegisterGraphic(scene, "zbugbug", 46, 46, 368, 46, 23, 16, 23, 16, 15);
+        RegisterGraphic(scene, "zbugstone", 24, 24, 192, 24, 12, 12, 12, 14, 8);
+        RegisterGraphic(scene, "mouse cursor", 4, 4, 4, 4, 2, 2, 2, 2, 2);
+        ZEMA_GENOM schema("ZemaBugs");
+        RegisterBugGenes(schema);
+        IntegerRandomSource placement(1);
+        UniformRandomSource genes(2);
+        ZBUG world;
+        WorldContext context;
+        context.scene = &scene;
+        context.engine = hge;
+        context.schema = &schema;
+        context.placementRandom = &placement;
+        context.geneRandom = &genes;
+        world.Attach(context);
+        world.RemoveAll();
+        world.AddCursor(0.0f, 0.0f);
+        world.spawnPopulation(static_cast<int>(PopulationFile::kMaxBugs));
+        const std::string& text = Text();
+        for (auto _ : state) {
+            PopulationSnapshot snapshot;
+            std::string reason;
+            if (!PopulationFile::Read(text, snapshot, reason)) {
+                state.SkipWithError(reason.c_str());
+                break;
+            }
+            benchmark::DoNotOptimize(RestoreBugs(world, snapshot.bugs));
+        }
+        world.RemoveAll();
+        world.Attach(WorldContext{});
+    }
+    hge->System_Shutdown();
+    hge->Release();
+}
+BENCHMARK(BM_LoadTenThousandBugs)->Unit(benchmark::kMillisecond);
+
+// The floor: one pass over the bytes counting what a parser must find.
+void BM_FloorScanBytes(benchmark::State& state) {
+    const std::string& text = Text();
+    for (auto _ : state) {
+        std::int64_t marks = 0;
+        for (char c : text) {
+            marks += (c == '"') + (c == ',') + (c == '{') + (c == '[');
+        }
+        benchmark::DoNotOptimize(marks);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_FloorScanBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();

@@ -1,0 +1,575 @@
+#include "stable/population_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "engine/random_source.h"
+#include "genetics/bug_genes.h"
+#include "genetics/zema_genom.h"
+#include "stable/genome_code.h"
+#include "stable/json_builder.h"
+#include "stable/json_reader.h"
+#include "stable/json_value.h"
+#include "world/zbug.h"
+#include "world/zbug_data.h"
+
+namespace {
+
+constexpr const char* kGeneNames[GenomeCode::kGeneCount] = {
+    "power", "mass", "stamina", "regeneration", "speed", "red", "green", "blue", "life"};
+// Frames stay within the integers a JSON number holds exactly everywhere; ids and counts within
+// what the stable keeps them in.
+constexpr std::int64_t kMaxExactInteger = (std::int64_t{1} << 53) - 1;
+constexpr std::int64_t kMaxId = std::numeric_limits<std::uint32_t>::max() - 1;
+constexpr std::int64_t kMaxCount = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kMaxGeneration = std::numeric_limits<std::int32_t>::max();
+constexpr std::size_t kMaxNameBytes = 64;
+constexpr float kWalkFrames = 8.0f;
+
+void WriteGenome(JsonBuilder& out, std::uint64_t bits) {
+    out.Key("code");
+    out.String(GenomeCode::FromBits(bits));
+    out.Key("genes");
+    out.BeginObject();
+    const auto values = GenomeCode::GeneValues(bits);
+    for (int i = 0; i < GenomeCode::kGeneCount; ++i) {
+        out.Key(kGeneNames[i]);
+        out.Integer(values[i]);
+    }
+    out.EndObject();
+}
+
+void WriteLineage(JsonBuilder& out, const SavedLineage& lineage) {
+    out.Key("hatched");
+    out.Bool(lineage.hatched);
+    out.Key("parents");
+    if (lineage.parents) {
+        out.BeginArray();
+        out.Unsigned((*lineage.parents)[0]);
+        out.Unsigned((*lineage.parents)[1]);
+        out.EndArray();
+    } else {
+        out.Null();
+    }
+    out.Key("birthFrame");
+    out.Integer(lineage.birthFrame);
+    out.Key("cut");
+    lineage.cut ? out.Integer(*lineage.cut) : out.Null();
+    out.Key("mutatedBit");
+    lineage.mutatedBit ? out.Integer(*lineage.mutatedBit) : out.Null();
+}
+
+void WriteBestRace(JsonBuilder& out, const char* kind, const std::optional<SavedBestRace>& best) {
+    out.Key(kind);
+    if (!best) {
+        out.Null();
+        return;
+    }
+    out.BeginObject();
+    out.Key("time");
+    out.Double(best->time);
+    out.Key("id");
+    out.Unsigned(best->id);
+    out.Key("name");
+    out.String(best->name);
+    out.Key("generation");
+    out.Integer(best->generation);
+    out.EndObject();
+}
+
+// Reads the checked values out of the parsed file. Each check that fails leaves its reason,
+// prefixed with where it stands ("bug 3: ..."), and every later step is skipped.
+class Checker {
+  public:
+    std::string reason;
+
+    Checker() {
+        RegisterBugGenes(schema_);
+        UniformRandomSource scratch;
+        record_.genome.InitRandom(&schema_, scratch);
+    }
+
+    bool Fail(const std::string& what) {
+        reason = where_.empty() ? what : where_ + ": " + what;
+        return false;
+    }
+    void At(std::string where) { where_ = std::move(where); }
+
+    const JsonValue* Member(const JsonValue& object, const char* key) {
+        const JsonValue* value = object.Find(key);
+        if (value == nullptr) {
+            Fail(std::string("\"") + key + "\" is missing");
+        }
+        return value;
+    }
+
+    bool Object(const JsonValue& value, const char* what) {
+        return value.IsObject() || Fail(std::string(what) + " is not an object");
+    }
+
+    bool Integer(const JsonValue& object, const char* key, std::int64_t low, std::int64_t high,
+                 std::int64_t& out) {
+        const JsonValue* value = Member(object, key);
+        return value != nullptr && IntegerValue(*value, key, low, high, out);
+    }
+
+    bool IntegerValue(const JsonValue& value, const char* key, std::int64_t low, std::int64_t high,
+                      std::int64_t& out) {
+        std::int64_t parsed = 0;
+        const std::string& text = value.text;
+        if (!value.IsNumber() ||
+            std::from_chars(text.data(), text.data() + text.size(), parsed).ptr !=
+                text.data() + text.size()) {
+            return Fail(std::string("\"") + key + "\" is not a whole number");
+        }
+        if (parsed < low || parsed > high) {
+            return Fail(std::string("\"") + key + "\" is " + text + ", outside " +
+                        std::to_string(low) + " to " + std::to_string(high));
+        }
+        out = parsed;
+        return true;
+    }
+
+    template <typename T>
+    bool Integer32(const JsonValue& object, const char* key, std::int64_t low, std::int64_t high,
+                   T& out) {
+        std::int64_t value = 0;
+        if (!Integer(object, key, low, high, value)) {
+            return false;
+        }
+        out = static_cast<T>(value);
+        return true;
+    }
+
+    template <typename T>
+    bool Real(const JsonValue& value, const char* key, T& out) {
+        T parsed = 0;
+        const std::string& text = value.text;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+        if (!value.IsNumber() || result.ec != std::errc() ||
+            result.ptr != text.data() + text.size() || !std::isfinite(parsed)) {
+            return Fail(std::string("\"") + key + "\" is not a finite number");
+        }
+        out = parsed;
+        return true;
+    }
+
+    bool Float(const JsonValue& object, const char* key, float& out) {
+        const JsonValue* value = Member(object, key);
+        return value != nullptr && Real(*value, key, out);
+    }
+
+    bool Name(const JsonValue& object, std::string& out) {
+        const JsonValue* value = Member(object, "name");
+        if (value == nullptr) {
+            return false;
+        }
+        if (!value->IsString() || value->text.empty() || value->text.size() > kMaxNameBytes) {
+            return Fail("\"name\" is not a name of 1 to 64 bytes");
+        }
+        for (unsigned char c : value->text) {
+            if (c < 0x20 || c == 0x7F) {
+                return Fail("\"name\" holds a control character");
+            }
+        }
+        out = value->text;
+        return true;
+    }
+
+    // The genome as its code and its nine gene values, which must agree.
+    bool Genome(const JsonValue& object, std::uint64_t& bits) {
+        const JsonValue* code = Member(object, "code");
+        const JsonValue* genes = code != nullptr ? Member(object, "genes") : nullptr;
+        if (genes == nullptr) {
+            return false;
+        }
+        std::string why;
+        std::uint64_t fromCode = 0;
+        if (!code->IsString() || !GenomeCode::Parse(code->text, fromCode, why)) {
+            return Fail("\"code\" is not a genome code");
+        }
+        if (!Object(*genes, "\"genes\"")) {
+            return false;
+        }
+        std::array<std::int32_t, GenomeCode::kGeneCount> values{};
+        for (int i = 0; i < GenomeCode::kGeneCount; ++i) {
+            const std::int64_t top = (std::int64_t{1} << GenomeCode::GeneWidths()[i]) - 1;
+            if (!Integer32(*genes, kGeneNames[i], 0, top, values[i])) {
+                return false;
+            }
+        }
+        std::uint64_t fromGenes = 0;
+        GenomeCode::BitsFromGenes(values, fromGenes);
+        if (fromGenes != fromCode) {
+            return Fail("its \"code\" and its \"genes\" disagree");
+        }
+        bits = fromCode;
+        return true;
+    }
+
+    bool Id(const JsonValue& value, const char* key, std::uint64_t& out) {
+        std::int64_t id = 0;
+        if (!IntegerValue(value, key, 1, kMaxId, id)) {
+            return false;
+        }
+        out = static_cast<std::uint64_t>(id);
+        return true;
+    }
+
+    bool IdMember(const JsonValue& object, const char* key, std::uint64_t& out) {
+        const JsonValue* value = Member(object, key);
+        return value != nullptr && Id(*value, key, out);
+    }
+
+    template <typename T>
+    bool Optional(const JsonValue& object, const char* key, std::optional<T>& out, std::int64_t low,
+                  std::int64_t high) {
+        const JsonValue* value = Member(object, key);
+        if (value == nullptr) {
+            return false;
+        }
+        if (value->IsNull()) {
+            out.reset();
+            return true;
+        }
+        std::int64_t parsed = 0;
+        if (!IntegerValue(*value, key, low, high, parsed)) {
+            return false;
+        }
+        out = static_cast<T>(parsed);
+        return true;
+    }
+
+    bool Lineage(const JsonValue& object, std::uint64_t ownId, SavedLineage& out) {
+        const JsonValue* hatched = Member(object, "hatched");
+        if (hatched == nullptr) {
+            return false;
+        }
+        if (!hatched->IsBool()) {
+            return Fail("\"hatched\" is not true or false");
+        }
+        out.hatched = hatched->boolean;
+        const JsonValue* parents = Member(object, "parents");
+        if (parents == nullptr ||
+            !Integer(object, "birthFrame", 0, kMaxExactInteger, out.birthFrame) ||
+            !Optional(object, "cut", out.cut, 0, GenomeCode::kGenomeBits) ||
+            !Optional(object, "mutatedBit", out.mutatedBit, 0, GenomeCode::kGenomeBits - 1)) {
+            return false;
+        }
+        if (parents->IsNull()) {
+            out.parents.reset();
+        } else {
+            if (!parents->IsArray() || parents->items.size() != 2) {
+                return Fail("\"parents\" is not null or two ids");
+            }
+            std::array<std::uint64_t, 2> ids{};
+            for (std::size_t i = 0; i < 2; ++i) {
+                if (!Id(parents->items[i], "parents", ids[i])) {
+                    return false;
+                }
+                if (ids[i] == ownId) {
+                    return Fail("it is its own parent");
+                }
+            }
+            out.parents = ids;
+        }
+        // A hatched bug has no parents, no cut and no mutation; a bred one has parents (its cut
+        // may be unknown).
+        if (out.hatched && (out.parents || out.cut || out.mutatedBit)) {
+            return Fail("a hatched bug with parents, a cut or a mutation");
+        }
+        if (!out.hatched && !out.parents) {
+            return Fail("a bred bug without parents");
+        }
+        return true;
+    }
+
+    bool Records(const JsonValue& object, SavedRaceRecords& out) {
+        if (!Object(object, "\"records\"") || !Integer(object, "races", 0, kMaxCount, out.races) ||
+            !Integer(object, "wins", 0, out.races, out.wins) ||
+            !Integer(object, "podiums", 0, out.races, out.podiums) ||
+            !Optional(object, "lastPlace", out.lastPlace, 1, kMaxCount)) {
+            return false;
+        }
+        const JsonValue* best = Member(object, "bestTime");
+        if (best == nullptr) {
+            return false;
+        }
+        if (best->IsNull()) {
+            out.bestTime.reset();
+            return true;
+        }
+        double time = 0.0;
+        if (!Real(*best, "bestTime", time)) {
+            return false;
+        }
+        if (time < 0.0) {
+            return Fail("\"bestTime\" is negative");
+        }
+        out.bestTime = time;
+        return true;
+    }
+
+    bool Bug(const JsonValue& value, SavedBug& bug) {
+        if (!Object(value, "it") || !IdMember(value, "id", bug.id) || !Name(value, bug.name) ||
+            !Genome(value, bug.genome) || !Float(value, "x", bug.x) || !Float(value, "y", bug.y) ||
+            !Float(value, "life", bug.life) || !Float(value, "stamina", bug.stamina) ||
+            !Float(value, "walkPhase", bug.walkPhase) ||
+            !Integer32(value, "generation", 1, kMaxGeneration, bug.generation)) {
+            return false;
+        }
+        // A living bug has some life left and no more than its genes give it, and stamina
+        // between none and its maximum: the world never leaves either outside these bounds.
+        GenomeCode::WriteBits(bug.genome, record_.genome);
+        if (!(bug.life > 0.0f && bug.life <= ZBUG::Trait(&record_, "life"))) {
+            return Fail("\"life\" is outside what its genes allow");
+        }
+        if (!(bug.stamina >= 0.0f && bug.stamina <= ZBUG::Trait(&record_, "stamina"))) {
+            return Fail("\"stamina\" is outside what its genes allow");
+        }
+        if (!(bug.walkPhase >= 0.0f && bug.walkPhase < kWalkFrames)) {
+            return Fail("\"walkPhase\" is outside 0 to 8");
+        }
+        const JsonValue* records = Member(value, "records");
+        const JsonValue* lineage = records != nullptr ? Member(value, "lineage") : nullptr;
+        return lineage != nullptr && Records(*records, bug.records) &&
+               Object(*lineage, "\"lineage\"") && Lineage(*lineage, bug.id, bug.lineage);
+    }
+
+    bool Ancestor(const JsonValue& value, SavedAncestor& ancestor) {
+        return Object(value, "it") && IdMember(value, "id", ancestor.id) &&
+               Name(value, ancestor.name) && Genome(value, ancestor.genome) &&
+               Integer32(value, "generation", 1, kMaxGeneration, ancestor.generation) &&
+               Lineage(value, ancestor.id, ancestor.lineage);
+    }
+
+    bool BestRace(const JsonValue& records, const char* kind, std::optional<SavedBestRace>& out) {
+        At(std::string("record of the ") + kind + " race");
+        const JsonValue* value = Member(records, kind);
+        if (value == nullptr) {
+            return false;
+        }
+        if (value->IsNull()) {
+            out.reset();
+            return true;
+        }
+        SavedBestRace best;
+        const JsonValue* time = Object(*value, "it") ? Member(*value, "time") : nullptr;
+        if (time == nullptr || !Real(*time, "time", best.time) ||
+            !IdMember(*value, "id", best.id) || !Name(*value, best.name) ||
+            !Integer32(*value, "generation", 1, kMaxGeneration, best.generation)) {
+            return false;
+        }
+        if (best.time < 0.0) {
+            return Fail("\"time\" is negative");
+        }
+        out = std::move(best);
+        return true;
+    }
+
+  private:
+    std::string where_;
+    ZEMA_GENOM schema_{"ZemaBugs"};
+    ZBUGDATA record_{"zbugbug"};
+};
+
+// "bug 3" for the third bug of the file, "ancestor 2", ...
+std::string Place(const char* what, std::size_t index) {
+    return std::string(what) + " " + std::to_string(index + 1);
+}
+
+}  // namespace
+
+std::string PopulationFile::Write(const PopulationSnapshot& snapshot) {
+    JsonBuilder out;
+    out.text.reserve(512 + snapshot.bugs.size() * 420 + snapshot.ancestors.size() * 260);
+    out.BeginObject();
+    out.Key("format");
+    out.String(kFormat);
+    out.Key("version");
+    out.Integer(kVersion);
+    out.Key("nextId");
+    out.Unsigned(snapshot.nextId);
+    out.NewLine();
+    out.Key("records");
+    out.BeginObject();
+    WriteBestRace(out, "plain", snapshot.plainRecord);
+    WriteBestRace(out, "endurance", snapshot.enduranceRecord);
+    WriteBestRace(out, "stone", snapshot.stoneRecord);
+    out.EndObject();
+    out.NewLine();
+    out.Key("bugs");
+    out.BeginArray();
+    for (const SavedBug& bug : snapshot.bugs) {
+        out.NewLine();
+        out.BeginObject();
+        out.Key("id");
+        out.Unsigned(bug.id);
+        out.Key("name");
+        out.String(bug.name);
+        WriteGenome(out, bug.genome);
+        out.Key("x");
+        out.Float(bug.x);
+        out.Key("y");
+        out.Float(bug.y);
+        out.Key("life");
+        out.Float(bug.life);
+        out.Key("stamina");
+        out.Float(bug.stamina);
+        out.Key("walkPhase");
+        out.Float(bug.walkPhase);
+        out.Key("generation");
+        out.Integer(bug.generation);
+        out.Key("records");
+        out.BeginObject();
+        out.Key("races");
+        out.Integer(bug.records.races);
+        out.Key("wins");
+        out.Integer(bug.records.wins);
+        out.Key("podiums");
+        out.Integer(bug.records.podiums);
+        out.Key("bestTime");
+        bug.records.bestTime ? out.Double(*bug.records.bestTime) : out.Null();
+        out.Key("lastPlace");
+        bug.records.lastPlace ? out.Integer(*bug.records.lastPlace) : out.Null();
+        out.EndObject();
+        out.Key("lineage");
+        out.BeginObject();
+        WriteLineage(out, bug.lineage);
+        out.EndObject();
+        out.EndObject();
+    }
+    out.NewLine();
+    out.EndArray();
+    out.NewLine();
+    out.Key("lineage");
+    out.BeginArray();
+    for (const SavedAncestor& ancestor : snapshot.ancestors) {
+        out.NewLine();
+        out.BeginObject();
+        out.Key("id");
+        out.Unsigned(ancestor.id);
+        out.Key("name");
+        out.String(ancestor.name);
+        WriteGenome(out, ancestor.genome);
+        out.Key("generation");
+        out.Integer(ancestor.generation);
+        WriteLineage(out, ancestor.lineage);
+        out.EndObject();
+    }
+    out.NewLine();
+    out.EndArray();
+    out.NewLine();
+    out.EndObject();
+    out.text += '\n';
+    return std::move(out.text);
+}
+
+bool PopulationFile::Read(std::string_view text, PopulationSnapshot& snapshot,
+                          std::string& reason) {
+    if (text.size() > kMaxFileBytes) {
+        reason = "the file is larger than 64 MiB";
+        return false;
+    }
+    JsonValue root;
+    std::string why;
+    if (!JsonReader::Parse(text, root, why)) {
+        reason = "not a population file: " + why;
+        return false;
+    }
+    Checker check;
+    const JsonValue* format = root.IsObject() ? root.Find("format") : nullptr;
+    if (format == nullptr || !format->IsString() || format->text != kFormat) {
+        reason = "not a Zema Bugs population file";
+        return false;
+    }
+    std::int64_t version = 0;
+    if (!check.Integer(root, "version", 1, kMaxExactInteger, version)) {
+        reason = check.reason;
+        return false;
+    }
+    if (version > kVersion) {
+        reason = "made by a newer version of the game (file version " + std::to_string(version) +
+                 ", this game reads " + std::to_string(kVersion) + ")";
+        return false;
+    }
+
+    PopulationSnapshot read;
+    std::int64_t nextId = 0;
+    const JsonValue* bugs = nullptr;
+    const JsonValue* lineage = nullptr;
+    const JsonValue* records = nullptr;
+    const bool top = check.Integer(root, "nextId", 1, kMaxId + 1, nextId) &&
+                     (bugs = check.Member(root, "bugs")) != nullptr &&
+                     (lineage = check.Member(root, "lineage")) != nullptr &&
+                     (records = check.Member(root, "records")) != nullptr;
+    if (!top) {
+        reason = check.reason;
+        return false;
+    }
+    read.nextId = static_cast<std::uint64_t>(nextId);
+    if (!bugs->IsArray() || !lineage->IsArray()) {
+        reason = "\"bugs\" or \"lineage\" is not a list";
+        return false;
+    }
+    if (bugs->items.size() > kMaxBugs) {
+        reason = "more than 10,000 bugs";
+        return false;
+    }
+    if (lineage->items.size() > kMaxAncestors) {
+        reason = "more than 140,000 lineage records";
+        return false;
+    }
+    if (!check.Object(*records, "\"records\"") ||
+        !check.BestRace(*records, "plain", read.plainRecord) ||
+        !check.BestRace(*records, "endurance", read.enduranceRecord) ||
+        !check.BestRace(*records, "stone", read.stoneRecord)) {
+        reason = check.reason;
+        return false;
+    }
+
+    read.bugs.resize(bugs->items.size());
+    for (std::size_t i = 0; i < read.bugs.size(); ++i) {
+        check.At(Place("bug", i));
+        if (!check.Bug(bugs->items[i], read.bugs[i])) {
+            reason = check.reason;
+            return false;
+        }
+    }
+    read.ancestors.resize(lineage->items.size());
+    for (std::size_t i = 0; i < read.ancestors.size(); ++i) {
+        check.At(Place("lineage record", i));
+        if (!check.Ancestor(lineage->items[i], read.ancestors[i])) {
+            reason = check.reason;
+            return false;
+        }
+    }
+
+    // Every id names one bug, living or remembered, and lies below the next id to be given.
+    std::vector<std::pair<std::uint64_t, std::string>> ids;
+    ids.reserve(read.bugs.size() + read.ancestors.size());
+    for (std::size_t i = 0; i < read.bugs.size(); ++i) {
+        ids.emplace_back(read.bugs[i].id, Place("bug", i));
+    }
+    for (std::size_t i = 0; i < read.ancestors.size(); ++i) {
+        ids.emplace_back(read.ancestors[i].id, Place("lineage record", i));
+    }
+    std::sort(ids.begin(), ids.end());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i].first >= read.nextId) {
+            reason = ids[i].second + ": its id " + std::to_string(ids[i].first) +
+                     " is not below \"nextId\"";
+            return false;
+        }
+        if (i > 0 && ids[i].first == ids[i - 1].first) {
+            reason = ids[i - 1].second + " and " + ids[i].second + " share the id " +
+                     std::to_string(ids[i].first);
+            return false;
+        }
+    }
+    snapshot = std::move(read);
+    return true;
+}

@@ -1,0 +1,236 @@
+// The population file: what is written reads back equal, and a file that is anything else is
+// refused whole with its reason.
+#include "stable/population_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "stable/genome_code.h"
+
+namespace {
+
+constexpr std::uint64_t kAllOnes = GenomeCode::kGenomeLimit - 1;
+
+// Two hatched bugs, their child with records, and a dead grandparent still remembered.
+PopulationSnapshot SmallPopulation() {
+    PopulationSnapshot s;
+    SavedBug a;
+    a.id = 4;
+    a.name = "Tavo";
+    a.genome = 0;  // life trait 5000, stamina trait 1
+    a.x = 100.0f;
+    a.y = 859.0f;
+    a.life = 5000.0f;
+    a.stamina = 1.0f;
+    a.walkPhase = 7.99f;
+    a.lineage.birthFrame = 301;
+    SavedBug b;
+    b.id = 5;
+    b.name = "Mirek-2";
+    b.genome = kAllOnes;
+    b.x = -0.1f;  // dragged off the edge
+    b.y = 1.0e-7f;
+    b.life = 314999.97f;
+    b.stamina = 0.0f;
+    b.generation = 3;
+    b.lineage = {false, std::array<std::uint64_t, 2>{2, 1}, 90, 33, std::nullopt};
+    b.records = {7, 2, 5, 12.34, 1};
+    SavedBug c;
+    c.id = 9;
+    c.name = "Ilsa \"the quick\"";
+    c.genome = 0x155555555ull;
+    c.x = 480.5f;
+    c.y = 380.25f;
+    c.life = 0.5f;
+    c.stamina = 3.75f;
+    c.walkPhase = 0.0f;
+    c.generation = 4;
+    c.lineage = {false, std::array<std::uint64_t, 2>{4, 5}, 12345678901LL, 0, 32};
+    c.records = {3, 0, 1, std::nullopt, 3};
+    s.bugs = {a, b, c};
+    SavedAncestor g;
+    g.id = 2;
+    g.name = "Oona";
+    g.genome = 0x0AAAAAAAAull;
+    g.generation = 2;
+    g.lineage = {false, std::array<std::uint64_t, 2>{1, 3}, 40, 17, 0};
+    s.ancestors = {g};
+    s.plainRecord = SavedBestRace{12.34, 5, "Mirek-2", 3};
+    s.stoneRecord = SavedBestRace{0.1 + 0.2, 2, "Oona", 2};
+    s.nextId = 10;
+    return s;
+}
+
+TEST(PopulationFileTest, WrittenPopulationReadsBackEqual) {
+    for (const PopulationSnapshot& original : {SmallPopulation(), PopulationSnapshot{}}) {
+        const std::string text = PopulationFile::Write(original);
+        PopulationSnapshot read;
+        read.nextId = 77;
+        std::string reason;
+        ASSERT_TRUE(PopulationFile::Read(text, read, reason)) << reason << "\n" << text;
+        EXPECT_EQ(read, original);
+        EXPECT_EQ(PopulationFile::Write(read), text);
+    }
+}
+
+TEST(PopulationFileTest, FileNamesItsFormatAndVersionAndGivesEachGenomeTwice) {
+    const std::string text = PopulationFile::Write(SmallPopulation());
+    EXPECT_EQ(text.rfind("{\"format\":\"zemabugs-population\",\"version\":1,", 0), 0u) << text;
+    EXPECT_NE(text.find("\"code\":\"" + GenomeCode::FromBits(kAllOnes) +
+                        "\",\"genes\":{\"power\":31,\"mass\":15,\"stamina\":31,"
+                        "\"regeneration\":15,\"speed\":15,\"red\":3,\"green\":3,\"blue\":3,"
+                        "\"life\":31}"),
+              std::string::npos)
+        << text;
+}
+
+// A text with one piece replaced; the fixture's text holds each piece exactly once.
+std::string Replaced(const std::string& from, const std::string& to) {
+    std::string text = PopulationFile::Write(SmallPopulation());
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    EXPECT_EQ(text.find(from, at + 1), std::string::npos) << from << " is not unique";
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+std::string ManyBugs(std::size_t count) {
+    PopulationSnapshot s;
+    SavedBug bug = SmallPopulation().bugs[0];
+    for (std::size_t i = 0; i < count; ++i) {
+        bug.id = i + 1;
+        s.bugs.push_back(bug);
+    }
+    s.nextId = count + 1;
+    return PopulationFile::Write(s);
+}
+
+TEST(PopulationFileTest, BadFilesAreRefusedWholeWithTheirReason) {
+    const std::string good = PopulationFile::Write(SmallPopulation());
+    const std::string tCode = "\"code\":\"" + GenomeCode::FromBits(0x155555555ull) + "\"";
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"empty", "",
+         "not a population file: the text ends too soon (a value is missing): cut short?"},
+        {"truncated", good.substr(0, good.size() / 2), "cut short?"},
+        {"not JSON", "Tavo 4 100 859", "not a population file: not JSON: unexpected character"},
+        {"a list", "[]", "not a Zema Bugs population file"},
+        {"another format", Replaced("zemabugs-population", "zemabugs-stats"),
+         "not a Zema Bugs population file"},
+        {"newer version", Replaced("\"version\":1", "\"version\":2"),
+         "made by a newer version of the game (file version 2, this game reads 1)"},
+        {"version as text", Replaced("\"version\":1", "\"version\":\"1\""),
+         "\"version\" is not a whole number"},
+        {"version 0", Replaced("\"version\":1", "\"version\":0"), "\"version\" is 0, outside 1"},
+        {"no bugs list", Replaced("\"bugs\":", "\"bogs\":"), "\"bugs\" is missing"},
+        {"gene out of range", Replaced("\"power\":31", "\"power\":32"),
+         "bug 2: \"power\" is 32, outside 0 to 31"},
+        {"negative gene", Replaced("\"life\":31}", "\"life\":-1}"),
+         "bug 2: \"life\" is -1, outside 0 to 31"},
+        {"fractional gene", Replaced("\"life\":31}", "\"life\":30.5}"),
+         "bug 2: \"life\" is not a whole number"},
+        {"code and genes disagree", Replaced("\"life\":31}", "\"life\":30}"),
+         "bug 2: its \"code\" and its \"genes\" disagree"},
+        {"mistyped code",
+         Replaced(tCode, tCode.substr(0, 9) + tCode.substr(10, 1) + tCode[9] + tCode.substr(11)),
+         "bug 3: \"code\" is not a genome code"},
+        {"position not a number", Replaced("\"x\":480.5", "\"x\":null"),
+         "bug 3: \"x\" is not a finite number"},
+        {"position beyond a float", Replaced("\"x\":480.5", "\"x\":1e39"),
+         "bug 3: \"x\" is not a finite number"},
+        {"position as text", Replaced("\"y\":380.25", "\"y\":\"380\""),
+         "bug 3: \"y\" is not a finite number"},
+        {"life above its genes", Replaced("\"life\":5000,", "\"life\":5000.001,"),
+         "bug 1: \"life\" is outside what its genes allow"},
+        {"no life left", Replaced("\"life\":0.5", "\"life\":0"),
+         "bug 3: \"life\" is outside what its genes allow"},
+        {"stamina below none", Replaced("\"stamina\":0,\"walk", "\"stamina\":-0.5,\"walk"),
+         "bug 2: \"stamina\" is outside what its genes allow"},
+        {"walk phase", Replaced("\"walkPhase\":7.99", "\"walkPhase\":8"),
+         "bug 1: \"walkPhase\" is outside 0 to 8"},
+        {"generation 0", Replaced("\"generation\":4,", "\"generation\":0,"),
+         "bug 3: \"generation\" is 0, outside 1 to 2147483647"},
+        {"duplicate id",
+         Replaced("\"id\":5,\"name\":\"Mirek-2\",\"code", "\"id\":4,\"name\":\"Mirek-2\",\"code"),
+         "bug 1 and bug 2 share the id 4"},
+        {"ancestor shares an id",
+         Replaced("\"id\":2,\"name\":\"Oona\",\"code", "\"id\":5,\"name\":\"Oona\",\"code"),
+         "bug 2 and lineage record 1 share the id 5"},
+        {"id at next id", Replaced("\"nextId\":10", "\"nextId\":9"),
+         "bug 3: its id 9 is not below \"nextId\""},
+        {"id 0", Replaced("\"id\":9,", "\"id\":0,"), "bug 3: \"id\" is 0, outside 1"},
+        {"id beyond the stable", Replaced("\"id\":9,", "\"id\":4294967295,"),
+         "bug 3: \"id\" is 4294967295, outside 1 to 4294967294"},
+        {"bred without parents", Replaced("\"parents\":[4,5]", "\"parents\":null"),
+         "bug 3: a bred bug without parents"},
+        {"name with control character", Replaced("\"Tavo\"", "\"Ta\\u001bvo\""),
+         "bug 1: \"name\" holds a control character"},
+        {"empty name", Replaced("\"Tavo\"", "\"\""),
+         "bug 1: \"name\" is not a name of 1 to 64 bytes"},
+        {"missing stamina", Replaced("\"stamina\":3.75,", ""), "bug 3: \"stamina\" is missing"},
+        {"repeated key", Replaced("\"stamina\":3.75,", "\"stamina\":3.75,\"stamina\":1,"),
+         "a key appears twice in one object"},
+        {"own parent", Replaced("\"parents\":[4,5]", "\"parents\":[9,5]"),
+         "bug 3: it is its own parent"},
+        {"one parent", Replaced("\"parents\":[4,5]", "\"parents\":[4]"),
+         "bug 3: \"parents\" is not null or two ids"},
+        {"hatched with parents",
+         Replaced("\"hatched\":false,\"parents\":[4,5]", "\"hatched\":true,\"parents\":[4,5]"),
+         "bug 3: a hatched bug with parents, a cut or a mutation"},
+        {"cut beyond the genome", Replaced("\"cut\":17", "\"cut\":34"),
+         "lineage record 1: \"cut\" is 34, outside 0 to 33"},
+        {"more wins than races", Replaced("\"races\":7,\"wins\":2", "\"races\":7,\"wins\":8"),
+         "bug 2: \"wins\" is 8, outside 0 to 7"},
+        {"record time not a number", Replaced("\"time\":12.34", "\"time\":\"fast\""),
+         "record of the plain race: \"time\" is not a finite number"},
+        {"bugs not a list", Replaced("\"bugs\":[", "\"bugs\":{\"x\":[") + "",
+         "not a population file"},
+        {"more than 10,000 bugs", ManyBugs(PopulationFile::kMaxBugs + 1), "more than 10,000 bugs"},
+    };
+    for (const Case& c : cases) {
+        PopulationSnapshot snapshot = SmallPopulation();
+        snapshot.nextId = 12345;
+        const PopulationSnapshot before = snapshot;
+        std::string reason;
+        EXPECT_FALSE(PopulationFile::Read(c.text, snapshot, reason)) << c.name;
+        EXPECT_NE(reason.find(c.reason), std::string::npos)
+            << c.name << ": the reason is \"" << reason << "\"";
+        EXPECT_EQ(snapshot, before) << c.name << " changed the population";
+    }
+}
+
+TEST(PopulationFileTest, TenThousandBugsAreAllowed) {
+    PopulationSnapshot read;
+    std::string reason;
+    EXPECT_TRUE(PopulationFile::Read(ManyBugs(PopulationFile::kMaxBugs), read, reason)) << reason;
+    EXPECT_EQ(read.bugs.size(), PopulationFile::kMaxBugs);
+}
+
+// Odd floats that the world can hold come back bit for bit.
+TEST(PopulationFileTest, FloatsComeBackBitForBit) {
+    PopulationSnapshot s = SmallPopulation();
+    const float values[] = {std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max(),
+                            -0.0f,
+                            1.0f / 3.0f,
+                            std::nextafter(480.0f, 0.0f),
+                            16777217.0f};
+    for (float v : values) {
+        s.bugs[0].x = v;
+        s.bugs[0].y = -v;
+        PopulationSnapshot read;
+        std::string reason;
+        ASSERT_TRUE(PopulationFile::Read(PopulationFile::Write(s), read, reason)) << reason;
+        EXPECT_EQ(std::signbit(read.bugs[0].x), std::signbit(v));
+        EXPECT_EQ(read.bugs[0].x, v);
+        EXPECT_EQ(read.bugs[0].y, -v);
+    }
+}
+
+}  // namespace

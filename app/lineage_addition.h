@@ -10,7 +10,7 @@
 #include "scene/scene_ref.h"
 #include "stable/lineage_book.h"
 #include "stable/stable_table.h"
-#include "ui/inspector_panel.h"
+#include "ui/birth_card_panel.h"
 #include "ui/lineage_view.h"
 #include "ui/stable_panel.h"
 
@@ -45,7 +45,7 @@ class LineageAddition : public Addition {
     LineageBook book_;
     StableTable table_;
     LineageView view_;
-    InspectorPanel inspector_;
+    BirthCardPanel inspector_;
     StablePanel stable_;
     std::vector<Birth> births_;
     // Living bugs with a record marked alive.

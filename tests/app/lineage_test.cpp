@@ -301,7 +301,7 @@ TEST_F(LineageTest, BirthCardAndTreeLookLikeTheReviewedPicture) {
     grandchild->SetY(480);
     MouseTo(660, 480);
     StepTo(64);
-    ExpectLooksLike("inspector_birth_card");
+    ExpectLooksLike("birth_card_and_tree");
 }
 
 TEST_F(LineageTest, StableLooksLikeTheReviewedPicture) {

@@ -1,4 +1,4 @@
-// InspectorPanel: the inspector (I): a panel docked at the left of the playfield that shows
+// BirthCardPanel: the inspector (I): a panel docked at the left of the playfield that shows
 // the hovered bug, or the selected one when none is hovered: its name, id, generation, genome
 // and records, its birth card (where every bit came from) and its family tree.
 #pragma once
@@ -12,14 +12,14 @@ struct LineageRecord;
 struct LineageView;
 class ZBUGDATA;
 
-class InspectorPanel : public Overlay {
+class BirthCardPanel : public Overlay {
   public:
     static constexpr float kLeft = 4.0f;
     static constexpr float kTop = 28.0f;
     static constexpr float kWidth = 412.0f;
     static constexpr float kHeight = 392.0f;
 
-    explicit InspectorPanel(LineageView& view) : view_(view) {}
+    explicit BirthCardPanel(LineageView& view) : view_(view) {}
 
     const char* Name() const override { return "inspector"; }
     int ToggleKey() const override;

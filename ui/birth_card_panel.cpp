@@ -1,4 +1,4 @@
-#include "ui/inspector_panel.h"
+#include "ui/birth_card_panel.h"
 
 #include <algorithm>
 #include <array>
@@ -21,12 +21,12 @@
 namespace {
 
 constexpr float kFramesPerSecond = 50.0f;
-constexpr float kInnerLeft = InspectorPanel::kLeft + PanelStyle::kPadding;
+constexpr float kInnerLeft = BirthCardPanel::kLeft + PanelStyle::kPadding;
 constexpr float kLine = 14.0f;
-constexpr float kInfoTop = InspectorPanel::kTop + 32.0f;
-constexpr float kCardTop = InspectorPanel::kTop + 108.0f;
-constexpr float kFamilyTop = InspectorPanel::kTop + 166.0f;
-constexpr float kTreeTop = InspectorPanel::kTop + 190.0f;
+constexpr float kInfoTop = BirthCardPanel::kTop + 32.0f;
+constexpr float kCardTop = BirthCardPanel::kTop + 108.0f;
+constexpr float kFamilyTop = BirthCardPanel::kTop + 166.0f;
+constexpr float kTreeTop = BirthCardPanel::kTop + 190.0f;
 constexpr float kSlotHeight = 24.0f;
 constexpr float kColumnWidth = 132.0f;
 
@@ -93,15 +93,15 @@ const char* NameOf(const LineageBook& book, LineageId id) {
 
 }  // namespace
 
-int InspectorPanel::ToggleKey() const {
+int BirthCardPanel::ToggleKey() const {
     return 'I';
 }
 
-bool InspectorPanel::Covers(float x, float y) const {
+bool BirthCardPanel::Covers(float x, float y) const {
     return x >= kLeft && x < kLeft + kWidth && y >= kTop && y < kTop + kHeight;
 }
 
-void InspectorPanel::PlaceBox(int place, float& x, float& y, float& width, float& height) {
+void BirthCardPanel::PlaceBox(int place, float& x, float& y, float& width, float& height) {
     const int level = place < 2 ? 0 : (place < 6 ? 1 : 2);
     const int first = level == 0 ? 0 : (level == 1 ? 2 : 6);
     const int count = 2 << level;
@@ -112,15 +112,15 @@ void InspectorPanel::PlaceBox(int place, float& x, float& y, float& width, float
     y = kTreeTop + static_cast<float>(place - first) * slot + (slot - height) * 0.5f;
 }
 
-LineageBook::Tree InspectorPanel::ShownTree() const {
+LineageBook::Tree BirthCardPanel::ShownTree() const {
     return shown_ != 0 ? view_.lineage->TreeOf(shown_) : LineageBook::Tree{};
 }
 
-void InspectorPanel::Opened() {
+void BirthCardPanel::Opened() {
     ChooseShown(false);
 }
 
-void InspectorPanel::ChooseShown(bool pointerOnPanel) {
+void BirthCardPanel::ChooseShown(bool pointerOnPanel) {
     if (!pointerOnPanel) {
         const std::uint32_t hovered = view_.HoveredId();
         shown_ = hovered != 0 ? hovered : view_.selected;
@@ -130,7 +130,7 @@ void InspectorPanel::ChooseShown(bool pointerOnPanel) {
     }
 }
 
-void InspectorPanel::Update() {
+void BirthCardPanel::Update() {
     HGE& engine = *view_.engine;
     float x = 0.0f;
     float y = 0.0f;
@@ -155,7 +155,7 @@ void InspectorPanel::Update() {
     }
 }
 
-void InspectorPanel::Draw(PanelPainter& painter) {
+void BirthCardPanel::Draw(PanelPainter& painter) {
     painter.Panel(kLeft, kTop, kWidth, kHeight);
     const DROM_OBJECT* body = view_.BodyOf(shown_);
     const auto* record = body != nullptr ? static_cast<const ZBUGDATA*>(body->userData) : nullptr;
@@ -214,7 +214,7 @@ void InspectorPanel::Draw(PanelPainter& painter) {
     DrawTree(painter, kTreeTop);
 }
 
-void InspectorPanel::DrawBirthCard(PanelPainter& painter, const LineageRecord* lineage,
+void BirthCardPanel::DrawBirthCard(PanelPainter& painter, const LineageRecord* lineage,
                                    const ZBUGDATA& record, float top) {
     HGE& engine = *view_.engine;
     const ZEMA_DATA& genome = record.genome;
@@ -287,7 +287,7 @@ void InspectorPanel::DrawBirthCard(PanelPainter& painter, const LineageRecord* l
     }
 }
 
-void InspectorPanel::DrawTree(PanelPainter& painter, float /*top*/) {
+void BirthCardPanel::DrawTree(PanelPainter& painter, float /*top*/) {
     HGE& engine = *view_.engine;
     const LineageBook::Tree tree = ShownTree();
     const float fade = painter.Fade();

@@ -8,6 +8,7 @@
 #include "app/game_globals.h"
 #include "app/game_options.h"
 #include "app/json_writer.h"
+#include "app/lineage_addition.h"
 #include "engine/hge.h"
 #include "engine/output_file.h"
 #include "engine/save_files.h"
@@ -65,6 +66,39 @@ std::optional<SavedBestRace> BestOf(const RaceRecord& record) {
         return std::nullopt;
     }
     return SavedBestRace{record.time, record.id, record.name, record.generation};
+}
+
+// A lineage record as the file keeps it: a cut or mutation only for a bred bug, and a bred bug
+// only with both parents known.
+SavedLineage SavedLineageOf(const LineageRecord& record) {
+    SavedLineage lineage;
+    lineage.birthFrame = std::max<std::int64_t>(record.birthFrame, 0);
+    if (!record.hatched && record.parentA != 0 && record.parentB != 0) {
+        lineage.hatched = false;
+        lineage.parents = std::array<std::uint64_t, 2>{record.parentA, record.parentB};
+        if (record.cut >= 0 && record.cut <= GenomeCode::kGenomeBits) {
+            lineage.cut = record.cut;
+        }
+        if (record.mutatedBit >= 0 && record.mutatedBit < GenomeCode::kGenomeBits) {
+            lineage.mutatedBit = record.mutatedBit;
+        }
+    }
+    return lineage;
+}
+
+// The book's record of a saved lineage; a cut or mutation the file did not keep is -1.
+LineageRecord LineageRecordOf(std::uint64_t id, const SavedLineage& lineage) {
+    LineageRecord record;
+    record.id = static_cast<LineageId>(id);
+    record.hatched = lineage.hatched;
+    record.birthFrame = lineage.birthFrame;
+    if (lineage.parents) {
+        record.parentA = static_cast<LineageId>((*lineage.parents)[0]);
+        record.parentB = static_cast<LineageId>((*lineage.parents)[1]);
+    }
+    record.cut = lineage.cut.value_or(-1);
+    record.mutatedBit = lineage.mutatedBit.value_or(-1);
+    return record;
 }
 
 }  // namespace
@@ -234,6 +268,7 @@ PopulationSnapshot PopulationKeeper::TakeSnapshot() {
     BugRegistry& registry = Stable();
     // Bugs made since the last update (a new population, a pasted code) get their ids first.
     registry.Sync(bugWorld, *mainScene, engine->System_GetFrameCount());
+    const LineageBook& book = Lineage();
     PopulationSnapshot snapshot;
     std::unordered_set<std::uint64_t> seen;
     std::vector<std::uint64_t> wanted;
@@ -255,42 +290,41 @@ PopulationSnapshot PopulationKeeper::TakeSnapshot() {
         if (results.lastPlace > 0) {
             bug.records.lastPlace = results.lastPlace;
         }
-        bug.lineage.birthFrame = identity->bornFrame;
-        if (identity->parentA != 0 && identity->parentB != 0) {
-            bug.lineage.hatched = false;
-            bug.lineage.parents =
-                std::array<std::uint64_t, 2>{identity->parentA, identity->parentB};
-            wanted.push_back(identity->parentA);
-            wanted.push_back(identity->parentB);
+        if (const LineageRecord* record = book.Find(identity->id)) {
+            bug.lineage = SavedLineageOf(*record);
+        } else {
+            // Not in the book yet (hatched from a code this frame): what the stable knows.
+            bug.lineage.birthFrame = std::max(identity->bornFrame, 0LL);
+            if (identity->parentA != 0 && identity->parentB != 0) {
+                bug.lineage.hatched = false;
+                bug.lineage.parents =
+                    std::array<std::uint64_t, 2>{identity->parentA, identity->parentB};
+            }
+        }
+        if (bug.lineage.parents) {
+            wanted.push_back((*bug.lineage.parents)[0]);
+            wanted.push_back((*bug.lineage.parents)[1]);
         }
         seen.insert(bug.id);
         snapshot.bugs.push_back(std::move(bug));
     }
-    // Dead ancestors up to great-grandparents: from the stable's book, or from a loaded file.
+    // The dead ancestors the book still keeps, parents first, back to great-grandparents.
     for (int generation = 0; generation < kAncestorGenerations && !wanted.empty(); ++generation) {
         std::vector<std::uint64_t> next;
         for (std::uint64_t id : wanted) {
             if (!seen.insert(id).second) {
                 continue;
             }
-            SavedAncestor ancestor;
-            const BugIdentity* dead = registry.Find(static_cast<std::uint32_t>(id));
-            if (dead != nullptr && dead->id == id && !dead->name.empty()) {
-                ancestor.id = id;
-                ancestor.name = dead->name;
-                ancestor.genome = dead->genomeBits & (GenomeCode::kGenomeLimit - 1);
-                ancestor.generation = std::max(dead->generation, 1);
-                ancestor.lineage.birthFrame = std::max(dead->bornFrame, 0LL);
-                if (dead->parentA != 0 && dead->parentB != 0) {
-                    ancestor.lineage.hatched = false;
-                    ancestor.lineage.parents =
-                        std::array<std::uint64_t, 2>{dead->parentA, dead->parentB};
-                }
-            } else if (auto kept = ancestors_.find(id); kept != ancestors_.end()) {
-                ancestor = kept->second;
-            } else {
+            const LineageRecord* record = book.Find(static_cast<LineageId>(id));
+            if (record == nullptr || record->name.empty()) {
                 continue;
             }
+            SavedAncestor ancestor;
+            ancestor.id = id;
+            ancestor.name = record->name;
+            ancestor.genome = record->genomeBits & (GenomeCode::kGenomeLimit - 1);
+            ancestor.generation = std::max(record->generation, 1);
+            ancestor.lineage = SavedLineageOf(*record);
             if (ancestor.lineage.parents) {
                 next.push_back((*ancestor.lineage.parents)[0]);
                 next.push_back((*ancestor.lineage.parents)[1]);
@@ -344,9 +378,33 @@ void PopulationKeeper::Restore(const PopulationSnapshot& snapshot) {
                           (*best)->name, (*best)->generation);
         }
     }
-    ancestors_.clear();
+    // The lineage book: the living bugs that came back, then their remembered dead ancestors.
+    LineageBook& book = Lineage();
+    book.Clear();
+    for (std::size_t i = 0; i < restored.size(); ++i) {
+        const SavedBug& saved = snapshot.bugs[i];
+        const BugIdentity* identity = registry.Find(static_cast<std::uint32_t>(saved.id));
+        if (restored[i].body == nullptr || identity == nullptr || !identity->alive) {
+            continue;
+        }
+        LineageRecord record = LineageRecordOf(saved.id, saved.lineage);
+        record.alive = true;
+        record.generation = saved.generation;
+        record.genomeBits = saved.genome;
+        record.genomeBitCount = restored[i].record->genome.totalBits();
+        record.tint = restored[i].body->tint;
+        record.name = identity->name;
+        book.Add(record);
+    }
     for (const SavedAncestor& ancestor : snapshot.ancestors) {
-        ancestors_[ancestor.id] = ancestor;
+        LineageRecord record = LineageRecordOf(ancestor.id, ancestor.lineage);
+        record.alive = false;
+        record.generation = ancestor.generation;
+        record.genomeBits = ancestor.genome;
+        record.genomeBitCount = GenomeCode::kGenomeBits;
+        record.tint = TintOfGenome(bugWorld, ancestor.genome);
+        record.name = ancestor.name;
+        book.Add(record);
     }
     framesSinceSave_ = 0;
 }

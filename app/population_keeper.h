@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "stable/population_snapshot.h"
 
@@ -72,10 +71,6 @@ class PopulationKeeper {
     long long framesSinceSave_ = 0;
     std::optional<Outcome> lastSave_;
     std::optional<Outcome> lastLoad_;
-
-    // Dead ancestors read from a loaded file, kept for the next save (the stable's book only
-    // knows the bugs of this run).
-    std::unordered_map<std::uint64_t, SavedAncestor> ancestors_;
 };
 
 // The game's one keeper.

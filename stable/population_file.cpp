@@ -273,6 +273,13 @@ class Checker {
                 if (ids[i] == ownId) {
                     return Fail("it is its own parent");
                 }
+                // Ids are given in the order bugs are born: a parent's is always the lower.
+                if (ids[i] > ownId) {
+                    return Fail("its parent " + std::to_string(ids[i]) + " is younger than itself");
+                }
+            }
+            if (ids[0] == ids[1]) {
+                return Fail("its two parents are one bug");
             }
             out.parents = ids;
         }

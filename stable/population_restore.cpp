@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "engine/color_rgba.h"
 #include "engine/random_source.h"
 #include "scene/drom.h"
 #include "scene/drom_object.h"
@@ -134,4 +135,19 @@ LiveBug HatchBug(ZBUG& world, std::uint64_t genomeBits, float x, float y) {
     DROM_OBJECT* body = scene != nullptr ? scene->Lookup(record->body) : nullptr;
     ZBUG::ApplyTraits(body, record);
     return {body, record};
+}
+
+std::uint32_t TintOfGenome(const ZBUG& world, std::uint64_t genomeBits) {
+    if (world.context().schema == nullptr) {
+        return 0xFFFFFFFFu;
+    }
+    ZBUGDATA record(kBugName);
+    UniformRandomSource unused;
+    record.genome.InitRandom(world.context().schema, unused);
+    GenomeCode::WriteBits(genomeBits, record.genome);
+    // The colour the traits give a body, without making one (bodies take serials).
+    const auto channel = [&record](const char* gene) {
+        return ZBUG::Trait(&record, gene) / 255.0f;
+    };
+    return ColorRGBA(channel("red"), channel("green"), channel("blue"), 1.0f).ToARGB();
 }

@@ -35,3 +35,7 @@ std::vector<LiveBug> RestoreBugs(ZBUG& world, const std::vector<SavedBug>& bugs)
 // 1, no parents, its traits applied (full stamina and life, tint and size). Nothing is drawn
 // from the game's random sources; its walking phase starts at 0.
 LiveBug HatchBug(ZBUG& world, std::uint64_t genomeBits, float x, float y);
+
+// The tint a bug of this genome is drawn in (ARGB), as its traits give it: for the family tree's
+// picture of an ancestor that has no body any more.
+std::uint32_t TintOfGenome(const ZBUG& world, std::uint64_t genomeBits);

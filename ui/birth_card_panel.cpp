@@ -194,6 +194,11 @@ void BirthCardPanel::Draw(PanelPainter& painter) {
     if (lineage == nullptr || lineage->hatched) {
         painter.Text(body_, kInnerLeft, kInfoTop + 3.0f * kLine, TEXT_LEFT,
                      "Hatched: every bit drawn at random");
+    } else if (lineage->cut < 0) {
+        // Bred before the game kept where the cut fell (a population saved by an older build).
+        painter.Text(body_, kInnerLeft, kInfoTop + 3.0f * kLine, TEXT_LEFT, "Bred from %s and %s",
+                     NameOf(*view_.lineage, lineage->parentA),
+                     NameOf(*view_.lineage, lineage->parentB));
     } else {
         const int bits = lineage->genomeBitCount;
         painter.Text(body_, kInnerLeft, kInfoTop + 3.0f * kLine, TEXT_LEFT,
@@ -271,7 +276,7 @@ void BirthCardPanel::DrawBirthCard(PanelPainter& painter, const LineageRecord* l
                               PanelStyle::Faded(kMutated, fade));
         }
     }
-    if (bred && bits > 0) {
+    if (bred && lineage->cut >= 0 && bits > 0) {
         // The cut falls below the first bit taken from parent A.
         const int firstA = std::clamp(bits - lineage->cut, 0, bits);
         float x = 0.0f;

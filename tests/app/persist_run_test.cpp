@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -72,17 +73,41 @@ JsonValue Play(const CaseFolder& folder, std::vector<std::string> args, const st
     return ParseJson(ReadText(folder.Work() / "dump.json"));
 }
 
+// A dump value as text: numbers and strings as written, lists with their items, null.
+std::string Text(const JsonValue& value) {
+    if (value.IsNull()) {
+        return "null";
+    }
+    if (value.IsBool()) {
+        return value.boolean ? "true" : "false";
+    }
+    if (value.IsArray()) {
+        std::string text = "[";
+        for (const JsonValue& item : value.items) {
+            text += Text(item) + (&item == &value.items.back() ? "" : ",");
+        }
+        return text + "]";
+    }
+    return value.text;
+}
+
 // What a bug is to the player and the breeder, as the dump gives it.
 std::string BugFields(const JsonValue& bug) {
     std::string text;
     for (const char* key : {"id", "name", "code", "x", "y", "life", "stamina", "generation",
-                            "walkPhase", "races", "wins", "podiums", "bestTime", "lastPlace"}) {
-        const JsonValue& value = Member(bug, key);
-        text += std::string(key) + "=" +
-                (value.IsString() ? value.text
-                 : value.IsNull() ? "null"
-                                  : value.text) +
-                " ";
+                            "walkPhase", "races", "wins", "podiums", "bestTime", "lastPlace",
+                            "parents", "birthFrame", "cut", "mutatedBit", "hatched"}) {
+        text += std::string(key) + "=" + Text(Member(bug, key)) + " ";
+    }
+    return text;
+}
+
+// Where a bug came from, as the dump gives it.
+std::string LineageFields(const JsonValue& bug) {
+    std::string text;
+    for (const char* key :
+         {"id", "name", "generation", "parents", "birthFrame", "cut", "mutatedBit", "hatched"}) {
+        text += std::string(key) + "=" + Text(Member(bug, key)) + " ";
     }
     return text;
 }
@@ -143,6 +168,117 @@ TEST(PersistRun, ABredPopulationComesBackFieldForFieldInANewRun) {
     FAIL() << "the population was never loaded";
 }
 
+// Tavo and Mirek again, Mirek bred from two dead bugs, one of them bred from the other and a
+// third: a family three generations deep that only the file remembers. CUT and MUTATION stand
+// for Mirek's cut and mutated bit.
+const char* const kFamily = R"({"format":"zemabugs-population","version":1,"nextId":9,
+"records":{"plain":null,"endurance":null,"stone":null},
+"bugs":[
+{"id":4,"name":"Tavo","code":"BQ3AXK9D","genes":{"power":31,"mass":15,"stamina":31,"regeneration":15,"speed":15,"red":3,"green":3,"blue":3,"life":31},"x":300,"y":500,"life":300000,"stamina":32,"walkPhase":0,"generation":1,"records":{"races":0,"wins":0,"podiums":0,"bestTime":null,"lastPlace":null},"lineage":{"hatched":true,"parents":null,"birthFrame":0,"cut":null,"mutatedBit":null}},
+{"id":7,"name":"Mirek","code":"BQ3AXJ96","genes":{"power":0,"mass":15,"stamina":31,"regeneration":15,"speed":15,"red":3,"green":3,"blue":3,"life":31},"x":600,"y":500,"life":300000,"stamina":32,"walkPhase":0,"generation":3,"records":{"races":0,"wins":0,"podiums":0,"bestTime":null,"lastPlace":null},"lineage":{"hatched":false,"parents":[2,3],"birthFrame":420,"cut":CUT,"mutatedBit":MUTATION}}
+],
+"lineage":[
+{"id":2,"name":"Bo","code":"BQ3AXJ96","genes":{"power":0,"mass":15,"stamina":31,"regeneration":15,"speed":15,"red":3,"green":3,"blue":3,"life":31},"generation":1,"hatched":true,"parents":null,"birthFrame":0,"cut":null,"mutatedBit":null},
+{"id":3,"name":"Cy","code":"BQ3AXK9D","genes":{"power":31,"mass":15,"stamina":31,"regeneration":15,"speed":15,"red":3,"green":3,"blue":3,"life":31},"generation":2,"hatched":false,"parents":[1,2],"birthFrame":200,"cut":20,"mutatedBit":3},
+{"id":1,"name":"Ada","code":"BQ3AXK9D","genes":{"power":31,"mass":15,"stamina":31,"regeneration":15,"speed":15,"red":3,"green":3,"blue":3,"life":31},"generation":1,"hatched":true,"parents":null,"birthFrame":0,"cut":null,"mutatedBit":null}
+]
+}
+)";
+
+std::string Family(const std::string& cut, const std::string& mutation) {
+    std::string text = kFamily;
+    text.replace(text.find("CUT"), 3, cut);
+    text.replace(text.find("MUTATION"), 8, mutation);
+    return text;
+}
+
+std::vector<std::string> Lineages(const JsonValue& dump) {
+    std::vector<std::string> bugs;
+    for (const JsonValue& bug : Member(dump, "bugs").items) {
+        bugs.push_back(LineageFields(bug));
+    }
+    return bugs;
+}
+
+// The inspector as the dump shows it: the bug shown, then its family tree by place.
+std::string Inspector(const JsonValue& dump) {
+    const JsonValue& inspector = Member(dump, "inspector");
+    if (!inspector.IsObject()) {
+        return "closed";
+    }
+    return Text(Member(inspector, "id")) + " " + Text(Member(inspector, "tree"));
+}
+
+// A family whose parents and grandparents have died is saved with its child and loaded in a new
+// run: the dump's lineage fields and the inspector's tree (the dead ones included) are the
+// same. A file of the previous build, which kept no cut or mutated bit, loads as well.
+TEST(PersistRun, LineageAndTheFamilyTreeComeBackInANewRun) {
+    CaseFolder folder("persist_lineage");
+    folder.UseGamePack();
+    // Drag Tavo onto Mirek: their child (id 9) appears above Mirek; point at it, open the
+    // inspector.
+    const std::string breedAndInspect = std::string(kSkipIntro) +
+                                        "30 mouse 300 500\n31 button left down\n"
+                                        "32 mouse 450 500\n33 mouse 603 500\n"
+                                        "34 button left up\n40 mouse 584 468\n"
+                                        "41 key I down\n42 key I up\n";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string mirek;
+    };
+    const Case cases[] = {
+        {"cut and mutation kept", Family("12", "5"),
+         "id=7 name=Mirek generation=3 parents=[2,3] birthFrame=420 cut=12 mutatedBit=5 "
+         "hatched=false "},
+        {"saved by the previous build", Family("null", "null"),
+         "id=7 name=Mirek generation=3 parents=[2,3] birthFrame=420 cut=null mutatedBit=null "
+         "hatched=false "},
+    };
+    for (const Case& c : cases) {
+        WriteText(folder.Work() / "family.json", c.file);
+        const JsonValue first =
+            Play(folder, {"--load", "family.json", "--save", "a.json", "--frames", "45"},
+                 breedAndInspect);
+        ASSERT_TRUE(Member(Member(first, "lastLoad"), "ok").boolean) << c.what;
+        const std::vector<std::string> lineages = Lineages(first);
+        ASSERT_EQ(lineages.size(), 3u) << c.what;
+        EXPECT_NE(std::find(lineages.begin(), lineages.end(), c.mirek), lineages.end()) << c.what;
+        // The child's cut and mutation are drawn by the breeding; the tree reaches Mirek's dead
+        // parents (places 2, 3) and Cy's (places 8, 9).
+        const std::string tree = "9 [7,4,2,3,null,null,null,null,1,2,null,null,null,null]";
+        ASSERT_EQ(Inspector(first), tree) << c.what;
+
+        PopulationSnapshot saved;
+        std::string reason;
+        ASSERT_TRUE(PopulationFile::Read(ReadText(folder.Work() / "a.json"), saved, reason))
+            << c.what << ": " << reason;
+        ASSERT_EQ(saved.ancestors.size(), 3u) << c.what;
+        const auto child = std::find_if(saved.bugs.begin(), saved.bugs.end(),
+                                        [](const SavedBug& bug) { return bug.id == 9; });
+        ASSERT_NE(child, saved.bugs.end()) << c.what;
+        EXPECT_TRUE(child->lineage.cut.has_value()) << c.what;
+
+        // A new run loads it and points at the child where it was saved.
+        const std::string point =
+            std::string(kSkipIntro) + "3 mouse " + std::to_string(static_cast<int>(child->x)) +
+            " " + std::to_string(static_cast<int>(child->y)) + "\n4 key I down\n5 key I up\n";
+        bool loaded = false;
+        for (int frames = 4; frames < 40 && !loaded; ++frames) {
+            const JsonValue second =
+                Play(folder, {"--load", "a.json", "--frames", std::to_string(frames)}, point);
+            if (Member(second, "lastLoad").IsNull() || Inspector(second) == "closed" ||
+                Text(Member(Member(second, "inspector"), "id")) == "null") {
+                continue;
+            }
+            loaded = true;
+            EXPECT_EQ(Lineages(second), lineages) << c.what;
+            EXPECT_EQ(Inspector(second), tree) << c.what;
+        }
+        EXPECT_TRUE(loaded) << c.what << ": the child was never shown after the load";
+    }
+}
+
 // The first population of a plain run with the same seed and script.
 std::vector<std::string> DesignStart(const CaseFolder& folder) {
     return Bugs(Play(folder, {"--frames", "40"}, kSkipIntro));
@@ -186,6 +322,12 @@ TEST(PersistRun, BadFilesAreRefusedWholeWithTheirReasonAndTheRandomBugsHatch) {
          "\"x\" is not a finite number"},
         {"more than 10,000 bugs", many, "more than 10,000 bugs"},
         {"duplicate ids", replaced("\"id\":7", "\"id\":4"), "share the id 4"},
+        {"a cut beyond the genome", replaced("\"cut\":null", "\"cut\":40"),
+         "\"cut\" is 40, outside 0 to 33"},
+        {"a parent younger than its child",
+         replaced("\"hatched\":true,\"parents\":null,\"birthFrame\":0,\"cut\":null",
+                  "\"hatched\":false,\"parents\":[1,8],\"birthFrame\":0,\"cut\":null"),
+         "its parent 8 is younger than itself"},
     };
     CaseFolder folder("persist_bad_files");
     folder.UseGamePack();

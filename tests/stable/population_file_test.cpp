@@ -52,11 +52,11 @@ PopulationSnapshot SmallPopulation() {
     c.records = {3, 0, 1, std::nullopt, 3};
     s.bugs = {a, b, c};
     SavedAncestor g;
-    g.id = 2;
+    g.id = 3;
     g.name = "Oona";
     g.genome = 0x0AAAAAAAAull;
     g.generation = 2;
-    g.lineage = {false, std::array<std::uint64_t, 2>{1, 3}, 40, 17, 0};
+    g.lineage = {false, std::array<std::uint64_t, 2>{1, 2}, 40, 17, 0};
     s.ancestors = {g};
     s.plainRecord = SavedBestRace{12.34, 5, "Mirek-2", 3};
     s.stoneRecord = SavedBestRace{0.1 + 0.2, 2, "Oona", 2};
@@ -160,7 +160,7 @@ TEST(PopulationFileTest, BadFilesAreRefusedWholeWithTheirReason) {
          Replaced("\"id\":5,\"name\":\"Mirek-2\",\"code", "\"id\":4,\"name\":\"Mirek-2\",\"code"),
          "bug 1 and bug 2 share the id 4"},
         {"ancestor shares an id",
-         Replaced("\"id\":2,\"name\":\"Oona\",\"code", "\"id\":5,\"name\":\"Oona\",\"code"),
+         Replaced("\"id\":3,\"name\":\"Oona\",\"code", "\"id\":5,\"name\":\"Oona\",\"code"),
          "bug 2 and lineage record 1 share the id 5"},
         {"id at next id", Replaced("\"nextId\":10", "\"nextId\":9"),
          "bug 3: its id 9 is not below \"nextId\""},
@@ -185,6 +185,26 @@ TEST(PopulationFileTest, BadFilesAreRefusedWholeWithTheirReason) {
          "bug 3: a hatched bug with parents, a cut or a mutation"},
         {"cut beyond the genome", Replaced("\"cut\":17", "\"cut\":34"),
          "lineage record 1: \"cut\" is 34, outside 0 to 33"},
+        {"negative cut", Replaced("\"cut\":33", "\"cut\":-1"),
+         "bug 2: \"cut\" is -1, outside 0 to 33"},
+        {"fractional cut", Replaced("\"cut\":17", "\"cut\":16.5"),
+         "lineage record 1: \"cut\" is not a whole number"},
+        {"mutated bit beyond the genome", Replaced("\"mutatedBit\":32", "\"mutatedBit\":33"),
+         "bug 3: \"mutatedBit\" is 33, outside 0 to 32"},
+        {"mutated bit as text", Replaced("\"mutatedBit\":32", "\"mutatedBit\":\"32\""),
+         "bug 3: \"mutatedBit\" is not a whole number"},
+        {"hatched with a cut",
+         Replaced("\"parents\":null,\"birthFrame\":301,\"cut\":null",
+                  "\"parents\":null,\"birthFrame\":301,\"cut\":4"),
+         "bug 1: a hatched bug with parents, a cut or a mutation"},
+        {"parent younger than its child", Replaced("\"parents\":[4,5]", "\"parents\":[4,10]"),
+         "bug 3: its parent 10 is younger than itself"},
+        {"both parents one bug", Replaced("\"parents\":[4,5]", "\"parents\":[5,5]"),
+         "bug 3: its two parents are one bug"},
+        {"parent id 0", Replaced("\"parents\":[1,2]", "\"parents\":[0,2]"),
+         "lineage record 1: \"parents\" is 0, outside 1"},
+        {"birth frame negative", Replaced("\"birthFrame\":90", "\"birthFrame\":-90"),
+         "bug 2: \"birthFrame\" is -90, outside 0"},
         {"more wins than races", Replaced("\"races\":7,\"wins\":2", "\"races\":7,\"wins\":8"),
          "bug 2: \"wins\" is 8, outside 0 to 7"},
         {"record time not a number", Replaced("\"time\":12.34", "\"time\":\"fast\""),

@@ -125,4 +125,13 @@ TEST_F(PopulationRestoreTest, HatchedBugHasItsGenomeFullTraitsAndNoParents) {
     EXPECT_EQ(after.Next(), expected.Next());
 }
 
+// An ancestor with no body left is drawn in the tint a body of its genome gets.
+TEST_F(PopulationRestoreTest, AGenomesTintIsTheTintItsBodyGets) {
+    for (const std::uint64_t bits : {0x0ull, 0x1FFFFFFFFull, 0x0AAAAAAAAull, 0x1F0F0F0F0ull}) {
+        const LiveBug bug = HatchBug(world_, bits, 100.0f, 100.0f);
+        ASSERT_NE(bug.body, nullptr);
+        EXPECT_EQ(TintOfGenome(world_, bits), bug.body->tint) << std::hex << bits;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // Loading a saved population of 10,000 bugs: the file's text read and checked, then the bugs
-// put into a world in place of its own. Reported as CPU time, so a busy machine shows less.
+// put into a world in place of its own and given their ids, names, results and lineage, as the
+// game's load does. Reported as CPU time, so a busy machine shows less.
 // The floor is a bare scan of the same bytes for their structure (quotes, brackets, commas),
 // which no JSON reader can beat.
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bench/allocation_counter.h"
 #include "engine/hge.h"
@@ -16,8 +18,12 @@
 #include "genetics/zema_genom.h"
 #include "gfx/hge_sprite.h"
 #include "scene/drom.h"
+#include "stable/bug_registry.h"
+#include "stable/lineage_book.h"
+#include "stable/population_adoption.h"
 #include "stable/population_file.h"
 #include "stable/population_restore.h"
+#include "stable/race_records.h"
 #include "world/world_context.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
@@ -86,7 +92,8 @@ void RegisterGraphic(DROM& scene, std::string_view name, float w, float h, float
     graphic->circles.AddCircle(circleX, circleY, radius);
 }
 
-// The whole load: read and check the text, then replace a world's 10,000 bugs with the file's.
+// The whole load: read and check the text, replace a world's 10,000 bugs with the file's, and
+// give them their ids, names, results and lineage records.
 void BM_LoadTenThousandBugs(benchmark::State& state) {
     HGE* hge = hgeCreate(HGE_VERSION);
     hgeRunOptions options;
@@ -113,6 +120,10 @@ void BM_LoadTenThousandBugs(benchmark::State& state) {
         world.RemoveAll();
         world.AddCursor(0.0f, 0.0f);
         world.spawnPopulation(static_cast<int>(PopulationFile::kMaxBugs));
+        BugRegistry registry;
+        LineageBook book;
+        RaceRecords records;
+        registry.Sync(world, scene, 0);
         const std::string& text = Text();
         for (auto _ : state) {
             PopulationSnapshot snapshot;
@@ -121,7 +132,9 @@ void BM_LoadTenThousandBugs(benchmark::State& state) {
                 state.SkipWithError(reason.c_str());
                 break;
             }
-            benchmark::DoNotOptimize(RestoreBugs(world, snapshot.bugs));
+            const std::vector<LiveBug> restored = RestoreBugs(world, snapshot.bugs);
+            AdoptPopulation(snapshot, restored, world, registry, book, records);
+            benchmark::DoNotOptimize(registry.Living().data());
         }
         world.RemoveAll();
         world.Attach(WorldContext{});

@@ -66,6 +66,13 @@ std::int32_t ZEMA_DATA::GeneValueAt(int index) const {
     return values_[static_cast<std::size_t>(index)];
 }
 
+void ZEMA_DATA::SetGeneValueAt(int index, std::int32_t value) {
+    if (index < 0 || static_cast<std::size_t>(index) >= values_.size()) {
+        return;
+    }
+    values_[static_cast<std::size_t>(index)] = value;
+}
+
 std::int32_t ZEMA_DATA::GeneValue(std::string_view geneName) const {
     return GeneValueAt(GeneIndex(geneName));
 }

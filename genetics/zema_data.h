@@ -40,6 +40,9 @@ class ZEMA_DATA {
     std::int32_t GeneValueAt(int index) const;
     // 0 for a name that is not in this genome.
     std::int32_t GeneValue(std::string_view geneName) const;
+    // Sets a gene's whole value (every bit pattern of its width and above, as SetBit would leave
+    // it); an index outside the gene list is ignored.
+    void SetGeneValueAt(int index, std::int32_t value);
 
     // Global bit k of the genome, counting from the lowest bit of the first gene. False outside
     // 0..totalBits-1.

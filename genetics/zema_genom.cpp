@@ -10,10 +10,6 @@ void* WidthToValue(int width) {
     return reinterpret_cast<void*>(static_cast<std::intptr_t>(width));
 }
 
-int ValueToWidth(void* value) {
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(value));
-}
-
 }  // namespace
 
 ZEMA_GENOM::ZEMA_GENOM(std::string_view name)
@@ -36,11 +32,13 @@ std::int32_t ZEMA_GENOM::AddGene(int width, std::string_view geneName) {
         return -1;
     }
     totalBits_ += width;
+    widths_.push_back(width);
     return genes_.Add(geneName, WidthToValue(width));
 }
 
 void ZEMA_GENOM::Clear() {
     genes_.Clear();
+    widths_.clear();
     totalBits_ = 0;
 }
 
@@ -54,6 +52,7 @@ void ZEMA_GENOM::CopyFrom(const ZEMA_GENOM& other) {
     for (int i = 0; i < other.genes_.Count(); ++i) {
         genes_.Add(other.genes_.Text(i), other.genes_.Value(i));
     }
+    widths_ = other.widths_;
 }
 
 const std::string& ZEMA_GENOM::GeneName(int index) const {
@@ -65,10 +64,10 @@ const std::string& ZEMA_GENOM::GeneName(int index) const {
 }
 
 int ZEMA_GENOM::GeneWidthAt(int index) const {
-    if (index < 0 || index >= genes_.Count()) {
+    if (index < 0 || static_cast<std::size_t>(index) >= widths_.size()) {
         return 0;
     }
-    return ValueToWidth(genes_.Value(index));
+    return widths_[static_cast<std::size_t>(index)];
 }
 
 int ZEMA_GENOM::IndexOf(std::string_view geneName) const {

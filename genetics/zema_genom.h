@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/string_list.h"
 
@@ -44,4 +45,6 @@ class ZEMA_GENOM {
     std::string name_;
     std::int32_t totalBits_ = 0;
     TStringList genes_;
+    // The genes' widths again, by index: every bit lookup of a genome walks them.
+    std::vector<int> widths_;
 };

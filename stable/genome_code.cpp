@@ -1,5 +1,6 @@
 #include "stable/genome_code.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "genetics/zema_data.h"
@@ -7,6 +8,14 @@
 namespace {
 
 constexpr std::uint32_t kRadix = 31;
+
+// The lowest `width` bits set; none for a width of 0 or less, all for 32 or more.
+std::uint32_t LowBits(int width) {
+    if (width <= 0) {
+        return 0;
+    }
+    return width >= 32 ? 0xFFFFFFFFu : (std::uint32_t{1} << width) - 1u;
+}
 constexpr std::size_t kDataLength = GenomeCode::kLength - 1;
 // 4 * 8 = 32 = 1 (mod 31): multiplying by 4 divides by the check character's weight.
 constexpr std::uint32_t kInverseOfCheckWeight = 4;
@@ -62,13 +71,17 @@ std::string GenomeCode::FromBits(std::uint64_t bits) {
 }
 
 std::uint64_t GenomeCode::BitsOf(const ZEMA_DATA& genome) {
+    // Gene by gene rather than bit by bit (a load reads 10,000 genomes): bit p of gene g, for
+    // p below its width, is global bit start + p.
     std::uint64_t bits = 0;
-    for (int k = 0; k < kGenomeBits; ++k) {
-        if (genome.GetBit(k)) {
-            bits |= std::uint64_t{1} << k;
-        }
+    int start = 0;
+    for (int gene = 0; gene < genome.GeneCount() && start < kGenomeBits; ++gene) {
+        const int width = genome.GeneWidth(gene);
+        const auto value = static_cast<std::uint32_t>(genome.GeneValueAt(gene));
+        bits |= static_cast<std::uint64_t>(value & LowBits(width)) << start;
+        start += width;
     }
-    return bits;
+    return bits & (kGenomeLimit - 1);
 }
 
 bool GenomeCode::Parse(std::string_view text, std::uint64_t& bits, std::string& reason) {
@@ -149,7 +162,14 @@ bool GenomeCode::BitsFromGenes(const std::array<std::int32_t, kGeneCount>& genes
 }
 
 void GenomeCode::WriteBits(std::uint64_t bits, ZEMA_DATA& genome) {
-    for (int k = 0; k < kGenomeBits; ++k) {
-        genome.SetBit(k, ((bits >> k) & 1) != 0);
+    // Gene by gene: each gene's bits inside the 33 are replaced, the rest of its value kept.
+    int start = 0;
+    for (int gene = 0; gene < genome.GeneCount() && start < kGenomeBits; ++gene) {
+        const int width = genome.GeneWidth(gene);
+        const std::uint32_t mask = LowBits(std::min(width, kGenomeBits - start));
+        const auto kept = static_cast<std::uint32_t>(genome.GeneValueAt(gene)) & ~mask;
+        const auto given = static_cast<std::uint32_t>(bits >> start) & mask;
+        genome.SetGeneValueAt(gene, static_cast<std::int32_t>(kept | given));
+        start += width;
     }
 }

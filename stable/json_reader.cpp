@@ -106,6 +106,11 @@ class Parser {
             ++at_;
             return true;
         }
+        // Room for a small object's members at once: a population file holds tens of
+        // thousands of objects of a few to a dozen members, which would otherwise grow
+        // their lists four or five times each.
+        value.keys.reserve(kFirstRoom);
+        value.items.reserve(kFirstRoom);
         while (true) {
             SkipBlanks();
             if (Peek() != '"') {
@@ -395,13 +400,22 @@ class Parser {
                     return false;
                 }
             } else {
-                out += static_cast<char>(c);
-                ++at_;
+                // A run of plain characters goes over in one piece.
+                const std::size_t start = at_;
+                while (at_ < text_.size()) {
+                    const auto plain = static_cast<unsigned char>(text_[at_]);
+                    if (plain == '"' || plain == '\\' || plain < 0x20 || plain >= 0x80) {
+                        break;
+                    }
+                    ++at_;
+                }
+                out.append(text_.substr(start, at_ - start));
             }
         }
     }
 
     static constexpr std::size_t kSortedCheckFrom = 16;
+    static constexpr std::size_t kFirstRoom = 8;
 
     std::string_view text_;
     std::size_t at_ = 0;

@@ -5,7 +5,10 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
         return nullptr;
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (keys[i] == key) {
+        // Length and first letter tell most keys apart without a call to compare the rest.
+        const std::string& candidate = keys[i];
+        if (candidate.size() == key.size() && (key.empty() || candidate[0] == key[0]) &&
+            candidate == key) {
             return &items[i];
         }
     }

@@ -1,6 +1,7 @@
 #include "stable/population_file.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -99,10 +100,15 @@ class Checker {
     void At(std::string where) { where_ = std::move(where); }
 
     const JsonValue* Member(const JsonValue& object, const char* key) {
-        const JsonValue* value = object.Find(key);
+        const JsonValue* value = Following(object, key);
+        if (value == nullptr) {
+            value = object.Find(key);
+        }
         if (value == nullptr) {
             Fail(std::string("\"") + key + "\" is missing");
+            return nullptr;
         }
+        Remember(object, value);
         return value;
     }
 
@@ -378,6 +384,40 @@ class Checker {
     }
 
   private:
+    // The members are read in the order this game writes them: the member after the last one
+    // found in an object is tried first, before a search of all its keys. A few objects are
+    // remembered, since a bug's members and those of its genes and records interleave.
+    struct Place {
+        const JsonValue* object = nullptr;
+        std::size_t next = 0;
+    };
+    static constexpr std::size_t kPlaces = 4;
+
+    const JsonValue* Following(const JsonValue& object, std::string_view key) const {
+        for (const Place& place : places_) {
+            if (place.object == &object) {
+                return place.next < object.keys.size() && object.keys[place.next] == key
+                           ? &object.items[place.next]
+                           : nullptr;
+            }
+        }
+        return nullptr;
+    }
+
+    void Remember(const JsonValue& object, const JsonValue* value) {
+        const auto next = static_cast<std::size_t>(value - object.items.data()) + 1;
+        for (Place& place : places_) {
+            if (place.object == &object) {
+                place.next = next;
+                return;
+            }
+        }
+        places_[oldest_] = Place{&object, next};
+        oldest_ = (oldest_ + 1) % kPlaces;
+    }
+
+    std::array<Place, kPlaces> places_{};
+    std::size_t oldest_ = 0;
     std::string where_;
     ZEMA_GENOM schema_{"ZemaBugs"};
     ZBUGDATA record_{"zbugbug"};

@@ -80,6 +80,8 @@ std::string UsageText(const char* programName) {
         "                     save slot\n"
         "  --load FILE        start with the population saved in FILE instead of five random\n"
         "                     bugs\n"
+        "  --autosave         headless: save to the slot as a window does, every 5 minutes\n"
+        "                     of play and when the run ends\n"
         "  --code CODE        print the genes and traits of a bug's genome code and exit\n"
         "\n"
         "Keys: N new population, R race, E endurance race (hold), W rolling-stone race,\n"
@@ -134,6 +136,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
         }
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--autosave") {
+            options.autosave = true;
         } else if (arg == "--seed") {
             if (!needValue(i, value)) {
                 return CommandLineResult::UsageError;
@@ -185,6 +189,11 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
     if (!options.headless &&
         (!options.inputPath.empty() || !options.dumpPath.empty() || options.frames >= 0)) {
         error = "--frames, --input and --dump need --headless";
+        return CommandLineResult::UsageError;
+    }
+    if (!options.headless && options.autosave) {
+        // A window always saves by itself.
+        error = "--autosave needs --headless";
         return CommandLineResult::UsageError;
     }
     return CommandLineResult::Run;

@@ -16,6 +16,9 @@ struct GameOptions {
     std::string savePath;
     // The population in loadPath takes the place of the random first one when the intro ends.
     std::string loadPath;
+    // A headless run saves to the slot as a window does: every 5 minutes of play and when the
+    // run ends.
+    bool autosave = false;
     bool seeded = false;
     std::uint64_t seed = 0;
     int bugs = 5;  // bugs in a new population

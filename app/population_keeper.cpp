@@ -96,7 +96,7 @@ PopulationKeeper& Keeper() {
 
 void PopulationKeeper::Start(const GameOptions& options) {
     *this = PopulationKeeper();
-    headless_ = options.headless;
+    savesBySelf_ = !options.headless || options.autosave;
     savePath_ = options.savePath;
     loadPath_ = options.loadPath;
     slotPath_ = SaveFiles::SlotPath();
@@ -129,7 +129,7 @@ bool PopulationKeeper::SaveAtEnd() {
         return Save(savePath_, SaveKind::Explicit);
     }
     // Closing the window keeps the population, unless none was ever shown.
-    if (!headless_ && playing_ && !slotPath_.empty()) {
+    if (savesBySelf_ && playing_ && !slotPath_.empty()) {
         Save(slotPath_, SaveKind::Automatic);
     }
     return true;
@@ -160,7 +160,7 @@ bool PopulationKeeper::LoadSlot() {
 
 void PopulationKeeper::AfterFrame() {
     // Only a window saves by itself: a headless run writes nothing it was not asked for.
-    if (!playing_ || headless_ || slotPath_.empty()) {
+    if (!playing_ || !savesBySelf_ || slotPath_.empty()) {
         return;
     }
     if (++framesSinceSave_ >= kAutosaveFrames) {

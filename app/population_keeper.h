@@ -29,13 +29,14 @@ class PopulationKeeper {
     // When the intro ends, after the world's reset: loads --load's file (or the slot, when F9
     // was pressed during the intro). False when the design's random population is to hatch.
     bool LoadFirstPopulation();
-    // When the run ends: to --save's file, or in a window to the slot. False when the file
-    // that was asked for could not be written.
+    // When the run ends: to --save's file, or in a window (and with --autosave) to the slot.
+    // False when the file that was asked for could not be written.
     bool SaveAtEnd();
     // F5 and F9.
     bool SaveSlot();
     bool LoadSlot();
-    // Once a frame: a window saves to the slot after every 5 minutes of play.
+    // Once a frame of game time: a window (and a headless run with --autosave) saves to the
+    // slot after every 5 minutes of play.
     void AfterFrame();
     // How many bugs the slot holds, when it holds a readable population.
     std::optional<std::size_t> SlotBugs() const;
@@ -57,7 +58,8 @@ class PopulationKeeper {
     PopulationSnapshot TakeSnapshot();
     void Restore(const PopulationSnapshot& snapshot);
 
-    bool headless_ = false;
+    // Saves to the slot by itself (a window, or a headless run with --autosave).
+    bool savesBySelf_ = false;
     std::string savePath_;
     std::string loadPath_;
     std::string slotPath_;

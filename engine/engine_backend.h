@@ -19,7 +19,7 @@ class EngineBackend {
     // Waits until the next frame is due; returns the frame's time step in seconds.
     virtual float BeginFrame() = 0;
     // Feeds the input that arrived for the frame about to run (frame 1 is the first);
-    // false when the user asked to close the window.
+    // false when the user asked to close the window (or the script closed it).
     virtual bool PollInput(InputState& input, long long frame) = 0;
     // Shows the finished frame.
     virtual void Present() = 0;

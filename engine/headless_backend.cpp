@@ -53,11 +53,17 @@ bool HeadlessBackend::Open(const EngineSettings& settings, std::string& error) {
 }
 
 bool HeadlessBackend::PollInput(InputState& input, long long frame) {
+    // A scripted close ends the run as a window's close button does: the frame's other events
+    // still arrive, that frame does not run, and no later one does.
     while (nextEvent_ < script_.size() && script_[nextEvent_].first <= frame) {
-        input.Apply(script_[nextEvent_].second);
+        const hgeInputEvent& event = script_[nextEvent_].second;
+        if (event.type == hgeInputEvent::Type::Close) {
+            closed_ = true;
+        }
+        input.Apply(event);
         ++nextEvent_;
     }
-    return true;
+    return !closed_;
 }
 
 void HeadlessBackend::Present() {

@@ -29,6 +29,8 @@ class HeadlessBackend : public EngineBackend {
   private:
     std::vector<std::pair<long long, hgeInputEvent>> script_;
     std::size_t nextEvent_ = 0;
+    // The script closed the window.
+    bool closed_ = false;
     const TextureTable& textures_;
     float step_ = 0.02f;
     SdlSurfacePtr surface_;

@@ -107,7 +107,17 @@ using hgeCallback = bool (*)();
 
 // One scripted or injected input change. The headless backend applies these at frame starts.
 struct hgeInputEvent {
-    enum class Type { KeyDown, KeyUp, MouseMove, PointerLeave, PointerEnter, Wheel, Clipboard };
+    // Close: the window's close button (or the desktop's quit): the run ends before the frame.
+    enum class Type {
+        KeyDown,
+        KeyUp,
+        MouseMove,
+        PointerLeave,
+        PointerEnter,
+        Wheel,
+        Clipboard,
+        Close
+    };
     Type type = Type::MouseMove;
     int key = 0;  // key code for KeyDown/KeyUp (buttons are keys 1 and 2); notches for Wheel
     float x = 0.0f;

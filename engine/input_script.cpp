@@ -194,8 +194,15 @@ std::string ParseEvent(const std::vector<std::string_view>& words, hgeInputEvent
         event.key = *notches;
         return {};
     }
+    if (kind == "close") {
+        if (count != 2) {
+            return "expected '<frame> close'";
+        }
+        event.type = hgeInputEvent::Type::Close;
+        return {};
+    }
     return "unknown event '" + Quoted(kind) +
-           "' (use key, mouse, button, pointer, wheel or clipboard)";
+           "' (use key, mouse, button, pointer, wheel, clipboard or close)";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 //   <frame> pointer leave|enter
 //   <frame> wheel <n>                n notches, -1000..1000, positive is up
 //   <frame> clipboard <text>         the rest of the line, verbatim ('#' included)
+//   <frame> close                    closes the window: the run ends before that frame
 // Frames start at 1 and never go backwards.
 #pragma once
 

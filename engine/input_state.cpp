@@ -45,6 +45,9 @@ void InputState::Apply(const hgeInputEvent& event) {
         case hgeInputEvent::Type::Clipboard:
             clipboard_ = event.text;
             break;
+        case hgeInputEvent::Type::Close:
+            // Ends the run; the backend acts on it, nothing held changes.
+            break;
     }
 }
 

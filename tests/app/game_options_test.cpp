@@ -27,9 +27,10 @@ Parsed Parse(std::vector<const char*> args) {
 }  // namespace
 
 TEST(GameOptions, ReadsEveryOption) {
-    const Parsed p = Parse({"--headless", "--seed", "18446744073709551615", "--frames", "100",
-                            "--input", "in.txt", "--screenshot", "shot.png", "--dump", "d.json",
-                            "--bugs", "1000", "--save", "out.json", "--load", "in.json"});
+    const Parsed p =
+        Parse({"--headless", "--seed", "18446744073709551615", "--frames", "100", "--input",
+               "in.txt", "--screenshot", "shot.png", "--dump", "d.json", "--bugs", "1000", "--save",
+               "out.json", "--load", "in.json", "--autosave"});
     ASSERT_EQ(p.result, CommandLineResult::Run) << p.error;
     EXPECT_TRUE(p.options.headless);
     EXPECT_TRUE(p.options.seeded);
@@ -41,6 +42,7 @@ TEST(GameOptions, ReadsEveryOption) {
     EXPECT_EQ(p.options.bugs, 1000);
     EXPECT_EQ(p.options.savePath, "out.json");
     EXPECT_EQ(p.options.loadPath, "in.json");
+    EXPECT_TRUE(p.options.autosave);
 }
 
 TEST(GameOptions, DefaultsMatchAPlainStart) {
@@ -50,6 +52,7 @@ TEST(GameOptions, DefaultsMatchAPlainStart) {
     EXPECT_FALSE(p.options.seeded);
     EXPECT_EQ(p.options.frames, -1);
     EXPECT_EQ(p.options.bugs, 5);
+    EXPECT_FALSE(p.options.autosave);
 }
 
 TEST(GameOptions, HelpAndVersionStopWithoutAnError) {
@@ -57,7 +60,7 @@ TEST(GameOptions, HelpAndVersionStopWithoutAnError) {
     EXPECT_EQ(help.result, CommandLineResult::ExitOk);
     for (const char* option :
          {"--seed", "--bugs", "--headless", "--frames", "--input", "--screenshot", "--dump",
-          "--version", "--save", "--load", "--code"}) {
+          "--version", "--save", "--load", "--code", "--autosave"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     const Parsed version = Parse({"--version"});
@@ -106,6 +109,7 @@ TEST(GameOptions, BadArgumentsNameTheOption) {
         {{"--save", ""}, "--save"},
         {{"--load"}, "--load"},
         {{"--frames", "10"}, "--headless"},
+        {{"--autosave"}, "--autosave needs --headless"},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);

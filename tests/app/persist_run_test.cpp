@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -422,6 +423,125 @@ TEST(PersistRun, CodesGoThroughTheClipboard) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+// The intro hurried on, then the game sped up to 8x: more than 5 minutes of play (15,000 game
+// frames) pass by shown frame 1,900, and the run closes as a window would at `closeAt`.
+std::string FiveMinutesAt8x(int closeAt) {
+    return std::string(kSkipIntro) +
+           "20 key PLUS down\n21 key PLUS up\n22 key PLUS down\n23 key PLUS up\n"
+           "24 key PLUS down\n25 key PLUS up\n" +
+           std::to_string(closeAt) + " close\n";
+}
+
+PopulationSnapshot ReadPopulation(const fs::path& file) {
+    PopulationSnapshot snapshot;
+    std::string reason;
+    EXPECT_TRUE(PopulationFile::Read(ReadText(file), snapshot, reason)) << file << ": " << reason;
+    return snapshot;
+}
+
+std::vector<std::string> Names(const PopulationSnapshot& snapshot) {
+    std::vector<std::string> names;
+    for (const SavedBug& bug : snapshot.bugs) {
+        names.push_back(std::to_string(bug.id) + " " + bug.name);
+    }
+    return names;
+}
+
+// With --autosave a headless run saves as a window does: once after 5 minutes of play (the end
+// goes to --save's file here, so the slot holds that save alone), and when it is closed.
+TEST(PersistRun, AutosaveAfterFiveMinutesOfPlayAndOnClose) {
+    CaseFolder folder("persist_autosave");
+    folder.UseGamePack();
+    WriteText(folder.Work() / "two.json", kTwoBugs);
+    const fs::path slot = folder.Home() / "data" / "zemabugs" / "population.json";
+    const std::vector<std::string> two = {"4 Tavo", "7 Mirek"};
+
+    const JsonValue timed = Play(
+        folder, {"--autosave", "--load", "two.json", "--save", "end.json", "--frames", "100000"},
+        FiveMinutesAt8x(1950));
+    EXPECT_EQ(Text(Member(timed, "frame")), "1949") << "the close ends the run before its frame";
+    EXPECT_EQ(Text(Member(timed, "speed")), "8");
+    EXPECT_EQ(Member(Member(timed, "lastSave"), "path").text, "end.json");
+    ASSERT_TRUE(fs::exists(slot)) << "no autosave";
+    EXPECT_FALSE(fs::exists(slot.string() + ".bak")) << "the slot was written more than once";
+    const PopulationSnapshot autosaved = ReadPopulation(slot);
+    const PopulationSnapshot ended = ReadPopulation(folder.Work() / "end.json");
+    EXPECT_EQ(Names(autosaved), two);
+    EXPECT_EQ(Names(ended), two);
+    for (std::size_t i = 0; i < autosaved.bugs.size() && i < ended.bugs.size(); ++i) {
+        // Saved at the 15,000th frame of play, counting the one the file was loaded in (the
+        // world had not yet run in it): 14,999 frames of life gone. And before the end.
+        EXPECT_EQ(autosaved.bugs[i].life, 300000.0f - 14999.0f) << two[i];
+        EXPECT_GT(autosaved.bugs[i].life, ended.bugs[i].life) << two[i];
+    }
+
+    // Closed after a few seconds: the close saves to the slot (the old one becomes .bak).
+    const JsonValue closed =
+        Play(folder, {"--autosave", "--load", "two.json", "--frames", "100000"},
+             std::string(kSkipIntro) + "60 close\n");
+    EXPECT_EQ(Text(Member(closed, "frame")), "59");
+    const JsonValue& save = Member(closed, "lastSave");
+    EXPECT_TRUE(Member(save, "ok").boolean) << Text(Member(save, "reason"));
+    EXPECT_EQ(Member(save, "path").text, slot.string());
+    EXPECT_EQ(Names(ReadPopulation(slot)), two);
+    EXPECT_EQ(ReadPopulation(slot.string() + ".bak"), autosaved);
+
+    // Without --autosave a closed headless run writes nothing.
+    fs::remove_all(folder.Home() / "data");
+    const JsonValue plain = Play(folder, {"--load", "two.json", "--frames", "100000"},
+                                 std::string(kSkipIntro) + "60 close\n");
+    EXPECT_TRUE(Member(plain, "lastSave").IsNull());
+    EXPECT_FALSE(fs::exists(slot));
+}
+
+// A slot that cannot be written: the autosave says so in a notice, the save on close fails with
+// its reason, and what was on disk stays as it was.
+TEST(PersistRun, AFailingSlotGivesANoticeAndKeepsTheOldFile) {
+    CaseFolder folder("persist_autosave_fails");
+    folder.UseGamePack();
+    WriteText(folder.Work() / "two.json", kTwoBugs);
+    const fs::path data = folder.Home() / "data";
+    struct Case {
+        const char* what;
+        // What stands in the way, made in the data folder; the file whose text must not change.
+        std::function<fs::path()> block;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the slot's folder is a file",
+         [&] {
+             WriteText(data / "zemabugs", "not a folder");
+             return data / "zemabugs";
+         },
+         ""},
+        {"the backup is a folder",
+         [&] {
+             WriteText(data / "zemabugs" / "population.json", kTwoBugs);
+             WriteText(data / "zemabugs" / "population.json.bak" / "keep.txt", "mine");
+             return data / "zemabugs" / "population.json";
+         },
+         "is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        const fs::path kept = c.block();
+        const std::string before = ReadText(kept);
+        const JsonValue dump =
+            Play(folder, {"--autosave", "--load", "two.json", "--frames", "100000"},
+                 FiveMinutesAt8x(1950));
+        EXPECT_EQ(Member(dump, "notice").text.rfind("Autosave failed: ", 0), 0u)
+            << c.what << ": " << Text(Member(dump, "notice"));
+        EXPECT_NE(Member(dump, "notice").text.find(c.reason), std::string::npos) << c.what;
+        const JsonValue& save = Member(dump, "lastSave");
+        ASSERT_TRUE(save.IsObject()) << c.what;
+        EXPECT_FALSE(Member(save, "ok").boolean) << c.what;
+        EXPECT_NE(Text(Member(save, "reason")).find(c.reason), std::string::npos)
+            << c.what << ": " << Text(Member(save, "reason"));
+        EXPECT_EQ(ReadText(kept), before) << c.what;
+    }
 }
 
 // A save killed at a random moment leaves the slot whole: the previous file or the new one.

@@ -137,6 +137,35 @@ TEST_F(HeadlessEngineTest, FrameFunctionReturningTrueEndsTheLoop) {
     EXPECT_EQ(renders, 4);  // the render function still draws the last frame
 }
 
+// A scripted close ends the run as the window's close button does: the frames before it run
+// and draw, its own frame does not, whatever the frame limit.
+TEST_F(HeadlessEngineTest, ScriptedCloseEndsTheRunBeforeItsFrame) {
+    using T = hgeInputEvent::Type;
+    hgeInputEvent close;
+    close.type = T::Close;
+    hgeRunOptions options;
+    options.frameLimit = 100;
+    options.script = {{2, Key(T::KeyDown, 'A')}, {4, close}, {4, Key(T::KeyUp, 'A')}};
+    int frames = 0;
+    int renders = 0;
+    bool heldAtEnd = false;
+    onFrame = [&] {
+        ++frames;
+        heldAtEnd = hge->Input_GetKeyState('A');
+        return false;
+    };
+    onRender = [&] { ++renders; };
+    Initiate(options);
+    EXPECT_TRUE(hge->System_Start());
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(renders, 3);
+    EXPECT_EQ(hge->System_GetFrameCount(), 3);
+    EXPECT_TRUE(heldAtEnd);
+    // Stepping on after the close runs nothing more.
+    EXPECT_FALSE(hge->System_StepFrame());
+    EXPECT_EQ(frames, 3);
+}
+
 TEST_F(HeadlessEngineTest, StepFrameRunsOneFrameAndReportsAStop) {
     int frames = 0;
     onFrame = [&] { return ++frames == 2; };

@@ -42,6 +42,8 @@ TEST(InputScript, EveryKindOfLineReadsAsItsEvent) {
         {"6 button right up # drop the bug", 6, T::KeyUp, HGE_KEY_RBUTTON, 0, 0},
         {"7 pointer leave", 7, T::PointerLeave, 0, 0, 0},
         {"7 pointer enter\r", 7, T::PointerEnter, 0, 0, 0},
+        {"8 close", 8, T::Close, 0, 0, 0},
+        {"8 close # the window's button", 8, T::Close, 0, 0, 0},
         {"1000000000000 key L down", 1000000000000LL, T::KeyDown, 'L', 0, 0},
     };
     for (const GoodLine& c : cases) {
@@ -85,6 +87,8 @@ TEST(InputScript, MalformedLinesNameTheFileLineAndFault) {
         {"6 button left", "expected"},
         {"6 pointer away", "'leave' or 'enter'"},
         {"6 pointer", "expected"},
+        {"6 close now", "expected '<frame> close'"},
+        {"6 closed", "unknown event"},
     };
     for (const BadLine& c : cases) {
         InputScript::Events events;

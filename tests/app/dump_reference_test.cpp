@@ -15,7 +15,6 @@
 namespace fs = std::filesystem;
 using game_run::CaseFolder;
 using game_run::ReadText;
-using game_run::RunProgram;
 using game_run::RunResult;
 
 namespace {
@@ -61,11 +60,10 @@ TEST_P(DumpReference, MatchesByteForByte) {
     folder.UseGamePack();
     fs::copy_file(kData / "busy_population.json", folder.Work() / "busy_population.json");
     fs::copy_file(kData / "busy_run.txt", folder.Work() / "busy_run.txt");
-    const RunResult run = RunProgram(
-        folder.Bin() / "zemabugs",
-        {"--headless", "--seed", "11", "--load", "busy_population.json", "--input", "busy_run.txt",
-         "--frames", ending.frames, "--dump", "dump.json"},
-        folder.Work(), folder.Home(), {"XDG_DATA_HOME=" + (folder.Home() / "data").string()}, 120);
+    const RunResult run =
+        folder.RunGame({"--headless", "--seed", "11", "--load", "busy_population.json", "--input",
+                        "busy_run.txt", "--frames", ending.frames, "--dump", "dump.json"},
+                       {"XDG_DATA_HOME=" + (folder.Home() / "data").string()}, 120);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     // The save slot's path is the one thing that depends on where the case runs.

@@ -54,13 +54,21 @@ const std::string& Text() {
     return text;
 }
 
+// Reads and checks the 10,000 bugs' text into `snapshot`; a file refused skips the case.
+bool ReadBugs(benchmark::State& state, PopulationSnapshot& snapshot) {
+    std::string reason;
+    if (!PopulationFile::Read(Text(), snapshot, reason)) {
+        state.SkipWithError(reason.c_str());
+        return false;
+    }
+    return true;
+}
+
 void BM_ReadTenThousandBugs(benchmark::State& state) {
     const std::string& text = Text();
     for (auto _ : state) {
         PopulationSnapshot snapshot;
-        std::string reason;
-        if (!PopulationFile::Read(text, snapshot, reason)) {
-            state.SkipWithError(reason.c_str());
+        if (!ReadBugs(state, snapshot)) {
             return;
         }
         benchmark::DoNotOptimize(snapshot);
@@ -74,12 +82,10 @@ BENCHMARK(BM_ReadTenThousandBugs)->Unit(benchmark::kMillisecond);
 void BM_LoadTenThousandBugs(benchmark::State& state) {
     WorldRig rig;
     rig.world().spawnPopulation(static_cast<int>(PopulationFile::kMaxBugs));
-    const std::string& text = Text();
+    Text();  // made before the measurement
     for (auto _ : state) {
         PopulationSnapshot snapshot;
-        std::string reason;
-        if (!PopulationFile::Read(text, snapshot, reason)) {
-            state.SkipWithError(reason.c_str());
+        if (!ReadBugs(state, snapshot)) {
             break;
         }
         benchmark::DoNotOptimize(RestoreBugs(rig.world(), snapshot.bugs));

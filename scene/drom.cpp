@@ -68,6 +68,11 @@ std::string DROM::DepthKey(float depth, std::int32_t number) {
 }
 
 DROM_OBJECT* DROM::CreateObject(std::string_view name, DROM_GRAPHICS* graphic, float x, float y) {
+    return CreateObjectAt(name, graphic, x, y, y);
+}
+
+DROM_OBJECT* DROM::CreateObjectAt(std::string_view name, DROM_GRAPHICS* graphic, float x, float y,
+                                  float depth) {
     // Numbers must stay unique among the living; after two billion objects in one run there
     // is no next one, and the caller gets null as for any object that could not be made.
     if (lastObjectNumber_ == std::numeric_limits<std::int32_t>::max()) {
@@ -77,6 +82,7 @@ DROM_OBJECT* DROM::CreateObject(std::string_view name, DROM_GRAPHICS* graphic, f
     lastObjectNumber_ = number;
 
     DROM_OBJECT* object = index_.Add(std::make_unique<DROM_OBJECT>(name, graphic, x, y, number));
+    object->depth = depth;
     char numberText[16];
     const auto written = std::to_chars(numberText, numberText + sizeof numberText, number);
     objects_.Add(std::string_view(numberText, static_cast<std::size_t>(written.ptr - numberText)),

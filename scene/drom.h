@@ -34,6 +34,10 @@ class DROM {
     // graphic may be null (such an object is listed but never drawn or hit). Null only when the
     // numbers of a very long run are used up.
     DROM_OBJECT* CreateObject(std::string_view name, DROM_GRAPHICS* graphic, float x, float y);
+    // The same, listed at `depth` from the start: what CreateObject and then SetDepth give, in
+    // one step.
+    DROM_OBJECT* CreateObjectAt(std::string_view name, DROM_GRAPHICS* graphic, float x, float y,
+                                float depth);
     // Destroys an object of this scene. Null and other scenes' objects are left alone. A query
     // result that pointed at it reads null from then on.
     void RemoveObject(DROM_OBJECT* object);

@@ -89,15 +89,14 @@ ZBUGDATA* ZBUG::AddBug(float x, float y) {
     if (graphic == nullptr) {
         return record;
     }
-    DROM_OBJECT* body = scene->CreateObject(kBugName, graphic, x, y);
+    // All bodies share depth 0, so they stay behind the stones, which keep their creation y.
+    DROM_OBJECT* body = scene->CreateObjectAt(kBugName, graphic, x, y, 0.0f);
     if (body == nullptr) {
         // The scene is full: the record lives on without a body, like one whose graphic is
         // missing, so it is neither drawn nor hit.
         return record;
     }
     body->userData = record;
-    // All bodies share depth 0, so they stay behind the stones, which keep their creation y.
-    scene->SetDepth(body, 0.0f);
     record->body = SceneRef(body);
     ApplyTraits(body, record);
     return record;

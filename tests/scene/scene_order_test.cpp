@@ -1,6 +1,7 @@
 // The scene's orders (creation, draw, name and query order, and every draw position) stay
 // exactly those of the flat lists the scene always kept, through long seeded runs of crowds
-// of thousands made, moved in depth, thinned and cleared.
+// of thousands made (at their y or at a depth of their own), moved in depth, thinned and
+// cleared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,8 +113,13 @@ TEST(SceneOrder, MatchesTheFlatListsThroughCrowdsMadeMovedThinnedAndCleared) {
         const auto action = static_cast<unsigned>(random() % 100);
         const float depth = depths[random() % std::size(depths)];
         if (action < (growing ? 70u : 20u) || living.empty()) {
-            DROM_OBJECT* object =
-                scene.CreateObject(names[random() % std::size(names)], nullptr, 1.0f, depth);
+            // Half the objects are made at a depth other than their y, listed there at once.
+            const char* name = names[random() % std::size(names)];
+            const bool atDepth = step % 2 == 0;
+            DROM_OBJECT* object = atDepth ? scene.CreateObjectAt(name, nullptr, 1.0f, 7.0f, depth)
+                                          : scene.CreateObject(name, nullptr, 1.0f, depth);
+            ASSERT_EQ(object->depth, depth);
+            ASSERT_EQ(object->y, atDepth ? 7.0f : depth);
             object->active = random() % 5 != 0;
             flat.Created(object);
             living.push_back(object);

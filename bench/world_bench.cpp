@@ -1,12 +1,14 @@
 // One world update for populations of 30 to 3,000 bugs: in each race state, in a bred
 // population where every bug's two parents live (their scene lookups run every frame), with
-// every stone out after a rolling-stone line-up (every bug is tested against every stone),
-// and with the 30 stones of a rolling-stone race out in a crowd, while it runs and after.
-// Each reports the heap allocations an update makes. Besides: a new population of 1,000 to
-// 10,000 bugs coming up at once, as N makes it, and the same population cleared.
+// every stone out after a rolling-stone line-up or during a rolling-stone race of every bug
+// (each bug is tested against the stones near it), and with the 30 stones of a rolling-stone
+// race out in a crowd, while it runs and after. Each reports the heap allocations an update
+// makes. Besides: a new population of 1,000 to 10,000 bugs coming up at once, as N makes it,
+// and the same population cleared.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "bench/allocation_counter.h"
@@ -148,8 +150,7 @@ void BM_WorldUpdateStoneRaceOfAll(benchmark::State& state) {
     const auto bugs = static_cast<int>(state.range(0));
     WorldRig rig;
     ZBUG& world = rig.world();
-    world.spawnPopulation(bugs);
-    const std::vector<ZBUGDATA*> records = rig.Bugs();
+    const std::vector<ZBUGDATA*> records = rig.Spawn(bugs);
     const auto lineUp = [&] {
         world.raceState = ZBUG::kRaceRequested;
         world.Update(0.02f, -1000.0f, -1000.0f);

@@ -6,12 +6,13 @@
 #   scripts/soak.sh [--plain-only] [FRAMES] [SEED]
 #
 # FRAMES defaults to 1000000, SEED to 1. --plain-only skips the sanitizer build (steps 1 and 2)
-# and plays only step 3, whatever the number of frames: a million frames under the sanitizers
-# take hours, in the plain build well under one; its output then goes to the plain build's
-# soak/. tools/make_soak_script writes a script that holds and releases every command key,
-# drags, breeds bugs by dropping them onto their neighbours until there are more than a hundred,
-# deletes with the right button, runs every kind of race, and works the stable and the inspector
-# (Tab, I, clicks on headings, rows and the tree, the wheel, the arrows, Escape).
+# and plays only step 3, whatever the number of frames: the sanitizer build plays several times
+# slower, so a long run that must end in time uses the plain build alone; its output then goes
+# to the plain build's soak/. tools/make_soak_script writes a script that holds and releases
+# every command key, drags, breeds bugs by dropping them onto their neighbours until there are
+# more than a hundred, deletes with the right button, runs every kind of race, and works the
+# stable and the inspector (Tab, I, clicks on headings, rows and the tree, the wheel, the
+# arrows, Escape).
 #  1. A short sanitizer run stops where the first breeding phase peaks; its dump must show more
 #     than 100 bugs and children of later generations.
 #  2. The sanitizer run plays every frame and must end cleanly with no report. Its VmRSS is

@@ -79,7 +79,9 @@ void StablePanel::Refresh() {
     std::size_t count = 0;
     for (const std::uint32_t id : registry.Living()) {
         const BugIdentity* bug = registry.Find(id);
-        const DROM_OBJECT* body = view_.BodyOf(id);
+        // The body straight from the identity found: one lookup by id, not two.
+        const DROM_OBJECT* body =
+            bug != nullptr && bug->alive ? view_.scene->Lookup(bug->body) : nullptr;
         const auto* record =
             body != nullptr ? static_cast<const ZBUGDATA*>(body->userData) : nullptr;
         if (bug == nullptr || record == nullptr) {

@@ -52,8 +52,11 @@ void BugRegistry::Sync(const ZBUG& world, const DROM& scene, long long frame) {
     // Both lists are sorted by id: one walk through the entries finds every living bug.
     auto entry = bugs_.begin();
     for (const std::uint32_t id : living_) {
-        while (entry->bug.id != id) {
+        while (entry != bugs_.end() && entry->bug.id < id) {
             ++entry;
+        }
+        if (entry == bugs_.end() || entry->bug.id != id) {
+            continue;  // a living id always has its entry; never walk past the end regardless
         }
         BugIdentity& bug = entry->bug;
         if (scene.Lookup(bug.body) != nullptr) {

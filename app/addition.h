@@ -4,7 +4,7 @@
 #pragma once
 
 class DROM_OBJECT;
-class JsonWriter;
+class JsonBuilder;
 class ZBUGDATA;
 
 class Addition {
@@ -25,8 +25,8 @@ class Addition {
     // Draws after the game's own screen, below the notices and the open overlay.
     virtual void Render() {}
     // Adds top-level fields to the state dump (json.Key(...) then the value).
-    virtual void Dump(JsonWriter& /*json*/) {}
+    virtual void Dump(JsonBuilder& /*json*/) {}
     // Adds fields to one bug's object in the state dump.
-    virtual void DumpBug(JsonWriter& /*json*/, const DROM_OBJECT& /*body*/,
+    virtual void DumpBug(JsonBuilder& /*json*/, const DROM_OBJECT& /*body*/,
                          const ZBUGDATA& /*record*/) {}
 };

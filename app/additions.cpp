@@ -6,13 +6,13 @@
 
 #include "app/addition.h"
 #include "app/game_globals.h"
-#include "app/json_writer.h"
 #include "app/lineage_addition.h"
 #include "app/persist_addition.h"
 #include "app/results_addition.h"
 #include "app/time_addition.h"
 #include "stable/bug_identity.h"
 #include "stable/bug_registry.h"
+#include "stable/json_builder.h"
 #include "stable/race_tracker.h"
 #include "ui/key_card.h"
 #include "ui/notice_board.h"
@@ -206,7 +206,7 @@ void AdditionsRender() {
     hub.painter->End();
 }
 
-void AdditionsDump(JsonWriter& json) {
+void AdditionsDump(JsonBuilder& json) {
     Hub& hub = TheHub();
     json.Key("overlay");
     if (const char* name = hub.overlays.OpenName()) {
@@ -232,7 +232,7 @@ void AdditionsDump(JsonWriter& json) {
     }
 }
 
-void AdditionsDumpBug(JsonWriter& json, const DROM_OBJECT& body, const ZBUGDATA& record) {
+void AdditionsDumpBug(JsonBuilder& json, const DROM_OBJECT& body, const ZBUGDATA& record) {
     Hub& hub = TheHub();
     const BugIdentity* bug = hub.registry.FindBody(&body);
     json.Key("id");

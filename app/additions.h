@@ -5,7 +5,7 @@
 
 class BugRegistry;
 class DROM_OBJECT;
-class JsonWriter;
+class JsonBuilder;
 class NoticeBoard;
 class OverlaySwitcher;
 class PanelPainter;
@@ -21,8 +21,8 @@ void AdditionsAfterWorldUpdate();
 void AdditionsAfterFrame();
 // Before the frame's scene ends.
 void AdditionsRender();
-void AdditionsDump(JsonWriter& json);
-void AdditionsDumpBug(JsonWriter& json, const DROM_OBJECT& body, const ZBUGDATA& record);
+void AdditionsDump(JsonBuilder& json);
+void AdditionsDumpBug(JsonBuilder& json, const DROM_OBJECT& body, const ZBUGDATA& record);
 
 // The shared parts. Valid from the first AdditionsStart on; the painter only between Start and
 // Stop (null otherwise).

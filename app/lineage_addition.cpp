@@ -5,10 +5,10 @@
 
 #include "app/additions.h"
 #include "app/game_globals.h"
-#include "app/json_writer.h"
 #include "scene/drom.h"
 #include "scene/drom_object.h"
 #include "stable/bug_registry.h"
+#include "stable/json_builder.h"
 #include "ui/overlay_switcher.h"
 #include "ui/shapes.h"
 #include "world/breeding_event.h"
@@ -25,7 +25,7 @@ constexpr float kPulse = 3.0f;
 constexpr float kHighlightMargin = 12.0f;
 constexpr std::uint32_t kHighlight = 0xFFFFFFFF;
 
-void IdOrNull(JsonWriter& json, std::uint32_t id) {
+void IdOrNull(JsonBuilder& json, std::uint32_t id) {
     if (id != 0) {
         json.Integer(id);
     } else {
@@ -33,7 +33,7 @@ void IdOrNull(JsonWriter& json, std::uint32_t id) {
     }
 }
 
-void IntOrNull(JsonWriter& json, std::int32_t value) {
+void IntOrNull(JsonBuilder& json, std::int32_t value) {
     if (value >= 0) {
         json.Integer(value);
     } else {
@@ -183,7 +183,7 @@ void LineageAddition::Render() {
     }
 }
 
-void LineageAddition::Dump(JsonWriter& json) {
+void LineageAddition::Dump(JsonBuilder& json) {
     Sync();
     json.Key("selected");
     IdOrNull(json, view_.selected);
@@ -191,7 +191,7 @@ void LineageAddition::Dump(JsonWriter& json) {
     json.Key("stable");
     if (Overlays().Open() == &stable_ && view_.registry != nullptr) {
         stable_.Refresh();
-        json.Begin('{');
+        json.BeginObject();
         json.Key("sortBy");
         json.String(StableColumnKey(table_.sortBy()));
         json.Key("descending");
@@ -199,42 +199,42 @@ void LineageAddition::Dump(JsonWriter& json) {
         json.Key("firstRow");
         json.Integer(table_.firstRow());
         json.Key("rows");
-        json.Begin('[');
+        json.BeginArray();
         for (const StableRow& row : table_.rows()) {
             json.Integer(row.id);
         }
-        json.End(']');
-        json.End('}');
+        json.EndArray();
+        json.EndObject();
     } else {
         json.Null();
     }
 
     json.Key("inspector");
     if (Overlays().Open() == &inspector_) {
-        json.Begin('{');
+        json.BeginObject();
         json.Key("id");
         IdOrNull(json, inspector_.Shown());
         json.Key("tree");
-        json.Begin('[');
+        json.BeginArray();
         for (const LineageId id : inspector_.ShownTree()) {
             IdOrNull(json, id);
         }
-        json.End(']');
-        json.End('}');
+        json.EndArray();
+        json.EndObject();
     } else {
         json.Null();
     }
 }
 
-void LineageAddition::DumpBug(JsonWriter& json, const DROM_OBJECT& body,
+void LineageAddition::DumpBug(JsonBuilder& json, const DROM_OBJECT& body,
                               const ZBUGDATA& /*record*/) {
     const LineageRecord* lineage = book_.Find(Stable().IdOf(&body));
     json.Key("parents");
     if (lineage != nullptr && !lineage->hatched) {
-        json.Begin('[');
+        json.BeginArray();
         IdOrNull(json, lineage->parentA);
         IdOrNull(json, lineage->parentB);
-        json.End(']');
+        json.EndArray();
     } else {
         json.Null();
     }

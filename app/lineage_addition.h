@@ -25,8 +25,8 @@ class LineageAddition : public Addition {
     void BeforeFrame() override;
     void AfterWorldUpdate() override;
     void Render() override;
-    void Dump(JsonWriter& json) override;
-    void DumpBug(JsonWriter& json, const DROM_OBJECT& body, const ZBUGDATA& record) override;
+    void Dump(JsonBuilder& json) override;
+    void DumpBug(JsonBuilder& json, const DROM_OBJECT& body, const ZBUGDATA& record) override;
 
   private:
     // A child bred during the world's update, waiting for the id the stable gives it after.

@@ -5,7 +5,6 @@
 
 #include "app/additions.h"
 #include "app/game_globals.h"
-#include "app/json_writer.h"
 #include "app/population_keeper.h"
 #include "engine/hge.h"
 #include "scene/drom.h"
@@ -13,6 +12,7 @@
 #include "stable/bug_identity.h"
 #include "stable/bug_registry.h"
 #include "stable/genome_code.h"
+#include "stable/json_builder.h"
 #include "stable/population_restore.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
@@ -64,11 +64,11 @@ void PersistAddition::AfterFrame() {
     Keeper().AfterFrame();
 }
 
-void PersistAddition::Dump(JsonWriter& json) {
+void PersistAddition::Dump(JsonBuilder& json) {
     Keeper().DumpFields(json);
 }
 
-void PersistAddition::DumpBug(JsonWriter& json, const DROM_OBJECT& /*body*/,
+void PersistAddition::DumpBug(JsonBuilder& json, const DROM_OBJECT& /*body*/,
                               const ZBUGDATA& record) {
     PopulationKeeper::DumpBugCode(json, record);
 }

@@ -8,8 +8,8 @@ class PersistAddition : public Addition {
   public:
     void BeforeFrame() override;
     void AfterFrame() override;
-    void Dump(JsonWriter& json) override;
-    void DumpBug(JsonWriter& json, const DROM_OBJECT& body, const ZBUGDATA& record) override;
+    void Dump(JsonBuilder& json) override;
+    void DumpBug(JsonBuilder& json, const DROM_OBJECT& body, const ZBUGDATA& record) override;
 
   private:
     void CopyCode();

@@ -7,7 +7,6 @@
 #include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/game_options.h"
-#include "app/json_writer.h"
 #include "engine/hge.h"
 #include "engine/output_file.h"
 #include "engine/save_files.h"
@@ -16,6 +15,7 @@
 #include "stable/bug_identity.h"
 #include "stable/bug_registry.h"
 #include "stable/genome_code.h"
+#include "stable/json_builder.h"
 #include "stable/population_file.h"
 #include "stable/population_restore.h"
 #include "stable/race_tracker.h"
@@ -39,12 +39,12 @@ std::string Bugs(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " bug" : " bugs");
 }
 
-void DumpOutcome(JsonWriter& json, const std::optional<PopulationKeeper::Outcome>& outcome) {
+void DumpOutcome(JsonBuilder& json, const std::optional<PopulationKeeper::Outcome>& outcome) {
     if (!outcome) {
         json.Null();
         return;
     }
-    json.Begin('{');
+    json.BeginObject();
     json.Key("path");
     json.String(outcome->path);
     json.Key("bugs");
@@ -57,7 +57,7 @@ void DumpOutcome(JsonWriter& json, const std::optional<PopulationKeeper::Outcome
     } else {
         json.String(outcome->reason);
     }
-    json.End('}');
+    json.EndObject();
 }
 
 std::optional<SavedBestRace> BestOf(const RaceRecord& record) {
@@ -166,7 +166,7 @@ std::optional<std::size_t> PopulationKeeper::SlotBugs() const {
     return slot.bugs.size();
 }
 
-void PopulationKeeper::DumpFields(JsonWriter& json) const {
+void PopulationKeeper::DumpFields(JsonBuilder& json) const {
     json.Key("saveSlot");
     if (slotPath_.empty()) {
         json.Null();
@@ -179,7 +179,7 @@ void PopulationKeeper::DumpFields(JsonWriter& json) const {
     DumpOutcome(json, lastLoad_);
 }
 
-void PopulationKeeper::DumpBugCode(JsonWriter& json, const ZBUGDATA& record) {
+void PopulationKeeper::DumpBugCode(JsonBuilder& json, const ZBUGDATA& record) {
     json.Key("code");
     json.String(GenomeCode::FromGenome(record.genome));
 }

@@ -11,7 +11,7 @@
 #include "stable/population_snapshot.h"
 
 struct GameOptions;
-class JsonWriter;
+class JsonBuilder;
 class ZBUGDATA;
 
 class PopulationKeeper {
@@ -42,8 +42,8 @@ class PopulationKeeper {
     std::optional<std::size_t> SlotBugs() const;
 
     // The dump's saveSlot, lastSave and lastLoad fields, and one bug's code.
-    void DumpFields(JsonWriter& json) const;
-    static void DumpBugCode(JsonWriter& json, const ZBUGDATA& record);
+    void DumpFields(JsonBuilder& json) const;
+    static void DumpBugCode(JsonBuilder& json, const ZBUGDATA& record);
 
     bool Playing() const { return playing_; }
     const std::string& SlotPath() const { return slotPath_; }

@@ -5,9 +5,9 @@
 
 #include "app/additions.h"
 #include "app/game_globals.h"
-#include "app/json_writer.h"
 #include "scene/drom_object.h"
 #include "stable/bug_registry.h"
+#include "stable/json_builder.h"
 #include "stable/race_tracker.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
@@ -19,15 +19,15 @@ constexpr float kBannerTop = 30.0f;
 constexpr float kBugBox = 20.0f;
 constexpr float kLineGap = 3.0f;
 
-void Seconds(JsonWriter& json, double seconds) {
+void Seconds(JsonBuilder& json, double seconds) {
     if (seconds < 0.0) {
         json.Null();
     } else {
-        json.Number(seconds);
+        json.DoubleAllDigits(seconds);
     }
 }
 
-void Id(JsonWriter& json, std::uint32_t id) {
+void Id(JsonBuilder& json, std::uint32_t id) {
     if (id == 0) {
         json.Null();
     } else {
@@ -178,11 +178,11 @@ void ResultsAddition::Render() {
     painter->SetFade(before);
 }
 
-void ResultsAddition::Dump(JsonWriter& json) {
+void ResultsAddition::Dump(JsonBuilder& json) {
     const RaceTracker& races = Races();
     json.Key("lastRace");
     if (const auto& race = races.Last()) {
-        json.Begin('{');
+        json.BeginObject();
         json.Key("kind");
         json.String(RaceKindName(race->kind));
         json.Key("startFrame");
@@ -190,23 +190,23 @@ void ResultsAddition::Dump(JsonWriter& json) {
         json.Key("endFrame");
         json.Integer(race->endFrame);
         json.Key("time");
-        json.Number(race->time);
+        json.DoubleAllDigits(race->time);
         json.Key("stopped");
         json.Bool(race->stopped);
         json.Key("winner");
         Id(json, race->winner);
         json.Key("order");
-        json.Begin('[');
+        json.BeginArray();
         for (const std::uint32_t id : race->order) {
             json.Integer(id);
         }
-        json.End(']');
-        json.End('}');
+        json.EndArray();
+        json.EndObject();
     } else {
         json.Null();
     }
     json.Key("records");
-    json.Begin('{');
+    json.BeginObject();
     for (const RaceKind kind : {RaceKind::Plain, RaceKind::Endurance, RaceKind::Stone}) {
         json.Key(RaceKindName(kind));
         const RaceRecord& best = races.Records().Best(kind);
@@ -214,31 +214,31 @@ void ResultsAddition::Dump(JsonWriter& json) {
             json.Null();
             continue;
         }
-        json.Begin('{');
+        json.BeginObject();
         json.Key("time");
-        json.Number(best.time);
+        json.DoubleAllDigits(best.time);
         json.Key("id");
         json.Integer(best.id);
         json.Key("name");
         json.String(best.name);
         json.Key("generation");
         json.Integer(best.generation);
-        json.End('}');
+        json.EndObject();
     }
-    json.End('}');
+    json.EndObject();
     json.Key("banner");
     if (BannerLines() > 0) {
-        json.Begin('[');
+        json.BeginArray();
         for (int i = 0; i < lineCount_; ++i) {
             json.String(lines_[i]);
         }
-        json.End(']');
+        json.EndArray();
     } else {
         json.Null();
     }
 }
 
-void ResultsAddition::DumpBug(JsonWriter& json, const DROM_OBJECT& body,
+void ResultsAddition::DumpBug(JsonBuilder& json, const DROM_OBJECT& body,
                               const ZBUGDATA& /*record*/) {
     const BugIdentity* bug = Stable().FindBody(&body);
     const BugResults results = bug != nullptr ? bug->results : BugResults{};

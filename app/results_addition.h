@@ -18,8 +18,8 @@ class ResultsAddition : public Addition {
     void Start() override;
     void AfterFrame() override;
     void Render() override;
-    void Dump(JsonWriter& json) override;
-    void DumpBug(JsonWriter& json, const DROM_OBJECT& body, const ZBUGDATA& record) override;
+    void Dump(JsonBuilder& json) override;
+    void DumpBug(JsonBuilder& json, const DROM_OBJECT& body, const ZBUGDATA& record) override;
 
     // The banner's lines while it shows (count 0 when it does not).
     int BannerLines() const { return framesLeft_ > 0 ? lineCount_ : 0; }

@@ -5,14 +5,14 @@
 #include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/game_time.h"
-#include "app/json_writer.h"
 #include "engine/output_file.h"
+#include "stable/json_builder.h"
 #include "world/zbug_data.h"
 
 namespace {
 
 // The object number of a remembered body that is still in the scene, else null.
-void ObjectNumber(JsonWriter& json, const SceneRef& ref) {
+void ObjectNumber(JsonBuilder& json, const SceneRef& ref) {
     if (ref && mainScene->DrawIndexOf(ref) >= 0) {
         json.Integer(ref.get()->number);
     } else {
@@ -20,19 +20,19 @@ void ObjectNumber(JsonWriter& json, const SceneRef& ref) {
     }
 }
 
-void Stone(JsonWriter& json, const ZBUGDATA& record) {
+void Stone(JsonBuilder& json, const ZBUGDATA& record) {
     if (!record.stone || mainScene->DrawIndexOf(record.stone) < 0) {
         json.Null();
         return;
     }
     const DROM_OBJECT& stone = *record.stone.get();
-    json.Begin('{');
+    json.BeginObject();
     json.Key("number");
     json.Integer(stone.number);
     json.Key("x");
-    json.Float(stone.x);
+    json.FloatAllDigits(stone.x);
     json.Key("y");
-    json.Float(stone.y);
+    json.FloatAllDigits(stone.y);
     json.Key("visible");
     json.Bool(stone.visible);
     json.Key("active");
@@ -40,43 +40,43 @@ void Stone(JsonWriter& json, const ZBUGDATA& record) {
     json.Key("frame");
     json.Integer(stone.frame);
     json.Key("stoneSpeed");
-    json.Float(record.stoneSpeed);
-    json.End('}');
+    json.FloatAllDigits(record.stoneSpeed);
+    json.EndObject();
 }
 
-void Bug(JsonWriter& json, const DROM_OBJECT& body, const ZBUGDATA& record) {
-    json.Begin('{');
+void Bug(JsonBuilder& json, const DROM_OBJECT& body, const ZBUGDATA& record) {
+    json.BeginObject();
     json.Key("number");
     json.Integer(body.number);
     json.Key("x");
-    json.Float(body.x);
+    json.FloatAllDigits(body.x);
     json.Key("y");
-    json.Float(body.y);
+    json.FloatAllDigits(body.y);
     json.Key("generation");
     json.Integer(record.generation);
     json.Key("life");
-    json.Float(record.life);
+    json.FloatAllDigits(record.life);
     json.Key("stamina");
-    json.Float(record.stamina);
+    json.FloatAllDigits(record.stamina);
     json.Key("speed");
-    json.Float(record.speed);
+    json.FloatAllDigits(record.speed);
     json.Key("walkPhase");
-    json.Float(record.walkPhase);
+    json.FloatAllDigits(record.walkPhase);
     json.Key("frame");
     json.Integer(body.frame);
     json.Key("scale");
-    json.Float(body.scale);
+    json.FloatAllDigits(body.scale);
     char tint[16];
     std::snprintf(tint, sizeof tint, "0x%08X", static_cast<unsigned>(body.tint));
     json.Key("tint");
     json.String(tint);
     json.Key("genes");
-    json.Begin('{');
+    json.BeginObject();
     for (int i = 0; i < record.genome.GeneCount(); ++i) {
         json.Key(record.genome.schema().GeneName(i));
         json.Integer(record.genome.GeneValueAt(i));
     }
-    json.End('}');
+    json.EndObject();
     json.Key("parentA");
     ObjectNumber(json, record.parentA);
     json.Key("parentB");
@@ -84,13 +84,13 @@ void Bug(JsonWriter& json, const DROM_OBJECT& body, const ZBUGDATA& record) {
     json.Key("stone");
     Stone(json, record);
     AdditionsDumpBug(json, body, record);
-    json.End('}');
+    json.EndObject();
 }
 
-void Sample(JsonWriter& json, const PopulationSample& sample) {
-    json.Begin('{');
+void Sample(JsonBuilder& json, const PopulationSample& sample) {
+    json.BeginObject();
     json.Key("frame");
-    json.Number(sample.frame);
+    json.DoubleAllDigits(sample.frame);
     json.Key("firstFrame");
     json.Integer(sample.firstFrame);
     json.Key("lastFrame");
@@ -98,26 +98,26 @@ void Sample(JsonWriter& json, const PopulationSample& sample) {
     json.Key("samplings");
     json.Integer(sample.samplings);
     json.Key("bugs");
-    json.Number(sample.bugs);
+    json.DoubleAllDigits(sample.bugs);
     json.Key("maxGeneration");
     json.Integer(sample.maxGeneration);
     json.Key("traits");
-    json.Begin('{');
+    json.BeginObject();
     for (std::size_t t = 0; t < kStatTraitCount; ++t) {
         json.Key(StatTraitAt(t).column);
-        json.Begin('{');
+        json.BeginObject();
         json.Key("mean");
-        json.Number(sample.traits[t].mean);
+        json.DoubleAllDigits(sample.traits[t].mean);
         json.Key("max");
-        json.Number(sample.traits[t].max);
-        json.End('}');
+        json.DoubleAllDigits(sample.traits[t].max);
+        json.EndObject();
     }
-    json.End('}');
-    json.End('}');
+    json.EndObject();
+    json.EndObject();
 }
 
-void Stats(JsonWriter& json) {
-    json.Begin('{');
+void Stats(JsonBuilder& json) {
+    json.BeginObject();
     json.Key("samples");
     json.Integer(static_cast<long long>(populationStats.Samples().size()));
     json.Key("samplings");
@@ -128,22 +128,22 @@ void Stats(JsonWriter& json) {
     } else {
         Sample(json, populationStats.Last());
     }
-    json.End('}');
+    json.EndObject();
 }
 
-void Texts(JsonWriter& json, const std::vector<std::string>& texts) {
-    json.Begin('[');
+void Texts(JsonBuilder& json, const std::vector<std::string>& texts) {
+    json.BeginArray();
     for (const std::string& text : texts) {
         json.String(text);
     }
-    json.End(']');
+    json.EndArray();
 }
 
 }  // namespace
 
 std::string StateDumpJson() {
-    JsonWriter json;
-    json.Begin('{');
+    JsonBuilder json;
+    json.BeginObject();
     json.Key("frame");
     json.Integer(engine != nullptr ? engine->System_GetFrameCount() : 0);
     json.Key("gameFrames");
@@ -153,9 +153,9 @@ std::string StateDumpJson() {
     json.Key("paused");
     json.Bool(timeControl.Paused());
     json.Key("frameClock");
-    json.Float(frameClock);
+    json.FloatAllDigits(frameClock);
     json.Key("commandReadyAt");
-    json.Float(commandReadyAt);
+    json.FloatAllDigits(commandReadyAt);
     json.Key("bugCount");
     json.Integer(bugWorld.bugCount);
     json.Key("raceState");
@@ -169,10 +169,10 @@ std::string StateDumpJson() {
     json.Key("logo");
     if (logoObject && mainScene && mainScene->DrawIndexOf(logoObject) >= 0 &&
         logoObject.get()->graphic != nullptr && logoObject.get()->graphic->sprite != nullptr) {
-        json.Begin('{');
+        json.BeginObject();
         json.Key("alpha");
         json.Integer(logoObject.get()->graphic->sprite->GetColor(0) >> 24);
-        json.End('}');
+        json.EndObject();
     } else {
         json.Null();
     }
@@ -181,7 +181,7 @@ std::string StateDumpJson() {
     json.Key("dragObject");
     ObjectNumber(json, bugWorld.dragObject);
     json.Key("bugs");
-    json.Begin('[');
+    json.BeginArray();
     const int count = mainScene ? mainScene->Query("zbugbug") : 0;
     for (int i = 0; i < count; ++i) {
         const DROM_OBJECT* body = mainScene->QueryResult(i);
@@ -189,7 +189,7 @@ std::string StateDumpJson() {
             Bug(json, *body, *static_cast<const ZBUGDATA*>(body->userData));
         }
     }
-    json.End(']');
+    json.EndArray();
     json.Key("messages");
     Texts(json, shownMessages);
     json.Key("launched");
@@ -197,7 +197,7 @@ std::string StateDumpJson() {
     json.Key("stats");
     Stats(json);
     AdditionsDump(json);
-    json.End('}');
+    json.EndObject();
     json.text += '\n';
     return json.text;
 }

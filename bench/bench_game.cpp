@@ -5,6 +5,7 @@
 #include "app/game_globals.h"
 #include "app/game_options.h"
 #include "app/startup.h"
+#include "bench/allocation_counter.h"
 #include "world/zbug_data.h"
 
 namespace {
@@ -66,6 +67,13 @@ BenchGame::~BenchGame() {
     }
 }
 
+bool BenchGame::Ready(benchmark::State& state) const {
+    if (!running_) {
+        state.SkipWithError(error_.c_str());
+    }
+    return running_;
+}
+
 void BenchGame::Step() {
     if (running_) {
         engine->System_StepFrame();
@@ -80,4 +88,19 @@ std::vector<hgeDrawCall> BenchGame::StepRecorded() {
         engine->Gfx_SetRecorder(nullptr);
     }
     return calls;
+}
+
+void BenchGame::Tap(int key) {
+    hgeInputEvent down;
+    down.type = hgeInputEvent::Type::KeyDown;
+    down.key = key;
+    engine->Input_ApplyEvent(down);
+    Step();
+    hgeInputEvent up = down;
+    up.type = hgeInputEvent::Type::KeyUp;
+    engine->Input_ApplyEvent(up);
+}
+
+void BenchGame::StepEachIteration(benchmark::State& state) {
+    MeasureWithAllocations(state, "allocs_per_frame", [&] { Step(); });
 }

@@ -53,38 +53,18 @@ void SetDrawCounters(benchmark::State& state, DrawCounts counts) {
 
 void BM_GameFrame(benchmark::State& state) {
     BenchGame game(static_cast<int>(state.range(0)), state.range(1) != 0);
-    if (!game.Running()) {
-        state.SkipWithError(game.Error().c_str());
+    if (!game.Ready(state)) {
         return;
     }
     SetDrawCounters(state, Count(game.StepRecorded()));
-    AllocationCounter allocations;
-    allocations.Start();
-    for (auto _ : state) {
-        game.Step();
-    }
-    allocations.Stop();
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
-}
-
-// Holds the key for one frame of the game.
-void Tap(BenchGame& game, int key) {
-    hgeInputEvent down;
-    down.type = hgeInputEvent::Type::KeyDown;
-    down.key = key;
-    engine->Input_ApplyEvent(down);
-    game.Step();
-    hgeInputEvent up = down;
-    up.type = hgeInputEvent::Type::KeyUp;
-    engine->Input_ApplyEvent(up);
+    game.StepEachIteration(state);
 }
 
 // The game with a race just over at `bugs` bugs: the banner shows. False when no race ended.
 bool FinishARace(BenchGame& game) {
     game.Step();
     const std::uint64_t endings = Races().Endings();
-    Tap(game, 'R');
+    game.Tap('R');
     for (int frame = 0; frame < 3000 && Races().Endings() == endings; ++frame) {
         game.Step();
     }
@@ -99,22 +79,17 @@ void BM_AdditionsDraw(benchmark::State& state) {
         state.SkipWithError("the game did not start or the race did not end");
         return;
     }
-    Tap(game, HGE_KEY_F1);
+    game.Tap(HGE_KEY_F1);
     ShowNotice("Screenshot saved to /home/player/zemabugs-20261214-120000.png");
     if (Overlays().Open() == nullptr) {
         state.SkipWithError("the key card did not open");
         return;
     }
-    AllocationCounter allocations;
-    allocations.Start();
-    for (auto _ : state) {
+    MeasureWithAllocations(state, "allocs_per_frame", [&] {
         engine->Gfx_BeginScene(0);
         AdditionsRender();
         engine->Gfx_EndScene();
-    }
-    allocations.Stop();
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    });
 }
 BENCHMARK(BM_AdditionsDraw)->ArgName("bugs")->Arg(300)->Unit(benchmark::kMicrosecond);
 
@@ -122,20 +97,14 @@ BENCHMARK(BM_AdditionsDraw)->ArgName("bugs")->Arg(300)->Unit(benchmark::kMicrose
 // plain game frame of the same size.
 void BM_GameFrameWithKeyCard(benchmark::State& state) {
     BenchGame game(static_cast<int>(state.range(0)), false);
-    if (!game.Running()) {
-        state.SkipWithError(game.Error().c_str());
+    if (!game.Ready(state)) {
         return;
     }
-    Tap(game, HGE_KEY_F1);
-    AllocationCounter allocations;
-    allocations.Start();
-    for (auto _ : state) {
+    game.Tap(HGE_KEY_F1);
+    MeasureWithAllocations(state, "allocs_per_frame", [&] {
         ShowNotice("Saved 300 bugs");
         game.Step();
-    }
-    allocations.Stop();
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    });
 }
 BENCHMARK(BM_GameFrameWithKeyCard)->ArgName("bugs")->Arg(300)->Unit(benchmark::kMicrosecond);
 
@@ -192,8 +161,7 @@ void BM_FloorFrame(benchmark::State& state) {
         setenv("ZEMABUGS_PAINTER", "sdl", 1);
         BenchGame game(static_cast<int>(state.range(0)), state.range(1) != 0);
         unsetenv("ZEMABUGS_PAINTER");
-        if (!game.Running()) {
-            state.SkipWithError(game.Error().c_str());
+        if (!game.Ready(state)) {
             return;
         }
         const std::vector<hgeDrawCall> calls = game.StepRecorded();
@@ -211,14 +179,7 @@ void BM_FloorFrame(benchmark::State& state) {
         state.SkipWithError("the floor's picture differs from the game's frame");
         return;
     }
-    AllocationCounter allocations;
-    allocations.Start();
-    for (auto _ : state) {
-        floor.Draw();
-    }
-    allocations.Stop();
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    MeasureWithAllocations(state, "allocs_per_frame", [&] { floor.Draw(); });
 }
 
 // The 8 x 8 blocks whose mean colour differs by more than 16 in a channel between the two
@@ -305,8 +266,7 @@ void BM_TrueFloorFrame(benchmark::State& state) {
     TrueFloor floor(static_cast<int>(screenWidth), static_cast<int>(screenHeight));
     {
         BenchGame game(static_cast<int>(state.range(0)), state.range(1) != 0);
-        if (!game.Running()) {
-            state.SkipWithError(game.Error().c_str());
+        if (!game.Ready(state)) {
             return;
         }
         const std::vector<hgeDrawCall> calls = game.StepRecorded();
@@ -378,16 +338,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
             if (!median && !single) {
                 continue;
             }
+            // Only the three frame cases have a row; other cases with the same population
+            // (the panels' "bugs:300/panel:2") must not take a row's name.
             const std::string& function = run.run_name.function_name;
+            std::pair<double, double> Times::*figure = nullptr;
+            if (function == "BM_GameFrame") {
+                figure = &Times::game;
+            } else if (function == "BM_FloorFrame") {
+                figure = &Times::floor;
+            } else if (function == "BM_TrueFloorFrame") {
+                figure = &Times::trueFloor;
+            } else {
+                continue;
+            }
             Times& times = times_[Key(run.run_name.args)];
             times.args = run.run_name.args;
-            if (function == "BM_GameFrame") {
-                times.game = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
-            } else if (function == "BM_FloorFrame") {
-                times.floor = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
-            } else if (function == "BM_TrueFloorFrame") {
-                times.trueFloor = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
-            }
+            times.*figure = {run.GetAdjustedCPUTime(), run.GetAdjustedRealTime()};
         }
     }
 

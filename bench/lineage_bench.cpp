@@ -4,24 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include "app/game_globals.h"
-#include "bench/allocation_counter.h"
 #include "bench/bench_game.h"
 #include "scene/drom.h"
 #include "scene/drom_object.h"
 
 namespace {
 
-void Press(BenchGame& game, int key) {
-    engine->Input_ApplyEvent({hgeInputEvent::Type::KeyDown, key});
-    game.Step();
-    engine->Input_ApplyEvent({hgeInputEvent::Type::KeyUp, key});
-    game.Step();
-}
-
 void BM_LineagePanelFrame(benchmark::State& state) {
     BenchGame game(static_cast<int>(state.range(0)), false);
-    if (!game.Running()) {
-        state.SkipWithError(game.Error().c_str());
+    if (!game.Ready(state)) {
         return;
     }
     // Point at a bug outside both panels and click it: it is selected and hovered.
@@ -35,23 +26,16 @@ void BM_LineagePanelFrame(benchmark::State& state) {
         move.y = 700.0f;
         engine->Input_ApplyEvent(move);
         game.Step();
-        Press(game, HGE_KEY_LBUTTON);
-    }
-    const int panel = static_cast<int>(state.range(1));
-    if (panel == 1) {
-        Press(game, HGE_KEY_TAB);
-    } else if (panel == 2) {
-        Press(game, 'I');
-    }
-    game.Step();
-    AllocationCounter allocations;
-    allocations.Start();
-    for (auto _ : state) {
+        game.Tap(HGE_KEY_LBUTTON);
         game.Step();
     }
-    allocations.Stop();
-    state.counters["allocs_per_frame"] = benchmark::Counter(
-        static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    const int panel = static_cast<int>(state.range(1));
+    if (panel != 0) {
+        game.Tap(panel == 1 ? static_cast<int>(HGE_KEY_TAB) : 'I');
+        game.Step();
+    }
+    game.Step();
+    game.StepEachIteration(state);
 }
 
 BENCHMARK(BM_LineagePanelFrame)

@@ -7,20 +7,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "bench/allocation_counter.h"
-#include "engine/hge.h"
+#include "bench/world_rig.h"
 #include "engine/random_source.h"
-#include "genetics/bug_genes.h"
-#include "genetics/zema_genom.h"
-#include "gfx/hge_sprite.h"
-#include "scene/drom.h"
 #include "stable/population_file.h"
 #include "stable/population_restore.h"
-#include "world/world_context.h"
-#include "world/zbug.h"
-#include "world/zbug_data.h"
 
 namespace {
 
@@ -62,13 +54,21 @@ const std::string& Text() {
     return text;
 }
 
+// Reads and checks the 10,000 bugs' text into `snapshot`; a file refused skips the case.
+bool ReadBugs(benchmark::State& state, PopulationSnapshot& snapshot) {
+    std::string reason;
+    if (!PopulationFile::Read(Text(), snapshot, reason)) {
+        state.SkipWithError(reason.c_str());
+        return false;
+    }
+    return true;
+}
+
 void BM_ReadTenThousandBugs(benchmark::State& state) {
     const std::string& text = Text();
     for (auto _ : state) {
         PopulationSnapshot snapshot;
-        std::string reason;
-        if (!PopulationFile::Read(text, snapshot, reason)) {
-            state.SkipWithError(reason.c_str());
+        if (!ReadBugs(state, snapshot)) {
             return;
         }
         benchmark::DoNotOptimize(snapshot);
@@ -78,56 +78,18 @@ void BM_ReadTenThousandBugs(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadTenThousandBugs)->Unit(benchmark::kMillisecond);
 
-void RegisterGraphic(DROM& scene, std::string_view name, float w, float h, float stripW,
-                     float stripH, float hotX, float hotY, float circleX, float circleY,
-                     float radius) {
-    DROM_GRAPHICS* graphic = scene.AddGraphic(name, 0, w, h, stripW, stripH);
-    graphic->sprite->SetHotSpot(hotX, hotY);
-    graphic->circles.AddCircle(circleX, circleY, radius);
-}
-
 // The whole load: read and check the text, then replace a world's 10,000 bugs with the file's.
 void BM_LoadTenThousandBugs(benchmark::State& state) {
-    HGE* hge = hgeCreate(HGE_VERSION);
-    hgeRunOptions options;
-    options.headless = true;
-    hge->System_Configure(options);
-    hge->System_Initiate();
-    {
-        DROM scene;
-        RegisterGraphic(scene, "zbugbug", 46, 46, 368, 46, 23, 16, 23, 16, 15);
-        RegisterGraphic(scene, "zbugstone", 24, 24, 192, 24, 12, 12, 12, 14, 8);
-        RegisterGraphic(scene, "mouse cursor", 4, 4, 4, 4, 2, 2, 2, 2, 2);
-        ZEMA_GENOM schema("ZemaBugs");
-        RegisterBugGenes(schema);
-        IntegerRandomSource placement(1);
-        UniformRandomSource genes(2);
-        ZBUG world;
-        WorldContext context;
-        context.scene = &scene;
-        context.engine = hge;
-        context.schema = &schema;
-        context.placementRandom = &placement;
-        context.geneRandom = &genes;
-        world.Attach(context);
-        world.RemoveAll();
-        world.AddCursor(0.0f, 0.0f);
-        world.spawnPopulation(static_cast<int>(PopulationFile::kMaxBugs));
-        const std::string& text = Text();
-        for (auto _ : state) {
-            PopulationSnapshot snapshot;
-            std::string reason;
-            if (!PopulationFile::Read(text, snapshot, reason)) {
-                state.SkipWithError(reason.c_str());
-                break;
-            }
-            benchmark::DoNotOptimize(RestoreBugs(world, snapshot.bugs));
+    WorldRig rig;
+    rig.world().spawnPopulation(static_cast<int>(PopulationFile::kMaxBugs));
+    Text();  // made before the measurement
+    for (auto _ : state) {
+        PopulationSnapshot snapshot;
+        if (!ReadBugs(state, snapshot)) {
+            break;
         }
-        world.RemoveAll();
-        world.Attach(WorldContext{});
+        benchmark::DoNotOptimize(RestoreBugs(rig.world(), snapshot.bugs));
     }
-    hge->System_Shutdown();
-    hge->Release();
 }
 BENCHMARK(BM_LoadTenThousandBugs)->Unit(benchmark::kMillisecond);
 

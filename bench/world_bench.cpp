@@ -7,107 +7,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
-#include <memory>
-#include <string_view>
 #include <vector>
 
 #include "bench/allocation_counter.h"
-#include "engine/hge.h"
-#include "engine/random_source.h"
-#include "genetics/bug_genes.h"
-#include "genetics/zema_genom.h"
-#include "gfx/hge_sprite.h"
-#include "scene/drom.h"
-#include "world/world_context.h"
+#include "bench/world_rig.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 
 namespace {
-
-void RegisterGraphic(DROM& scene, std::string_view name, float w, float h, float stripW,
-                     float stripH, float hotX, float hotY, float circleX, float circleY,
-                     float radius) {
-    DROM_GRAPHICS* graphic = scene.AddGraphic(name, 0, w, h, stripW, stripH);
-    graphic->sprite->SetHotSpot(hotX, hotY);
-    graphic->circles.AddCircle(circleX, circleY, radius);
-}
-
-// A headless engine, a scene with the game's three graphics and a world attached to them.
-class WorldRig {
-  public:
-    WorldRig() : hge_(hgeCreate(HGE_VERSION)) {
-        hgeRunOptions options;
-        options.headless = true;
-        hge_->System_Configure(options);
-        hge_->System_Initiate();
-        scene_ = std::make_unique<DROM>();
-        RegisterGraphic(*scene_, "zbugbug", 46, 46, 368, 46, 23, 16, 23, 16, 15);
-        RegisterGraphic(*scene_, "zbugstone", 24, 24, 192, 24, 12, 12, 12, 14, 8);
-        RegisterGraphic(*scene_, "mouse cursor", 4, 4, 4, 4, 2, 2, 2, 2, 2);
-        RegisterBugGenes(schema_);
-        WorldContext context;
-        context.scene = scene_.get();
-        context.engine = hge_;
-        context.schema = &schema_;
-        context.placementRandom = &placement_;
-        context.geneRandom = &genes_;
-        world_.Attach(context);
-        Reset();
-    }
-    ~WorldRig() {
-        Reset();
-        world_.Attach(WorldContext{});
-        scene_.reset();
-        hge_->System_Shutdown();
-        hge_->Release();
-    }
-    WorldRig(const WorldRig&) = delete;
-    WorldRig& operator=(const WorldRig&) = delete;
-
-    // What N does before it spawns: the scene is emptied first, then the records go.
-    void Reset() {
-        scene_->RemoveAllObjects();
-        world_.RemoveAll();
-        world_.AddCursor(0, 0);
-    }
-
-    DROM& scene() { return *scene_; }
-    ZBUG& world() { return world_; }
-
-    // The bug records of the population, in the world's order.
-    std::vector<ZBUGDATA*> Bugs() {
-        std::vector<ZBUGDATA*> records;
-        for (int i = 0; i < world_.RecordCount(); ++i) {
-            ZBUGDATA* record = world_.RecordAt(i);
-            // Far more life than any run of the benchmark takes, so the population stays whole.
-            record->life = 1e9f;
-            if (record->name == "zbugbug") {
-                records.push_back(record);
-            }
-        }
-        return records;
-    }
-
-    // Puts the record's stone out, 100 pixels in front of its bug, as a line-up does.
-    void StoneOut(const ZBUGDATA* record) {
-        DROM_OBJECT* body = scene_->Lookup(record->body);
-        DROM_OBJECT* stone = scene_->Lookup(record->stone);
-        if (body != nullptr && stone != nullptr) {
-            stone->SetX(body->x);
-            stone->SetY(body->y - 100.0f);
-            stone->visible = true;
-            stone->active = true;
-        }
-    }
-
-  private:
-    HGE* hge_;
-    std::unique_ptr<DROM> scene_;
-    ZEMA_GENOM schema_{"ZemaBugs"};
-    IntegerRandomSource placement_{1};
-    UniformRandomSource genes_{2};
-    ZBUG world_;
-};
 
 // What a population is like before the measured updates.
 enum class Population { Fresh, Families, StonesOut, StoneRaceOf30 };
@@ -118,8 +25,7 @@ void RunWorldUpdates(benchmark::State& state, Population kind) {
 
     WorldRig rig;
     ZBUG& world = rig.world();
-    world.spawnPopulation(bugs);
-    const std::vector<ZBUGDATA*> records = rig.Bugs();
+    const std::vector<ZBUGDATA*> records = rig.Spawn(bugs);
     const auto n = records.size();
     for (std::size_t i = 0; i < n; ++i) {
         ZBUGDATA* record = records[i];
@@ -135,18 +41,13 @@ void RunWorldUpdates(benchmark::State& state, Population kind) {
     // The first update sizes the query lists; what is counted is the steady state after.
     world.raceState = raceState;
     world.Update(0.02f, 480.0f, 480.0f);
-    AllocationCounter allocations;
-    allocations.Start();
-    for (auto _ : state) {
+    MeasureWithAllocations(state, "allocs_per_update", [&] {
         // A line-up or a finish moves the state on; every measured update starts in the
         // state under test.
         world.raceState = raceState;
         world.Update(0.02f, 480.0f, 480.0f);
         benchmark::DoNotOptimize(world.bugCount);
-    }
-    allocations.Stop();
-    state.counters["allocs_per_update"] = benchmark::Counter(
-        static_cast<double>(allocations.Count()), benchmark::Counter::kAvgIterations);
+    });
     state.SetItemsProcessed(state.iterations() * bugs);
 }
 
@@ -181,9 +82,7 @@ void BM_PopulationClear(benchmark::State& state) {
     const auto bugs = static_cast<int>(state.range(0));
     WorldRig rig;
     for (auto _ : state) {
-        state.PauseTiming();
-        rig.world().spawnPopulation(bugs);
-        state.ResumeTiming();
+        rig.SpawnUntimed(state, bugs);
         rig.Reset();
     }
     state.SetItemsProcessed(state.iterations() * bugs);
@@ -195,9 +94,7 @@ void BM_PopulationRemoveRecords(benchmark::State& state) {
     const auto bugs = static_cast<int>(state.range(0));
     WorldRig rig;
     for (auto _ : state) {
-        state.PauseTiming();
-        rig.world().spawnPopulation(bugs);
-        state.ResumeTiming();
+        rig.SpawnUntimed(state, bugs);
         rig.world().RemoveAll();
         state.PauseTiming();
         rig.Reset();

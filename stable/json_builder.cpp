@@ -30,25 +30,35 @@ void JsonBuilder::String(std::string_view value) {
     needComma_ = true;
 }
 
-void JsonBuilder::Float(float value) {
+template <typename Real>
+void JsonBuilder::Number(Real value, int precision) {
     // JSON has no infinities or NaN; null stands for them, and readers refuse it as a number.
     if (!std::isfinite(value)) {
         Null();
         return;
     }
+    // With a precision, the digits printf's %g gives, whatever the process's locale.
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = precision == 0 ? std::to_chars(buffer, buffer + sizeof buffer, value)
+                                       : std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                       std::chars_format::general, precision);
     Raw(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
+void JsonBuilder::Float(float value) {
+    Number(value, 0);
+}
+
 void JsonBuilder::Double(double value) {
-    if (!std::isfinite(value)) {
-        Null();
-        return;
-    }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    Raw(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    Number(value, 0);
+}
+
+void JsonBuilder::FloatAllDigits(float value) {
+    Number(value, 9);
+}
+
+void JsonBuilder::DoubleAllDigits(double value) {
+    Number(value, 17);
 }
 
 void JsonBuilder::Integer(std::int64_t value) {

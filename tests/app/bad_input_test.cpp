@@ -5,7 +5,6 @@
 // its own with its own copy of the game.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -16,13 +15,7 @@
 #include "tests/app/game_run.h"
 
 namespace fs = std::filesystem;
-using game_run::CaseFolder;
-using game_run::FilesBelow;
-using game_run::Lines;
-using game_run::ReadText;
-using game_run::RunProgram;
-using game_run::RunResult;
-using game_run::WriteText;
+using namespace game_run;
 
 namespace {
 
@@ -52,18 +45,10 @@ struct Case {
     std::function<void(const CaseFolder&)> prepare;
 };
 
-void UseGamePack(const CaseFolder& c) {
-    c.UseGamePack();
-}
-
 // The whole table: each case is a test of its own, so one that fails leaves the others to run.
 std::vector<Case> Cases() {
-    const std::vector<std::string> run = {"--headless", "--seed", "7", "--frames", "3"};
-    auto with = [&](std::vector<std::string> more) {
-        std::vector<std::string> args = run;
-        args.insert(args.end(), more.begin(), more.end());
-        return args;
-    };
+    const std::vector<std::string> run = ShortRun();
+    const auto with = &ShortRun;
 
     return {
         // The control: good input runs and writes what it was asked to, and nothing else.
@@ -264,22 +249,6 @@ std::vector<Case> Cases() {
     };
 }
 
-// A case's description as a name for its test and its folder: letters and digits, the rest as
-// underscores.
-std::string CaseName(const Case& c) {
-    std::string name = c.what;
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) {
-            ch = '_';
-        }
-    }
-    return name;
-}
-
-std::string TestName(const ::testing::TestParamInfo<Case>& info) {
-    return CaseName(info.param);
-}
-
 // Failure messages name the case rather than dumping its bytes.
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.what;
@@ -297,14 +266,14 @@ TEST_P(BadInput, GetsOneClearAnswer) {
     if (std::string(c.what) == "pack missing" && fs::exists(kInstalledPack)) {
         GTEST_SKIP() << "an installed pack at " << kInstalledPack << " would be found";
     }
-    CaseFolder folder(CaseName(c));
+    CaseFolder folder(CaseName(c.what));
     c.prepare(folder);
     if (HasFatalFailure()) {
         return;
     }
     const fs::path root = folder.Root();
     std::set<std::string> before = FilesBelow(root);
-    const RunResult r = RunProgram(folder.Bin() / "zemabugs", c.args, folder.Work(), folder.Home());
+    const RunResult r = folder.RunGame(c.args);
 
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     const std::vector<std::string> errLines = Lines(r.err);
@@ -343,4 +312,4 @@ TEST_P(BadInput, GetsOneClearAnswer) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(Cases()), TestName);
+INSTANTIATE_TEST_SUITE_P(Table, BadInput, ::testing::ValuesIn(Cases()), CaseTestName<Case>);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -128,6 +129,22 @@ std::set<std::string> FilesBelow(const fs::path& root) {
     return files;
 }
 
+std::vector<std::string> ShortRun(const std::vector<std::string>& more) {
+    std::vector<std::string> args = {"--headless", "--seed", "7", "--frames", "3"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+std::string CaseName(std::string_view what) {
+    std::string name(what);
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) {
+            ch = '_';
+        }
+    }
+    return name;
+}
+
 CaseFolder::CaseFolder(const std::string& name) {
     std::random_device random;
     root_ = fs::temp_directory_path() / ("zema_game_run_" + std::to_string(random()) + "_" + name);
@@ -148,8 +165,17 @@ CaseFolder::~CaseFolder() {
     fs::remove_all(root_, ec);
 }
 
+RunResult CaseFolder::RunGame(const std::vector<std::string>& args,
+                              const std::vector<std::string>& extraEnv, int timeoutSeconds) const {
+    return RunProgram(Bin() / "zemabugs", args, Work(), Home(), extraEnv, timeoutSeconds);
+}
+
 void CaseFolder::UseGamePack() const {
     fs::copy_file(kGamePack, Pack());
+}
+
+void UseGamePack(const CaseFolder& folder) {
+    folder.UseGamePack();
 }
 
 void CaseFolder::MakePack(const std::function<void(const fs::path& graphics)>& change,

@@ -6,7 +6,10 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace game_run {
 
@@ -33,6 +36,19 @@ RunResult RunProgram(const fs::path& program, const std::vector<std::string>& ar
 // Every file below root, as paths relative to it.
 std::set<std::string> FilesBelow(const fs::path& root);
 
+// The arguments of a short seeded headless run (seed 7, 3 frames), then `more`.
+std::vector<std::string> ShortRun(const std::vector<std::string>& more = {});
+
+// A case's description as a name for its test and its folder: letters and digits, the rest as
+// underscores.
+std::string CaseName(std::string_view what);
+
+// Names each test of a table after its case's description, its `what`.
+template <typename Case>
+std::string CaseTestName(const ::testing::TestParamInfo<Case>& info) {
+    return CaseName(info.param.what);
+}
+
 // One case's folder: bin/ holds the game and its pack, work/ is the working directory, home/
 // is HOME and holds the state folder (the log).
 class CaseFolder {
@@ -49,6 +65,10 @@ class CaseFolder {
     fs::path Pack() const { return Bin() / "Graphics.paq"; }
     fs::path Log() const { return Home() / "state" / "zemabugs" / "zemabugs.log"; }
 
+    // Runs the case's copy of the game in work/, as RunProgram does.
+    RunResult RunGame(const std::vector<std::string>& args,
+                      const std::vector<std::string>& extraEnv = {}, int timeoutSeconds = 60) const;
+
     // Puts a copy of the game's own pack beside the game.
     void UseGamePack() const;
     // Packs a copy of the game's graphics, after `change` has had its way with the copy.
@@ -58,5 +78,8 @@ class CaseFolder {
   private:
     fs::path root_;
 };
+
+// A case's usual preparation: the game's own pack beside the game.
+void UseGamePack(const CaseFolder& folder);
 
 }  // namespace game_run

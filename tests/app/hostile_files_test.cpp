@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,13 +14,7 @@
 #include "tests/app/game_run.h"
 
 namespace fs = std::filesystem;
-using game_run::CaseFolder;
-using game_run::FilesBelow;
-using game_run::Lines;
-using game_run::ReadText;
-using game_run::RunProgram;
-using game_run::RunResult;
-using game_run::WriteText;
+using namespace game_run;
 
 namespace {
 
@@ -40,10 +33,6 @@ struct Case {
     // What must hold afterwards: the files that had to survive, what was written.
     std::function<void(const CaseFolder&, const RunResult&)> check;
 };
-
-void UseGamePack(const CaseFolder& c) {
-    c.UseGamePack();
-}
 
 // The font description with every glyph box made `size` pixels square.
 std::string WithHugeGlyphs(const std::string& text, int size) {
@@ -82,12 +71,8 @@ void ExpectUntouched(const fs::path& path, const std::string& text) {
 }
 
 std::vector<Case> Cases() {
-    const std::vector<std::string> run = {"--headless", "--seed", "7", "--frames", "3"};
-    auto with = [&](std::vector<std::string> more) {
-        std::vector<std::string> args = run;
-        args.insert(args.end(), more.begin(), more.end());
-        return args;
-    };
+    const std::vector<std::string> run = ShortRun();
+    const auto with = &ShortRun;
     const std::string dumpStart = "{\"frame\":3,";
 
     return {
@@ -300,16 +285,6 @@ std::vector<Case> Cases() {
     };
 }
 
-std::string CaseName(const Case& c) {
-    std::string name = c.what;
-    for (char& ch : name) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) {
-            ch = '_';
-        }
-    }
-    return name;
-}
-
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.what;
 }
@@ -320,13 +295,12 @@ class HostileFiles : public ::testing::TestWithParam<Case> {};
 
 TEST_P(HostileFiles, AreMetWithoutHarm) {
     const Case& c = GetParam();
-    CaseFolder folder("hostile_" + CaseName(c));
+    CaseFolder folder("hostile_" + CaseName(c.what));
     c.prepare(folder);
     if (HasFatalFailure()) {
         return;
     }
-    const RunResult r =
-        RunProgram(folder.Bin() / "zemabugs", c.args, folder.Work(), folder.Home(), {}, 120);
+    const RunResult r = folder.RunGame(c.args, {}, 120);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     const std::vector<std::string> errLines = Lines(r.err);
     ASSERT_EQ(errLines.size(), c.stderrLines.size()) << r.err;
@@ -346,10 +320,7 @@ TEST_P(HostileFiles, AreMetWithoutHarm) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HostileFiles, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& param) {
-                             return CaseName(param.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, HostileFiles, ::testing::ValuesIn(Cases()), CaseTestName<Case>);
 
 // Ctrl+C or SIGTERM during a headless run: it ends after the frame and still writes both
 // outputs, complete, with no temporary file left.

@@ -46,7 +46,7 @@ class BugRegistry {
     // next id of a loaded population).
     void ReserveIds(std::uint32_t next) { nextId_ = next > nextId_ ? next : nextId_; }
 
-    // Lookups; null when unknown. The id form also finds dead bugs.
+    // Lookups; null when unknown. The id form also finds dead bugs not yet forgotten.
     const BugIdentity* Find(std::uint32_t id) const;
     BugIdentity* Find(std::uint32_t id);
     const BugIdentity* FindBody(const DROM_OBJECT* body) const;

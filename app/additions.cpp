@@ -159,6 +159,9 @@ void AdditionsStop() {
 
 void AdditionsBeforeFrame() {
     Hub& hub = TheHub();
+    // Dead bugs that no family tree reaches any more are forgotten. Last frame's banner and
+    // dump have had what they needed of them; the race records keep their own copies.
+    hub.registry.ForgetDead([](std::uint32_t id) { return Lineage().Find(id) != nullptr; });
     hub.notices.Tick();
     hub.overlays.HandleKeys([](int key) { return engine->Input_KeyDown(key); }, HGE_KEY_ESCAPE);
     hub.overlays.Update();

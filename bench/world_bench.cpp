@@ -1,12 +1,14 @@
 // One world update for populations of 30 to 3,000 bugs: in each race state, in a bred
 // population where every bug's two parents live (their scene lookups run every frame), with
-// every stone out after a rolling-stone line-up (every bug is tested against every stone),
-// and with the 30 stones of a rolling-stone race out in a crowd, while it runs and after.
-// Each reports the heap allocations an update makes. Besides: a new population of 1,000 to
-// 10,000 bugs coming up at once, as N makes it, and the same population cleared.
+// every stone out after a rolling-stone line-up or during a rolling-stone race of every bug
+// (each bug is tested against the stones near it), and with the 30 stones of a rolling-stone
+// race out in a crowd, while it runs and after. Each reports the heap allocations an update
+// makes. Besides: a new population of 1,000 to 10,000 bugs coming up at once, as N makes it,
+// and the same population cleared.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "bench/allocation_counter.h"
@@ -139,6 +141,54 @@ BENCHMARK(BM_PopulationRemoveRecords)
     ->Arg(3000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond);
+
+// A rolling-stone race of every bug, as R with W held makes it in a crowd: the line-up sets
+// every stone out 100 pixels ahead of its bug, and each measured update is one frame of the
+// race, with bugs running into stones and stones rolling on. A race that finishes is lined up
+// again, untimed and uncounted. Every bug's stone test looks only at the stones near it.
+void BM_WorldUpdateStoneRaceOfAll(benchmark::State& state) {
+    const auto bugs = static_cast<int>(state.range(0));
+    WorldRig rig;
+    ZBUG& world = rig.world();
+    const std::vector<ZBUGDATA*> records = rig.Spawn(bugs);
+    const auto lineUp = [&] {
+        world.raceState = ZBUG::kRaceRequested;
+        world.Update(0.02f, -1000.0f, -1000.0f);
+        for (ZBUGDATA* record : records) {
+            rig.StoneOut(record);
+            record->stoneSpeed = 0.0f;
+        }
+    };
+    lineUp();
+    // The first frames size the lists; what is counted is the steady state after.
+    world.Update(0.02f, -1000.0f, -1000.0f);
+    AllocationCounter allocations;
+    std::uint64_t allocated = 0;
+    allocations.Start();
+    for (auto _ : state) {
+        if (world.raceState != ZBUG::kRaceRunning) {
+            state.PauseTiming();
+            allocations.Stop();
+            allocated += allocations.Count();
+            lineUp();
+            allocations.Start();
+            state.ResumeTiming();
+        }
+        world.Update(0.02f, -1000.0f, -1000.0f);
+        benchmark::DoNotOptimize(world.bugCount);
+    }
+    allocations.Stop();
+    allocated += allocations.Count();
+    state.counters["allocs_per_update"] =
+        benchmark::Counter(static_cast<double>(allocated), benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(state.iterations() * bugs);
+}
+
+BENCHMARK(BM_WorldUpdateStoneRaceOfAll)
+    ->ArgNames({"bugs"})
+    ->Arg(300)
+    ->Arg(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -67,6 +67,8 @@ void PixmanPainter::SetFilter(bool linear) {
 
 void PixmanPainter::Clear(std::uint32_t argb) {
     clearColour_ = argb;
+    // A frame starts with a clear: its quads are compared with the last frame's from the first.
+    memo_.Rewind();
     if (!frame_) {
         return;
     }
@@ -104,26 +106,34 @@ void PixmanPainter::Quad(const hgeQuad& quad) {
         }
         return;
     }
-    Texture* texture = TextureFor(quad.tex);
-    if (texture == nullptr) {
-        return;  // a freed or foreign handle: nothing sensible to show
-    }
     QuadMapping map;
-    const QuadMapping::Shape shape =
-        QuadMapping::Map(quad, texture->width, texture->height, width_, height_, map);
-    if (shape == QuadMapping::Shape::Empty) {
-        return;
-    }
-    if (shape == QuadMapping::Shape::General || !oneColour) {
-        if (SdlPainter* fallback = Fallback()) {
-            fallback->Quad(quad);
-            fallbackPending_ = true;
+    pixman_image_t* source = nullptr;
+    if (const QuadMemo::Result* known = oneColour ? memo_.Next(quad) : nullptr) {
+        // Drawn just like this before: the same pixels and texels as then.
+        map = known->map;
+        source = known->source;
+    } else {
+        Texture* texture = TextureFor(quad.tex);
+        if (texture == nullptr) {
+            return;  // a freed or foreign handle: nothing sensible to show
         }
-        return;
-    }
-    pixman_image_t* source = Source(*texture, map, colour);
-    if (source == nullptr) {
-        return;
+        const QuadMapping::Shape shape =
+            QuadMapping::Map(quad, texture->width, texture->height, width_, height_, map);
+        if (shape == QuadMapping::Shape::Empty) {
+            return;
+        }
+        if (shape == QuadMapping::Shape::General || !oneColour) {
+            if (SdlPainter* fallback = Fallback()) {
+                fallback->Quad(quad);
+                fallbackPending_ = true;
+            }
+            return;
+        }
+        source = Source(*texture, map, colour);
+        if (source == nullptr) {
+            return;
+        }
+        memo_.Keep(QuadMemo::Result{map, source});
     }
     Settle();
     const int w = map.right - map.left;
@@ -172,6 +182,7 @@ pixman_image_t* PixmanPainter::Source(Texture& texture, const QuadMapping& map,
         static_cast<std::size_t>(map.texWidth) * static_cast<std::size_t>(map.texHeight);
     if (tintedTexels_ + count > kTintedTexelBudget) {
         // Many colours over many frames: start again rather than grow without end.
+        memo_.Clear();
         for (auto& [handle, kept] : converted_) {
             kept->tinted.clear();
         }
@@ -270,6 +281,7 @@ void PixmanPainter::Prepare(std::uint32_t handle) {
 }
 
 void PixmanPainter::Forget(std::uint32_t handle) {
+    memo_.Clear();
     converted_.erase(handle);
     if (fallback_) {
         fallback_->Forget(handle);

@@ -15,6 +15,7 @@
 #include "engine/painter.h"
 #include "engine/pixman_image_ptr.h"
 #include "engine/quad_mapping.h"
+#include "engine/quad_memo.h"
 #include "engine/sdl_deleter.h"
 #include "engine/sdl_painter.h"
 #include "engine/texture_table.h"
@@ -50,6 +51,8 @@ class PixmanPainter : public Painter {
         std::vector<std::uint32_t> bits;
         PixmanImagePtr image;
     };
+    // Quads of a frame whose mapping is kept: the field's bugs and a full list of texts.
+    static constexpr std::size_t kMemoPlaces = 8192;
     // Tinted texels kept at most, over all textures: 64 MiB.
     static constexpr std::size_t kTintedTexelBudget = 16u << 20;
 
@@ -94,4 +97,6 @@ class PixmanPainter : public Painter {
     std::unique_ptr<SdlPainter> fallback_;
     bool fallbackPending_ = false;
     std::uint32_t clearColour_ = 0xFF000000;
+    // Quads drawn before, with their mapping and texels; emptied whenever texels are let go.
+    QuadMemo memo_{kMemoPlaces};
 };

@@ -6,6 +6,7 @@
 #include "gfx/hge_rect.h"
 #include "gfx/hge_sprite.h"
 #include "scene/drom.h"
+#include "scene/hit_reach.h"
 
 bool DROM::PlaceCircles(const DROM_OBJECT& object, DROM_COLLISIONCIRCLE& out) {
     out.Clear();
@@ -36,49 +37,6 @@ bool DROM::PlaceCircles(const DROM_OBJECT& object, DROM_COLLISIONCIRCLE& out) {
     }
     return true;
 }
-
-namespace {
-
-// How far, unscaled, the graphic's circles reach from its hot spot: every circle of an object
-// lies within this distance times the object's scale of the object's position, whatever its
-// angle.
-double GraphicReach(const DROM_GRAPHICS& graphic) {
-    float hotX = 0.0f;
-    float hotY = 0.0f;
-    if (graphic.sprite) {
-        graphic.sprite->GetHotSpot(&hotX, &hotY);
-    }
-    double reach = 0.0;
-    for (int i = 0; i < graphic.circles.Count(); ++i) {
-        const DROM_COLLISIONCIRCLE::Circle circle = graphic.circles.At(i);
-        const double dx = static_cast<double>(hotX) - static_cast<double>(circle.x);
-        const double dy = static_cast<double>(hotY) - static_cast<double>(circle.y);
-        reach = std::max(
-            reach, std::sqrt(dx * dx + dy * dy) + std::fabs(static_cast<double>(circle.radius)));
-    }
-    return reach;
-}
-
-double CircleReach(const DROM_OBJECT& object) {
-    return object.graphic != nullptr
-               ? GraphicReach(*object.graphic) * std::fabs(static_cast<double>(object.scale))
-               : 0.0;
-}
-
-// True only when the two objects' circles cannot possibly touch. The exact test works in
-// floats, so a margin far above their rounding keeps every close call for it; a NaN or an
-// infinity anywhere makes the comparison false, and the exact test decides.
-bool FarApart(const DROM_OBJECT& a, double reachA, const DROM_OBJECT& b, double reachB) {
-    const double dx = static_cast<double>(a.x) - static_cast<double>(b.x);
-    const double dy = static_cast<double>(a.y) - static_cast<double>(b.y);
-    const double size = std::fabs(static_cast<double>(a.x)) + std::fabs(static_cast<double>(a.y)) +
-                        std::fabs(static_cast<double>(b.x)) + std::fabs(static_cast<double>(b.y)) +
-                        reachA + reachB;
-    const double limit = reachA + reachB + 1.0e-3 + 1.0e-5 * size;
-    return dx * dx + dy * dy > limit * limit;
-}
-
-}  // namespace
 
 std::unique_ptr<DROM_COLLISIONCIRCLE> DROM::WorldCircles(const DROM_OBJECT* object) {
     if (object == nullptr) {
@@ -112,7 +70,7 @@ DROM_OBJECT* DROM::FirstHit(const DROM_OBJECT* probe, NextCandidate next) {
     DROM_COLLISIONCIRCLE probeCircles;
     const bool probeHasCircles = PlaceCircles(*probe, probeCircles);
     DROM_COLLISIONCIRCLE candidateCircles;
-    const double probeReach = probeHasCircles ? CircleReach(*probe) : 0.0;
+    const double probeReach = probeHasCircles ? HitReach::OfObject(*probe) : 0.0;
     // Candidates of one name share their graphic; its reach is worked out once.
     const DROM_GRAPHICS* reachGraphic = nullptr;
     double graphicReach = 0.0;
@@ -127,12 +85,13 @@ DROM_OBJECT* DROM::FirstHit(const DROM_OBJECT* probe, NextCandidate next) {
         if (probeHasCircles && candidateHasCircles) {
             if (graphic != reachGraphic) {
                 reachGraphic = graphic;
-                graphicReach = GraphicReach(*graphic);
+                graphicReach = HitReach::OfGraphic(*graphic);
             }
             // Far apart, no circle of one can touch a circle of the other: skip the exact
             // test, which would say the same.
-            if (FarApart(*probe, probeReach, *candidate,
-                         graphicReach * std::fabs(static_cast<double>(candidate->scale)))) {
+            if (HitReach::FarApart(
+                    *probe, probeReach, *candidate,
+                    graphicReach * std::fabs(static_cast<double>(candidate->scale)))) {
                 continue;
             }
             PlaceCircles(*candidate, candidateCircles);

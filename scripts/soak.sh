@@ -3,11 +3,16 @@
 # (leaks included) and UndefinedBehaviorSanitizer, then, for long runs, once more in the plain
 # build with its resident memory watched from outside.
 #
-#   scripts/soak.sh [FRAMES] [SEED]
+#   scripts/soak.sh [--plain-only] [FRAMES] [SEED]
 #
-# FRAMES defaults to 1000000, SEED to 1. tools/make_soak_script writes a script that holds and
-# releases every command key, drags, breeds bugs by dropping them onto their neighbours until
-# there are more than a hundred, deletes with the right button and runs every kind of race.
+# FRAMES defaults to 1000000, SEED to 1. --plain-only skips the sanitizer build (steps 1 and 2)
+# and plays only step 3, whatever the number of frames: the sanitizer build plays several times
+# slower, so a long run that must end in time uses the plain build alone; its output then goes
+# to the plain build's soak/. tools/make_soak_script writes a script that holds and releases
+# every command key, drags, breeds bugs by dropping them onto their neighbours until there are
+# more than a hundred, deletes with the right button, runs every kind of race, and works the
+# stable and the inspector (Tab, I, clicks on headings, rows and the tree, the wheel, the
+# arrows, Escape).
 #  1. A short sanitizer run stops where the first breeding phase peaks; its dump must show more
 #     than 100 bugs and children of later generations.
 #  2. The sanitizer run plays every frame and must end cleanly with no report. Its VmRSS is
@@ -21,10 +26,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+plain_only=0
+if [ "${1:-}" = "--plain-only" ]; then
+  plain_only=1
+  shift
+fi
 frames="${1:-1000000}"
 seed="${2:-1}"
 if ! [[ "$frames" =~ ^[0-9]+$ && "$seed" =~ ^[0-9]+$ ]] || [ "$frames" -lt 1000 ]; then
-  echo "usage: scripts/soak.sh [FRAMES (at least 1000)] [SEED]" >&2
+  echo "usage: scripts/soak.sh [--plain-only] [FRAMES (at least 1000)] [SEED]" >&2
   exit 2
 fi
 build_dir="${ZEMA_BUILD_DIR:-build-asan}"
@@ -43,13 +53,20 @@ build() {  # build folder, extra cmake arguments...
   fi
   cmake --build "$dir" -j2 --target zemabugs zemabugs_pack >/dev/null
 }
-build "$build_dir" -DZEMA_SANITIZE=ON -DZEMA_BUILD_BENCHMARKS=OFF
-cmake --build "$build_dir" -j2 --target make_soak_script >/dev/null
 plain=0
-if [ "$frames" -ge "$plain_from_frames" ]; then
+if [ "$plain_only" -eq 1 ]; then
+  # The plain build makes the script itself and holds the output.
   build "$plain_dir"
+  build_dir="$plain_dir"
   plain=1
+else
+  build "$build_dir" -DZEMA_SANITIZE=ON -DZEMA_BUILD_BENCHMARKS=OFF
+  if [ "$frames" -ge "$plain_from_frames" ]; then
+    build "$plain_dir"
+    plain=1
+  fi
 fi
+cmake --build "$build_dir" -j2 --target make_soak_script >/dev/null
 
 out="$build_dir/soak"
 rm -rf "$out"
@@ -118,7 +135,9 @@ failed=0
 sanitized="$build_dir/app/zemabugs"
 
 # 1. Breeding: the short run up to the first peak.
-if [ -n "$peak" ] && [ "$peak" -gt 0 ] && [ "$peak" -le "$frames" ]; then
+if [ "$plain_only" -eq 1 ]; then
+  echo "(plain build only: breeding and sanitizers not checked)"
+elif [ -n "$peak" ] && [ "$peak" -gt 0 ] && [ "$peak" -le "$frames" ]; then
   if "$sanitized" --headless --seed "$seed" --bugs 5 --frames "$peak" --input "$out/soak.txt" \
       --dump "$out/peak.json" 2>"$out/peak.err" && sanitizer_clean "$out/peak.err"; then
     generations=$(grep -o '"generation":[0-9]*' "$out/peak.json" | cut -d: -f2)
@@ -148,16 +167,18 @@ if [ "$plain" -eq 1 ]; then
 fi
 
 # 2. Every frame under the sanitizers.
-echo "sanitizer build:"
-if ! play "$sanitized" "$frames" "$out/final.json" "$out/final.err" "$out/rss_sanitizer.txt" ||
-    ! sanitizer_clean "$out/final.err"; then
-  echo "FAIL: the sanitizer run failed or a sanitizer reported; see $out/final.err" >&2
-  tail -20 "$out/final.err" >&2
-  failed=1
+if [ "$plain_only" -eq 0 ]; then
+  echo "sanitizer build:"
+  if ! play "$sanitized" "$frames" "$out/final.json" "$out/final.err" "$out/rss_sanitizer.txt" ||
+      ! sanitizer_clean "$out/final.err"; then
+    echo "FAIL: the sanitizer run failed or a sanitizer reported; see $out/final.err" >&2
+    tail -20 "$out/final.err" >&2
+    failed=1
+  fi
+  grep -o '"bugCount":[0-9]*' "$out/final.json" 2>/dev/null | sed 's/^/at the end: /' || true
+  echo "message boxes: $(grep -c 'Max. 30 bugs' "$out/final.err" || true) (\"Max. 30 bugs\")"
+  rss_report "$out/rss_sanitizer.txt" 0
 fi
-grep -o '"bugCount":[0-9]*' "$out/final.json" 2>/dev/null | sed 's/^/at the end: /' || true
-echo "message boxes: $(grep -c 'Max. 30 bugs' "$out/final.err" || true) (\"Max. 30 bugs\")"
-rss_report "$out/rss_sanitizer.txt" 0
 
 # 3. The plain build's run, its memory judged.
 if [ -n "$plain_pid" ]; then
@@ -170,7 +191,9 @@ if [ -n "$plain_pid" ]; then
     failed=1
   fi
   # Both builds play the same game: the same seed and input give the same world.
-  if ! cmp -s "$out/final.json" "$out/plain.json"; then
+  if [ "$plain_only" -eq 1 ]; then
+    grep -o '"bugCount":[0-9]*' "$out/plain.json" 2>/dev/null | sed 's/^/at the end: /' || true
+  elif ! cmp -s "$out/final.json" "$out/plain.json"; then
     echo "FAIL: the plain build ended in another state than the sanitizer build" >&2
     failed=1
   fi

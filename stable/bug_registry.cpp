@@ -31,6 +31,7 @@ void BugRegistry::Clear() {
     idBySerial_.clear();
     livingNames_.clear();
     nextId_ = 1;
+    buriedSinceForget_ = false;
 }
 
 void BugRegistry::Sync(const ZBUG& world, const DROM& scene, long long frame) {
@@ -48,8 +49,16 @@ void BugRegistry::Sync(const ZBUG& world, const DROM& scene, long long frame) {
     }
 
     stillLiving_.clear();
+    // Both lists are sorted by id: one walk through the entries finds every living bug.
+    auto entry = bugs_.begin();
     for (const std::uint32_t id : living_) {
-        BugIdentity& bug = bugs_[id - 1];
+        while (entry != bugs_.end() && entry->bug.id < id) {
+            ++entry;
+        }
+        if (entry == bugs_.end() || entry->bug.id != id) {
+            continue;  // a living id always has its entry; never walk past the end regardless
+        }
+        BugIdentity& bug = entry->bug;
         if (scene.Lookup(bug.body) != nullptr) {
             stillLiving_.push_back(id);
         } else {
@@ -86,11 +95,17 @@ bool BugRegistry::Adopt(const DROM_OBJECT* body, const ZBUGDATA& record, std::ui
 
 BugIdentity& BugRegistry::Register(const DROM_OBJECT& body, const ZBUGDATA& record,
                                    std::uint32_t id, const std::string& baseName, long long frame) {
-    if (bugs_.size() < id) {
-        bugs_.resize(id);
+    auto place = bugs_.end();
+    if (!bugs_.empty() && bugs_.back().bug.id >= id) {
+        place = std::lower_bound(bugs_.begin(), bugs_.end(), id,
+                                 [](const Entry& e, std::uint32_t key) { return e.bug.id < key; });
+    }
+    if (place == bugs_.end() || place->bug.id != id) {
+        place = bugs_.insert(place, Entry{});
     }
     nextId_ = std::max(nextId_, id + 1);
-    BugIdentity& bug = bugs_[id - 1];
+    place->serial = body.serial;
+    BugIdentity& bug = place->bug;
     const BugResults keptResults = bug.id == id ? bug.results : BugResults{};
     bug = BugIdentity{};
     bug.id = id;
@@ -113,6 +128,36 @@ void BugRegistry::Bury(BugIdentity& bug) {
     bug.alive = false;
     bug.body.Reset();
     livingNames_.erase(bug.name);
+    buriedSinceForget_ = true;
+}
+
+void BugRegistry::Unmap(const Entry& entry) {
+    const auto found = idBySerial_.find(entry.serial);
+    if (found != idBySerial_.end() && found->second == entry.bug.id) {
+        idBySerial_.erase(found);
+    }
+}
+
+const BugRegistry::Entry* BugRegistry::EntryOf(std::uint32_t id) const {
+    if (id == 0 || bugs_.empty()) {
+        return nullptr;
+    }
+    // Ids are mostly dense near the end: look where the id would stand with no gaps first.
+    const std::uint32_t last = bugs_.back().bug.id;
+    if (id > last) {
+        return nullptr;
+    }
+    const std::size_t gap = last - id;
+    if (gap < bugs_.size()) {
+        const Entry& guess = bugs_[bugs_.size() - 1 - gap];
+        if (guess.bug.id == id) {
+            return &guess;
+        }
+    }
+    const auto found =
+        std::lower_bound(bugs_.begin(), bugs_.end(), id,
+                         [](const Entry& e, std::uint32_t key) { return e.bug.id < key; });
+    return found != bugs_.end() && found->bug.id == id ? &*found : nullptr;
 }
 
 std::string BugRegistry::FreeName(const std::string& base) const {
@@ -133,10 +178,8 @@ std::uint32_t BugRegistry::IdBySerial(std::uint64_t serial) const {
 }
 
 const BugIdentity* BugRegistry::Find(std::uint32_t id) const {
-    if (id == 0 || id > bugs_.size() || bugs_[id - 1].id != id) {
-        return nullptr;
-    }
-    return &bugs_[id - 1];
+    const Entry* entry = EntryOf(id);
+    return entry != nullptr ? &entry->bug : nullptr;
 }
 
 BugIdentity* BugRegistry::Find(std::uint32_t id) {

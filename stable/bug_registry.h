@@ -6,8 +6,13 @@
 // that adds or removes bugs, gives every new body an id and notes the ones that have died.
 // Bodies are told apart by their scene serial, which is never handed out twice, so a newborn
 // that reuses a dead bug's memory is still a new bug.
+//
+// Dead bugs stay known until ForgetDead lets go of the ones nobody needs any more, so a long
+// session keeps only the living and the dead that are still looked up (ancestors in the
+// family tree): memory stays flat however many bugs are bred.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -41,7 +46,7 @@ class BugRegistry {
     // next id of a loaded population).
     void ReserveIds(std::uint32_t next) { nextId_ = next > nextId_ ? next : nextId_; }
 
-    // Lookups; null when unknown. The id form also finds dead bugs.
+    // Lookups; null when unknown. The id form also finds dead bugs not yet forgotten.
     const BugIdentity* Find(std::uint32_t id) const;
     BugIdentity* Find(std::uint32_t id);
     const BugIdentity* FindBody(const DROM_OBJECT* body) const;
@@ -53,25 +58,54 @@ class BugRegistry {
     // The living body of an id, or null when the bug is dead or unknown.
     DROM_OBJECT* BodyOf(std::uint32_t id, const DROM& scene) const;
 
-    // Every bug known this session, oldest first (index = id - 1).
-    const std::vector<BugIdentity>& All() const { return bugs_; }
+    // Forgets every dead bug for which needed(id) is false, and the body serial it had.
+    // Does nothing unless a bug died since the last call, so it is cheap to call every frame.
+    template <typename Needed>
+    void ForgetDead(Needed&& needed) {
+        if (!buriedSinceForget_) {
+            return;
+        }
+        buriedSinceForget_ = false;
+        std::erase_if(bugs_, [&](const Entry& entry) {
+            if (entry.bug.alive || needed(entry.bug.id)) {
+                return false;
+            }
+            Unmap(entry);
+            return true;
+        });
+    }
+
+    // The bugs known now, living or dead.
+    std::size_t Count() const { return bugs_.size(); }
     // The ids of the living bugs, oldest first.
     const std::vector<std::uint32_t>& Living() const { return living_; }
     std::uint32_t NextId() const { return nextId_; }
 
   private:
+    struct Entry {
+        BugIdentity bug;
+        // The scene serial of its body, kept after death to forget it with the bug.
+        std::uint64_t serial = 0;
+    };
+
     BugIdentity& Register(const DROM_OBJECT& body, const ZBUGDATA& record, std::uint32_t id,
                           const std::string& baseName, long long frame);
     // The base name, or the base with the lowest free number when a living bug has it.
     std::string FreeName(const std::string& base) const;
     void Bury(BugIdentity& bug);
+    // Drops the serial of a forgotten bug, unless its body has an id of its own since.
+    void Unmap(const Entry& entry);
+    // The entry of the id, or null; entries are sorted by id.
+    const Entry* EntryOf(std::uint32_t id) const;
     // The id given to the body of that serial, dead or alive; 0 for none.
     std::uint32_t IdBySerial(std::uint64_t serial) const;
 
-    std::vector<BugIdentity> bugs_;
+    // Sorted by id: new bugs come with the highest id yet, so they go at the end.
+    std::vector<Entry> bugs_;
     std::vector<std::uint32_t> living_;
-    // Every body ever given an id; serials are never reused, so dead ones may stay.
+    // The id of every body known, living or dead but not yet forgotten.
     std::unordered_map<std::uint64_t, std::uint32_t> idBySerial_;
+    bool buriedSinceForget_ = false;
     std::unordered_set<std::string> livingNames_;
     std::uint32_t nextId_ = 1;
     // Scratch of Sync, kept to reuse its memory.

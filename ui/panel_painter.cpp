@@ -44,6 +44,11 @@ void PanelPainter::End() {
 }
 
 void PanelPainter::Panel(float x, float y, float width, float height) {
+    Backdrop(x, y, width, height);
+    Border(x, y, width, height);
+}
+
+void PanelPainter::Backdrop(float x, float y, float width, float height) {
     if (engine_ == nullptr) {
         return;
     }
@@ -59,6 +64,12 @@ void PanelPainter::Panel(float x, float y, float width, float height) {
     quad.tex = 0;
     quad.blend = HGE_BLEND_DEFAULT;
     engine_->Gfx_RenderQuad(&quad);
+}
+
+void PanelPainter::Border(float x, float y, float width, float height) {
+    if (engine_ == nullptr) {
+        return;
+    }
     const std::uint32_t border = PanelStyle::Faded(PanelStyle::kBorder, fade_);
     const float right = x + width - 1.0f;
     const float bottom = y + height - 1.0f;
@@ -68,9 +79,15 @@ void PanelPainter::Panel(float x, float y, float width, float height) {
     engine_->Gfx_RenderLine(x, bottom, x, y, border, 0.0f);
 }
 
-void PanelPainter::Print(hgeFont& font, std::uint32_t colour, float x, float y, int align) {
-    font.SetColor(PanelStyle::Faded(colour, fade_));
-    font.Render(x, y, align, buffer_);
+void PanelPainter::Print(hgeFont& font, std::uint32_t colour, float x, float y, int align,
+                         const char* text) {
+    // Setting a font's colour recolours every glyph: a list of numbers in one colour does it
+    // once, not once per number.
+    const std::uint32_t faded = PanelStyle::Faded(colour, fade_);
+    if (font.GetColor() != faded) {
+        font.SetColor(faded);
+    }
+    font.Render(x, y, align, text);
 }
 
 void PanelPainter::Heading(float x, float y, int align, const char* format, ...) {
@@ -78,7 +95,7 @@ void PanelPainter::Heading(float x, float y, int align, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(buffer_, kBufferSize, format, args);
     va_end(args);
-    Print(*mainFont_, PanelStyle::kHeading, x, y, align);
+    Print(*mainFont_, PanelStyle::kHeading, x, y, align, buffer_);
 }
 
 void PanelPainter::Text(std::uint32_t colour, float x, float y, int align, const char* format,
@@ -87,7 +104,11 @@ void PanelPainter::Text(std::uint32_t colour, float x, float y, int align, const
     va_start(args, format);
     std::vsnprintf(buffer_, kBufferSize, format, args);
     va_end(args);
-    Print(*smallFont_, colour, x, y, align);
+    Print(*smallFont_, colour, x, y, align, buffer_);
+}
+
+void PanelPainter::Label(std::uint32_t colour, float x, float y, int align, const char* text) {
+    Print(*smallFont_, colour, x, y, align, text);
 }
 
 void PanelPainter::Bug(float x, float y, std::uint32_t tint, float box) {

@@ -35,6 +35,10 @@ class PanelPainter {
 
     // A backdrop with a 1-pixel border.
     void Panel(float x, float y, float width, float height);
+    // The two parts of a panel, for a panel that lays its backdrop down in bands: the border
+    // lies on the outermost pixels, so it may come before or after what is inside.
+    void Backdrop(float x, float y, float width, float height);
+    void Border(float x, float y, float width, float height);
     // Main font, white.
     void Heading(float x, float y, int align, const char* format, ...)
 #if defined(__GNUC__)
@@ -47,6 +51,8 @@ class PanelPainter {
         __attribute__((format(printf, 6, 7)))
 #endif
         ;
+    // Small font in the given colour: a text printed as it is.
+    void Label(std::uint32_t colour, float x, float y, int align, const char* text);
     // A small tinted bug centred on (x, y), scaled to fit a box of the given size.
     void Bug(float x, float y, std::uint32_t tint, float box);
 
@@ -56,7 +62,7 @@ class PanelPainter {
     float TextWidth(const char* text) const;
 
   private:
-    void Print(hgeFont& font, std::uint32_t colour, float x, float y, int align);
+    void Print(hgeFont& font, std::uint32_t colour, float x, float y, int align, const char* text);
 
     HGE* engine_;
     hgeFont* mainFont_;

@@ -1,5 +1,6 @@
 #include "ui/stable_panel.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -14,17 +15,20 @@
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
 #include "ui/shapes.h"
+#include "ui/stable_row_texts.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 
 namespace {
 
-constexpr float kFramesPerSecond = 50.0f;
 constexpr float kInnerLeft = StablePanel::kLeft + PanelStyle::kPadding;
 constexpr float kHeadingsTop = StablePanel::kTop + 28.0f;
 constexpr std::uint32_t kRowHover = 0x40FFFFFF;
 constexpr std::uint32_t kRowSelected = 0x30FFFF00;
 constexpr std::uint32_t kHeadingSorted = 0xFFFFFF00;
+// A row's band starts this far above its text: the highlight and the bug picture reach up
+// there.
+constexpr float kRowLead = 2.0f;
 
 // Each column's right edge from the panel's inner left; the name column is left-aligned from
 // the picture's right.
@@ -75,7 +79,9 @@ void StablePanel::Refresh() {
     std::size_t count = 0;
     for (const std::uint32_t id : registry.Living()) {
         const BugIdentity* bug = registry.Find(id);
-        const DROM_OBJECT* body = view_.BodyOf(id);
+        // The body straight from the identity found: one lookup by id, not two.
+        const DROM_OBJECT* body =
+            bug != nullptr && bug->alive ? view_.scene->Lookup(bug->body) : nullptr;
         const auto* record =
             body != nullptr ? static_cast<const ZBUGDATA*>(body->userData) : nullptr;
         if (bug == nullptr || record == nullptr) {
@@ -151,7 +157,14 @@ void StablePanel::Update() {
 
 void StablePanel::Draw(PanelPainter& painter) {
     const StableTable& table = *view_.table;
-    painter.Panel(kLeft, kTop, kWidth, kHeight);
+    const int first = table.firstRow();
+    const int last = std::min(static_cast<int>(table.rows().size()), first + VisibleRows());
+    // The backdrop goes down in bands, each just before what is drawn on it: the frame's pixels
+    // under a row are then still at hand when its texts are blended in, instead of being
+    // fetched a second time for every glyph. The pixels are those of one backdrop.
+    const float rowsTop = kRowsTop - kRowLead;
+    texts_.resize(static_cast<std::size_t>(std::max(VisibleRows(), 0)));
+    painter.Backdrop(kLeft, kTop, kWidth, rowsTop - kTop);
     painter.Heading(kInnerLeft, kTop + PanelStyle::kPadding, TEXT_LEFT, "Stable");
     painter.Text(PanelStyle::kBody, kLeft + kWidth - PanelStyle::kPadding, kTop + 12.0f, TEXT_RIGHT,
                  "%zu living bugs", table.rows().size());
@@ -174,33 +187,26 @@ void StablePanel::Draw(PanelPainter& painter) {
     view_.engine->Gfx_RenderLine(kInnerLeft, kRowsTop - 3.0f, kLeft + kWidth - PanelStyle::kPadding,
                                  kRowsTop - 3.0f, PanelStyle::Faded(PanelStyle::kBody, 0.5f));
 
-    const int first = table.firstRow();
-    const int last = std::min(static_cast<int>(table.rows().size()), first + VisibleRows());
     for (int i = first; i < last; ++i) {
         const StableRow& row = table.rows()[static_cast<std::size_t>(i)];
         const float y = kRowsTop + static_cast<float>(i - first) * kRowHeight;
+        painter.Backdrop(kLeft, y - kRowLead, kWidth, kRowHeight);
         if (row.id == view_.highlighted || row.id == view_.selected) {
-            Shapes::FillRect(*view_.engine, kInnerLeft, y - 2.0f,
+            Shapes::FillRect(*view_.engine, kInnerLeft, y - kRowLead,
                              kWidth - 2.0f * PanelStyle::kPadding, kRowHeight,
                              row.id == view_.highlighted ? kRowHover : kRowSelected);
         }
         painter.Bug(kInnerLeft + kPictureBox * 0.5f, y + 5.0f, row.tint, kPictureBox);
-        const auto at = [](int c) { return kInnerLeft + kRightEdge[static_cast<std::size_t>(c)]; };
+        StableRowTexts& texts = texts_[static_cast<std::size_t>(i - first)];
+        texts.Update(row);
         const std::uint32_t body = PanelStyle::kBody;
-        painter.Text(body, kInnerLeft + kNameLeft, y, TEXT_LEFT, "%s", row.name.c_str());
-        painter.Text(body, at(1), y, TEXT_RIGHT, "%d", row.generation);
-        const int seconds = static_cast<int>(std::max(row.life, 0.0f) / kFramesPerSecond);
-        painter.Text(body, at(2), y, TEXT_RIGHT, "%d:%02d", seconds / 60, seconds % 60);
-        painter.Text(body, at(3), y, TEXT_RIGHT, "%.0f", static_cast<double>(row.power));
-        painter.Text(body, at(4), y, TEXT_RIGHT, "%.0f", static_cast<double>(row.mass));
-        painter.Text(body, at(5), y, TEXT_RIGHT, "%.2f", static_cast<double>(row.speed));
-        painter.Text(body, at(6), y, TEXT_RIGHT, "%.0f", static_cast<double>(row.stamina));
-        painter.Text(body, at(7), y, TEXT_RIGHT, "%.2f", static_cast<double>(row.regeneration));
-        painter.Text(body, at(8), y, TEXT_RIGHT, "%d/%d", row.wins, row.races);
-        if (row.bestTime >= 0.0f) {
-            painter.Text(body, at(9), y, TEXT_RIGHT, "%.2f", static_cast<double>(row.bestTime));
-        } else {
-            painter.Text(body, at(9), y, TEXT_RIGHT, "-");
+        painter.Label(body, kInnerLeft + kNameLeft, y, TEXT_LEFT, row.name.c_str());
+        for (int c = 1; c < kStableColumnCount; ++c) {
+            painter.Label(body, kInnerLeft + kRightEdge[static_cast<std::size_t>(c)], y, TEXT_RIGHT,
+                          texts.Text(static_cast<StableColumn>(c)));
         }
     }
+    const float rowsBottom = rowsTop + static_cast<float>(last - first) * kRowHeight;
+    painter.Backdrop(kLeft, rowsBottom, kWidth, kTop + kHeight - rowsBottom);
+    painter.Border(kLeft, kTop, kWidth, kHeight);
 }

@@ -6,6 +6,7 @@
 
 #include "stable/stable_row.h"
 #include "ui/overlay.h"
+#include "ui/stable_row_texts.h"
 
 struct LineageView;
 
@@ -40,4 +41,6 @@ class StablePanel : public Overlay {
     LineageView& view_;
     // This frame's rows, kept to reuse their memory.
     std::vector<StableRow> living_;
+    // The texts of the rows in view, one for each place in the panel.
+    std::vector<StableRowTexts> texts_;
 };

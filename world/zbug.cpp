@@ -1,6 +1,5 @@
 #include "world/zbug.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "scene/drom.h"
@@ -135,9 +134,8 @@ void ZBUG::RemoveAt(int index) {
     // Only the stone the record remembers goes, never a later object that took its place.
     if (DROM_OBJECT* stone = Live(record->stone)) {
         // An update under way tests its bugs against the stones out; a stone that is gone
-        // leaves that list first.
-        std::replace(stonesOut_.begin(), stonesOut_.end(), stone,
-                     static_cast<DROM_OBJECT*>(nullptr));
+        // leaves them first.
+        stonesOut_.Remove(stone);
         context_.scene->RemoveObject(stone);
     }
     // A body that outlives its record must not lead anyone to the freed record.

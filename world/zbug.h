@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
-#include <vector>
 
 #include "engine/random_source.h"
 #include "engine/string_list.h"
+#include "scene/hit_grid.h"
 #include "scene/scene_ref.h"
 #include "world/breeding_event.h"
 #include "world/world_context.h"
@@ -69,6 +69,11 @@ class ZBUG {
     // movement, animation and race rule. Every quantity is per frame; dt is not used.
     void Update(float dt, float mouseX, float mouseY);
 
+    // The side, in pixels, of the square cells under which an update files the stones out, so
+    // that each bug's stone test looks only at the stones near it. 0 files them all together:
+    // every bug is then tested against every stone out. The answers are the same either way.
+    void SetStoneCellSize(float pixels) { stonesOut_.SetCellSize(pixels); }
+
     // Active bug bodies counted by the last update.
     std::int32_t bugCount = 0;
     // 1 while labels and life bars are shown.
@@ -101,19 +106,18 @@ class ZBUG {
         int count = 0;
         // Some body reached the finish line in a running race.
         bool finished = false;
-        // Some stone is active, so a bug may run into one. Hidden stones are the rule, and
-        // skipping the stone test for them keeps a large population's frame linear.
-        bool stonesOut = false;
     };
 
     // One bug's frame: the index-th body found this frame.
     void UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, FramePass& pass);
 
     TStringList bugs_;
-    // The stones out during an update: those active when it began, and those its line-up puts
-    // out. A bug is tested against these alone, so the test costs the stones out, not every
-    // bug's stone. A stone removed meanwhile is nulled here first; emptied when the update ends.
-    std::vector<DROM_OBJECT*> stonesOut_;
+    // The stones out during an update, filed by place: those active when it began and those its
+    // line-up puts out, less those it takes in or that leave with a bug that dies. A bug is
+    // tested only against the stones out near it, so hidden stones cost nothing and a crowd
+    // of stones out costs what lies around each bug. Kept exact at every step of the update
+    // (a stone that rolls or is lined up is filed again at once); emptied when it ends.
+    HitGrid stonesOut_;
     WorldContext context_;
     // Used only while the context lends no random source of its own.
     IntegerRandomSource ownPlacementRandom_;

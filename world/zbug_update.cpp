@@ -80,12 +80,11 @@ void ZBUG::Update(float /*dt*/, float mouseX, float mouseY) {
     DROM& scene = *context_.scene;
     FramePass pass;
     // The stones are gathered first: the bugs' query must be the scene's last.
-    stonesOut_.clear();
+    stonesOut_.Clear();
     const int stones = scene.Query(kStoneName);
     for (int i = 0; i < stones; ++i) {
-        stonesOut_.push_back(scene.QueryResult(i));
+        stonesOut_.Add(scene.QueryResult(i));
     }
-    pass.stonesOut = stones > 0;
     pass.count = scene.Query(kBugName);
     bugCount = pass.count;
     for (int i = 0; i < pass.count; ++i) {
@@ -103,7 +102,7 @@ void ZBUG::Update(float /*dt*/, float mouseX, float mouseY) {
     if (pass.finished) {
         raceState = kNoRace;
     }
-    stonesOut_.clear();
+    stonesOut_.Clear();
 }
 
 void ZBUG::UpdateMouse(float mouseX, float mouseY, bool leftHeld, bool rightHeld) {
@@ -199,7 +198,7 @@ void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, FramePass& 
 
     // Running into any active stone stops the bug; in a running race it also sends the bug's
     // own stone rolling.
-    if (pass.stonesOut && scene.HitTestAmong(body, stonesOut_) != nullptr) {
+    if (!stonesOut_.Empty() && scene.HitTestAmong(body, stonesOut_.Near(*body)) != nullptr) {
         if (raceState == kRaceRunning) {
             record->stoneSpeed += StoneKick(Trait(record, "mass"), record->speed);
         }
@@ -210,6 +209,8 @@ void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, FramePass& 
         if (DROM_OBJECT* stone = Live(record->stone)) {
             stone->SetY(stone->y - record->stoneSpeed);
             stone->SetFrame(0, AnimationFrame(stone->y / kPixelsPerStoneFrame));
+            // Bugs tested later in this update find it where it rolled to.
+            stonesOut_.Update(stone);
         }
         record->stoneSpeed = std::max(record->stoneSpeed - kStoneDeceleration, 0.0f);
     }
@@ -270,15 +271,14 @@ void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, FramePass& 
                     stone->SetX(x);
                     stone->SetY(startY - kStoneLead);
                     stone->visible = true;
-                    if (!stone->active) {
-                        stonesOut_.push_back(stone);
-                    }
                     stone->active = true;
+                    // Out from here on, at its new place, for the bugs lined up after.
+                    stonesOut_.Add(stone);
                     record->stoneSpeed = 0.0f;
-                    pass.stonesOut = true;
                 } else {
                     stone->visible = false;
                     stone->active = false;
+                    stonesOut_.Remove(stone);
                 }
             }
             break;

@@ -3,6 +3,7 @@
 // selection and its ring, and clicks under the panels kept from the playfield.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/state_dump.h"
 #include "scene/drom_object.h"
 #include "stable/bug_registry.h"
+#include "stable/lineage_book.h"
 #include "tests/app/game_fixture.h"
 #include "world/zbug_data.h"
 
@@ -201,6 +203,68 @@ TEST_F(LineageTest, GrandchildTreeShowsItsTwoDeadGrandparents) {
     EXPECT_NE(StateDumpJson().find(tree), std::string::npos);
     StepTo(85);
     EXPECT_NE(StateDumpJson().find("\"selected\":" + std::to_string(other)), std::string::npos);
+}
+
+// A line bred for thousands of generations, each parent dying once it has had its child: the
+// stable forgets the dead that no family tree reaches, so what it keeps stays bounded, while
+// the dead grandparents of the last child are still found and named in its tree.
+TEST_F(LineageTest, StableForgetsDeadBeyondTheTreeThroughThousandsOfGenerations) {
+    StartGrid("20000 key I down\n20001 key I up\n");
+    // Only two bugs breed; the other three die at once.
+    for (std::size_t i = 2; i < bugs_.size(); ++i) {
+        RecordOf(bugs_[i]).life = 1;
+    }
+    DROM_OBJECT* older = bugs_[0];
+    DROM_OBJECT* younger = bugs_[1];
+    std::vector<std::uint32_t> line = {IdOf(older), IdOf(younger)};
+    constexpr int kGenerations = 2000;
+    std::size_t mostKept = 0;
+    for (int g = 0; g < kGenerations; ++g) {
+        // Both parents wait where the pointer finds them, clear of the panels' edges.
+        older->SetX(560);
+        older->SetY(400);
+        younger->SetX(760);
+        younger->SetY(400);
+        DROM_OBJECT* child = Breed(older, younger);
+        ASSERT_NE(child, nullptr) << "generation " << g;
+        line.push_back(IdOf(child));
+        RecordOf(older).life = 1;
+        RecordOf(child).life = 1000000;
+        RecordOf(younger).life = 1000000;
+        older = younger;
+        younger = child;
+        Step();
+        mostKept = std::max(mostKept, Stable().Count());
+    }
+    EXPECT_GT(RecordOf(younger).generation, kGenerations);
+    // Two living bugs, their five dead ancestors up to great-grandparents, and at the start the
+    // three first bugs dying: a dozen at most, where keeping the dead would mean thousands.
+    EXPECT_LE(mostKept, 12u);
+    EXPECT_GT(Stable().NextId(), static_cast<std::uint32_t>(kGenerations));
+    // Long-dead bugs are gone; ids are never given again.
+    EXPECT_EQ(Stable().Find(line[10]), nullptr);
+
+    // The last child's tree: its living parent, its dead one, and the dead before them, each
+    // bug being the parent of the next: place p holds line[last - k] for k below.
+    const std::size_t last = line.size() - 1;
+    const int back[LineageBook::kTreePlaces] = {1, 2, 2, 3, 3, 4, 3, 4, 4, 5, 4, 5, 5, 6};
+    std::string tree = "\"inspector\":{\"id\":" + std::to_string(line[last]) + ",\"tree\":[";
+    for (int k : back) {
+        tree += std::to_string(line[last - static_cast<std::size_t>(k)]) + (k == 6 ? "]}" : ",");
+    }
+    younger->SetX(660);
+    younger->SetY(600);
+    MouseTo(660, 600);
+    StepTo(20002);
+    const std::string dump = StateDumpJson();
+    EXPECT_NE(dump.find(tree), std::string::npos) << dump.substr(dump.find("\"inspector\""), 200);
+    const std::vector<ScreenText> texts = StepReadingText();
+    for (std::size_t k = 2; k <= 4; ++k) {
+        const BugIdentity* dead = Stable().Find(line[last - k]);
+        ASSERT_NE(dead, nullptr) << k;
+        EXPECT_FALSE(dead->alive);
+        EXPECT_NE(FindText(texts, dead->name), nullptr) << dead->name;
+    }
 }
 
 TEST_F(LineageTest, ClicksOnAnOpenPanelNeverReachTheField) {

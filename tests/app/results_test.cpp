@@ -310,3 +310,28 @@ TEST_F(RaceResults, IdsAndNamesAreGivenAtBirthAndNeverReused) {
     EXPECT_FALSE(Stable().Find(1)->alive);
     EXPECT_EQ(Stable().Living().size(), 5u);
 }
+
+// The record holder dies childless and the stable forgets it; the record still names it, with
+// the generation it had, and its id is not given again.
+TEST_F(RaceResults, ARecordOutlivesItsForgottenWinner) {
+    Field(2);
+    const std::vector<DROM_OBJECT*> bodies = Bodies();
+    MakeRacer(bodies[0], 1);
+    MakeRacer(bodies[1], 4);
+    RunRace();
+    const std::uint32_t winner = IdOf(bodies[1]);
+    const std::string name = NameOf(bodies[1]);
+    const std::string record =
+        "\"id\":" + std::to_string(winner) + ",\"name\":\"" + name + "\",\"generation\":1}";
+    ASSERT_TRUE(DumpHas(record));
+    RecordOf(bodies[1]).life = 1;
+    Step(2);
+    EXPECT_EQ(Stable().Find(winner), nullptr);
+    EXPECT_TRUE(DumpHas(record)) << StateDumpJson();
+    Rest();
+    Press('N');
+    Step();
+    for (DROM_OBJECT* body : Bodies()) {
+        EXPECT_GT(IdOf(body), winner);
+    }
+}

@@ -172,6 +172,58 @@ TEST_F(HeadlessEngineTest, EachQuadKeepsItsOwnTintAmongMany) {
     }
 }
 
+// A frame that draws what the last one drew, as the same list of texts does every frame, gives
+// the same pixels, in any order; so does one drawn after the painter let go of the tinted
+// texels it kept (more colours of a large picture than it keeps), and a quad whose texture
+// was freed draws nothing however often it was drawn before.
+TEST_F(HeadlessEngineTest, QuadsDrawnAgainGiveTheSamePixelsAsTheFirstTime) {
+    WriteQuadrants((scratch / "quarters.png").string());
+    WritePng(scratch / "large.png", 2048, 2048, 0xFFFFFFFF);
+    hge->System_SetState(HGE_STATE_TEXTURE_FILTER, false);
+    Initiate();
+    const HTEXTURE quarters = hge->Texture_Load((scratch / "quarters.png").c_str());
+    const HTEXTURE large = hge->Texture_Load((scratch / "large.png").c_str());
+    ASSERT_NE(quarters, 0u);
+    ASSERT_NE(large, 0u);
+    std::vector<hgeQuad> quads = {
+        // One texel to a pixel, plain and tinted, as glyphs are drawn; scaled; turned.
+        Sprite(quarters, 100.0f, 100.0f, 8.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f),
+        Sprite(quarters, 140.0f, 100.0f, 8.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0xFF8040C0),
+        Sprite(quarters, 200.0f, 100.0f, 20.0f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0xFF40C080),
+        Sprite(quarters, 260.0f, 100.0f, 16.0f, 0.5f, 0.0f, 1.0f, 0.0f, 1.0f),
+    };
+    // Five tints of four million texels each: more than the painter keeps at once.
+    for (int i = 0; i < 5; ++i) {
+        quads.push_back(Sprite(large, 60.0f + 60.0f * static_cast<float>(i), 300.0f, 20.0f, 0.0f,
+                               0.0f, 1.0f, 0.0f, 1.0f, 0xFF000000u | (0x331177u * (i + 1))));
+    }
+    const auto draw = [&](const std::vector<hgeQuad>& list) {
+        hge->Gfx_BeginScene();
+        hge->Gfx_Clear(0xFF000000);
+        for (const hgeQuad& quad : list) {
+            hge->Gfx_RenderQuad(&quad);
+        }
+        hge->Gfx_EndScene();
+        std::vector<std::uint32_t> pixels;
+        int width = 0;
+        int height = 0;
+        EXPECT_TRUE(hge->Gfx_ReadFrame(pixels, &width, &height));
+        return pixels;
+    };
+    const std::vector<std::uint32_t> first = draw(quads);
+    EXPECT_EQ(Pixel(300, 300), 0xFF000000u | (0x331177u * 5));
+    EXPECT_TRUE(draw(quads) == first);
+    EXPECT_TRUE(draw(std::vector<hgeQuad>(quads.rbegin(), quads.rend())) == first);
+    EXPECT_TRUE(draw(quads) == first);
+
+    hge->Texture_Free(quarters);
+    draw(quads);
+    const std::vector<std::uint32_t> freed = draw(quads);
+    for (const auto& [x, y] : {std::pair{100, 100}, {140, 100}, {200, 100}, {260, 100}}) {
+        EXPECT_EQ(freed[static_cast<std::size_t>(y * 960 + x)], 0xFF000000u) << x;
+    }
+}
+
 // Quads of different corner colours and slanted lines take another way than plain sprites;
 // whatever way each went, later drawing covers earlier drawing.
 TEST_F(HeadlessEngineTest, LaterDrawingCoversEarlierWhicheverWayEachWent) {

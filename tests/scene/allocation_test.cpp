@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "scene/drom.h"
+#include "scene/hit_grid.h"
 #include "tests/scene/scene_test_support.h"
 
 namespace {
@@ -117,4 +119,43 @@ TEST_F(SceneAllocations, DrawingAllocatesNothing) {
     }
     engine->Gfx_EndScene();
     EXPECT_EQ(count, 0u);
+}
+
+TEST_F(SceneAllocations, AGridFilledAgainEveryFrameAllocatesNothing) {
+    HitGrid grid;
+    std::vector<DROM_OBJECT*> stones;
+    for (int i = 0; i < scene.DrawCount(); ++i) {
+        if (scene.DrawAt(i)->name == "zbugstone") {
+            stones.push_back(scene.DrawAt(i));
+        }
+    }
+    // What one frame of the world does with its stones out: file them, move some, take one
+    // away, and list those near each bug.
+    const auto frame = [&] {
+        std::size_t listed = 0;
+        grid.Clear();
+        for (DROM_OBJECT* out : stones) {
+            grid.Add(out);
+        }
+        for (DROM_OBJECT* out : stones) {
+            out->SetY(out->y - 40.0f);
+            grid.Update(out);
+        }
+        grid.Remove(stones.front());
+        for (int i = 0; i < scene.DrawCount(); ++i) {
+            listed += grid.Near(*scene.DrawAt(i)).size();
+        }
+        return listed;
+    };
+    // The first frame sizes the grid.
+    frame();
+    std::size_t count = 0;
+    std::size_t listed = 0;
+    {
+        AllocationCounter counter;
+        listed = frame();
+        count = counter.Count();
+    }
+    EXPECT_EQ(count, 0u);
+    EXPECT_GT(listed, 0u);
 }

@@ -23,7 +23,7 @@ TEST_F(BugRegistryTest, BugsGetIdsOldestFirstAndAreFoundBothWays) {
     EXPECT_EQ(registry_.Find(2)->bornFrame, 7);
     EXPECT_EQ(registry_.Living(), (std::vector<std::uint32_t>{1, 2}));
     // The mouse probe is no bug.
-    EXPECT_EQ(registry_.All().size(), 2u);
+    EXPECT_EQ(registry_.Count(), 2u);
     // Syncing again changes nothing.
     Sync();
     EXPECT_EQ(registry_.NextId(), 3u);
@@ -81,4 +81,63 @@ TEST_F(BugRegistryTest, ANameIsFreedWhenItsBugDies) {
     ZBUGDATA* c = world_.AddBug(300.0f, 100.0f);
     ASSERT_TRUE(registry_.Adopt(BodyOf(c), *c, 3, "Tavo"));
     EXPECT_EQ(registry_.Find(3)->name, "Tavo");
+}
+
+// Dead bugs nobody needs are forgotten; the living, the needed dead, lookups over the gaps and
+// the count of ids all stay as they were.
+TEST_F(BugRegistryTest, ForgettingTheDeadKeepsTheLivingAndTheNeededAndNeverReusesIds) {
+    std::vector<ZBUGDATA*> records;
+    for (int i = 0; i < 5; ++i) {
+        records.push_back(world_.AddBug(100.0f + 60.0f * static_cast<float>(i), 100.0f));
+    }
+    Sync();
+    const std::string keptName = registry_.Find(4)->name;
+    for (const int dead : {1, 3, 4}) {  // ids 2, 4 and 5, the newest of them
+        scene_.RemoveObject(BodyOf(records[static_cast<std::size_t>(dead)]));
+        world_.Remove(records[static_cast<std::size_t>(dead)]);
+    }
+    Sync();
+    std::vector<std::uint32_t> asked;
+    registry_.ForgetDead([&asked](std::uint32_t id) {
+        asked.push_back(id);
+        return id == 4;
+    });
+    // Only the dead are asked about.
+    EXPECT_EQ(asked, (std::vector<std::uint32_t>{2, 4, 5}));
+    EXPECT_EQ(registry_.Count(), 3u);
+    EXPECT_EQ(registry_.Find(2), nullptr);
+    EXPECT_EQ(registry_.Find(5), nullptr);
+    ASSERT_NE(registry_.Find(4), nullptr);
+    EXPECT_FALSE(registry_.Find(4)->alive);
+    EXPECT_EQ(registry_.Find(4)->name, keptName);
+    EXPECT_EQ(registry_.IdOf(records[0]), 1u);
+    EXPECT_EQ(registry_.IdOf(records[2]), 3u);
+    EXPECT_EQ(registry_.Find(3)->id, 3u);
+
+    // The highest id was forgotten, yet the next bug counts on from it.
+    ZBUGDATA* next = world_.AddBug(500.0f, 300.0f);
+    Sync();
+    EXPECT_EQ(registry_.IdOf(next), 6u);
+    // A death among the gaps is still seen.
+    scene_.RemoveObject(BodyOf(records[2]));
+    world_.Remove(records[2]);
+    Sync();
+    EXPECT_EQ(registry_.Living(), (std::vector<std::uint32_t>{1, 6}));
+    registry_.ForgetDead([](std::uint32_t) { return false; });
+    EXPECT_EQ(registry_.Count(), 2u);
+    EXPECT_EQ(registry_.IdOf(next), 6u);
+}
+
+// A living body that took another id leaves its old one dead; forgetting that old id must not
+// take the body's new id with it.
+TEST_F(BugRegistryTest, ForgettingAGivenUpIdKeepsTheBodysNewOne) {
+    ZBUGDATA* bug = world_.AddBug(100.0f, 100.0f);
+    Sync();
+    ASSERT_TRUE(registry_.Adopt(BodyOf(bug), *bug, 7, "Tavo"));
+    registry_.ForgetDead([](std::uint32_t) { return false; });
+    EXPECT_EQ(registry_.Find(1), nullptr);
+    EXPECT_EQ(registry_.IdOf(bug), 7u);
+    EXPECT_EQ(registry_.FindBody(BodyOf(bug))->name, "Tavo");
+    Sync();
+    EXPECT_EQ(registry_.Living(), (std::vector<std::uint32_t>{7}));
 }

@@ -1,0 +1,54 @@
+#include "ui/stable_row_texts.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+constexpr float kFramesPerSecond = 50.0f;
+
+std::uint64_t KeyOf(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+std::uint64_t KeyOf(std::int32_t high, std::int32_t low) {
+    return (std::uint64_t{static_cast<std::uint32_t>(high)} << 32) |
+           static_cast<std::uint32_t>(low);
+}
+
+}  // namespace
+
+void StableRowTexts::Set(StableColumn column, std::uint64_t key, const char* format, ...) {
+    const auto c = static_cast<std::size_t>(column);
+    if (written_[c] && keys_[c] == key) {
+        return;
+    }
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(texts_[c].data(), kTextSize, format, args);
+    va_end(args);
+    keys_[c] = key;
+    written_[c] = true;
+}
+
+void StableRowTexts::Update(const StableRow& row) {
+    Set(StableColumn::kGeneration, KeyOf(row.generation, 0), "%d", row.generation);
+    const int seconds = static_cast<int>(std::max(row.life, 0.0f) / kFramesPerSecond);
+    Set(StableColumn::kLife, KeyOf(seconds, 0), "%d:%02d", seconds / 60, seconds % 60);
+    Set(StableColumn::kPower, KeyOf(row.power), "%.0f", static_cast<double>(row.power));
+    Set(StableColumn::kMass, KeyOf(row.mass), "%.0f", static_cast<double>(row.mass));
+    Set(StableColumn::kSpeed, KeyOf(row.speed), "%.2f", static_cast<double>(row.speed));
+    Set(StableColumn::kStamina, KeyOf(row.stamina), "%.0f", static_cast<double>(row.stamina));
+    Set(StableColumn::kRegeneration, KeyOf(row.regeneration), "%.2f",
+        static_cast<double>(row.regeneration));
+    Set(StableColumn::kWins, KeyOf(row.wins, row.races), "%d/%d", row.wins, row.races);
+    if (row.bestTime >= 0.0f) {
+        Set(StableColumn::kBestTime, KeyOf(row.bestTime), "%.2f",
+            static_cast<double>(row.bestTime));
+    } else {
+        // Every time never set reads the same; its key is no float's.
+        Set(StableColumn::kBestTime, std::uint64_t{1} << 32, "-");
+    }
+}

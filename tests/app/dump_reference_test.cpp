@@ -79,9 +79,8 @@ TEST_P(DumpReference, MatchesByteForByte) {
     EXPECT_TRUE(saved == wantSaved) << FirstDifference(wantSaved, saved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Session, DumpReference,
-                         ::testing::Values(Ending{"stable", "736", "busy_dump_stable.json"},
-                                           Ending{"inspector", "800", "busy_dump_inspector.json"}),
-                         [](const ::testing::TestParamInfo<Ending>& param) {
-                             return std::string(param.param.what);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Session, DumpReference,
+    ::testing::Values(Ending{"stable", "736", "busy_dump_stable.json"},
+                      Ending{"inspector", "800", "busy_dump_family_tree.json"}),
+    [](const ::testing::TestParamInfo<Ending>& param) { return std::string(param.param.what); });

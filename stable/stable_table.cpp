@@ -65,18 +65,36 @@ bool StableTable::Less(const StableRow& a, const StableRow& b) const {
 }
 
 void StableTable::Refresh(const std::vector<StableRow>& living) {
+    BeginRefresh();
+    for (const StableRow& row : living) {
+        if (StableRow* listed = Touch(row.id)) {
+            *listed = row;
+        } else {
+            Add(row);
+        }
+    }
+    FinishRefresh();
+}
+
+void StableTable::BeginRefresh() {
     seen_.assign(rows_.size(), 0);
     added_.clear();
-    for (int i = 0; i < static_cast<int>(living.size()); ++i) {
-        const StableRow& row = living[static_cast<std::size_t>(i)];
-        const int at = IndexOf(row.id);
-        if (at < 0) {
-            added_.push_back(i);
-            continue;
-        }
-        seen_[static_cast<std::size_t>(at)] = 1;
-        rows_[static_cast<std::size_t>(at)] = row;
+}
+
+StableRow* StableTable::Touch(LineageId id) {
+    const int at = IndexOf(id);
+    if (at < 0) {
+        return nullptr;
     }
+    seen_[static_cast<std::size_t>(at)] = 1;
+    return &rows_[static_cast<std::size_t>(at)];
+}
+
+void StableTable::Add(const StableRow& row) {
+    added_.push_back(row);
+}
+
+void StableTable::FinishRefresh() {
     const bool anyGone = std::find(seen_.begin(), seen_.end(), 0) != seen_.end();
     if (anyGone || !added_.empty()) {
         std::size_t kept = 0;
@@ -89,8 +107,8 @@ void StableTable::Refresh(const std::vector<StableRow>& living) {
             }
         }
         rows_.resize(kept);
-        for (const int i : added_) {
-            rows_.push_back(living[static_cast<std::size_t>(i)]);
+        for (const StableRow& row : added_) {
+            rows_.push_back(row);
         }
         RebuildIndex();
     }

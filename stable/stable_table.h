@@ -17,6 +17,14 @@ class StableTable {
     // pass.
     void Refresh(const std::vector<StableRow>& living);
 
+    // The same refresh, one bug at a time and without copying rows that are already listed:
+    // BeginRefresh, then for each living bug Touch (its listed row, to update in place, or null
+    // when it is new) or Add (a new bug's row), then FinishRefresh.
+    void BeginRefresh();
+    StableRow* Touch(LineageId id);
+    void Add(const StableRow& row);
+    void FinishRefresh();
+
     // A click on a column heading: the same column again reverses the order; another column
     // sorts by it in its natural direction.
     void ClickColumn(StableColumn column);
@@ -50,5 +58,5 @@ class StableTable {
     std::vector<std::pair<LineageId, int>> index_;
     // Scratch of Refresh, kept to reuse its memory.
     std::vector<char> seen_;
-    std::vector<int> added_;
+    std::vector<StableRow> added_;
 };

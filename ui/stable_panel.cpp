@@ -75,8 +75,8 @@ void StablePanel::Closed() {
 void StablePanel::Refresh() {
     StableTable& table = *view_.table;
     const BugRegistry& registry = *view_.registry;
-    living_.resize(registry.Living().size());
-    std::size_t count = 0;
+    // Listed rows are updated where they stand; only a new bug's row is built aside.
+    table.BeginRefresh();
     for (const std::uint32_t id : registry.Living()) {
         const BugIdentity* bug = registry.Find(id);
         // The body straight from the identity found: one lookup by id, not two.
@@ -87,12 +87,9 @@ void StablePanel::Refresh() {
         if (bug == nullptr || record == nullptr) {
             continue;
         }
-        StableRow& row = living_[count++];
-        const int known = table.IndexOf(id);
-        if (known >= 0 &&
-            table.rows()[static_cast<std::size_t>(known)].genomeBits == bug->genomeBits) {
-            row = table.rows()[static_cast<std::size_t>(known)];
-        } else {
+        StableRow* listed = table.Touch(id);
+        StableRow& row = listed != nullptr ? *listed : fresh_;
+        if (listed == nullptr || row.genomeBits != bug->genomeBits) {
             row.id = id;
             row.name = bug->name;
             row.genomeBits = bug->genomeBits;
@@ -104,9 +101,11 @@ void StablePanel::Refresh() {
         }
         row.tint = body->tint;
         ReadChanging(row, *record, *bug);
+        if (listed == nullptr) {
+            table.Add(fresh_);
+        }
     }
-    living_.resize(count);
-    table.Refresh(living_);
+    table.FinishRefresh();
     table.ClampFirstRow(VisibleRows());
 }
 

@@ -39,8 +39,8 @@ class StablePanel : public Overlay {
 
   private:
     LineageView& view_;
-    // This frame's rows, kept to reuse their memory.
-    std::vector<StableRow> living_;
+    // A new bug's row, built before the table takes a copy (kept to reuse its memory).
+    StableRow fresh_;
     // The texts of the rows in view, one for each place in the panel.
     std::vector<StableRowTexts> texts_;
 };

@@ -32,19 +32,7 @@ std::string OpenOverlay() {
 
 }  // namespace
 
-class AdditionsGround : public GameTest {
-  protected:
-    void Field(int count) {
-        Start();
-        StartPlay(count);
-        Step();
-    }
-    void Press(int key) {
-        Hold(key);
-        Step();
-        Release(key);
-    }
-};
+class AdditionsGround : public GameTest {};
 
 TEST_F(AdditionsGround, F1TogglesTheKeyCardOnItsPressAndEscapeClosesIt) {
     Field(3);

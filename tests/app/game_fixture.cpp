@@ -185,6 +185,18 @@ void GameTest::Release(int key) {
     engine->Input_ApplyEvent(event);
 }
 
+void GameTest::Press(int key) {
+    Hold(key);
+    Step();
+    Release(key);
+}
+
+void GameTest::Field(int count) {
+    Start();
+    StartPlay(count);
+    Step();
+}
+
 void GameTest::MouseTo(float x, float y) {
     hgeInputEvent event;
     event.type = hgeInputEvent::Type::MouseMove;

@@ -74,6 +74,9 @@ class GameTest : public ::testing::Test {
     int Finish();
     // Skips the intro: a reset world with `count` new bugs and the clock at 0, as after N.
     void StartPlay(int count = 5);
+    // A played field of `count` bugs, past the fresh world's first frame (when no command
+    // is taken).
+    void Field(int count);
 
     // Runs frames: scripted input, frame function, render function.
     void Step(int frames = 1);
@@ -84,6 +87,8 @@ class GameTest : public ::testing::Test {
 
     void Hold(int key);
     void Release(int key);
+    // Holds a key for one frame and lets it go (one press, seen as an edge).
+    void Press(int key);
     void MouseTo(float x, float y);
     void PointerLeaves();
     void PointerEnters();

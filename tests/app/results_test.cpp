@@ -45,18 +45,6 @@ class RaceResults : public GameTest {
         SetGene(body, "speed", 15);
         SetGene(body, "life", 31);
     }
-    // A played field of `count` bugs, past the fresh world's first frame (when no command
-    // is taken).
-    void Field(int count) {
-        Start();
-        StartPlay(count);
-        Step();
-    }
-    void Press(int key) {
-        Hold(key);
-        Step();
-        Release(key);
-    }
     // Presses R and plays until the race has ended; the frames it took.
     int RunRace() {
         const std::uint64_t endings = Races().Endings();

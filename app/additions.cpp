@@ -9,6 +9,7 @@
 #include "app/lineage_addition.h"
 #include "app/persist_addition.h"
 #include "app/results_addition.h"
+#include "app/sound_addition.h"
 #include "app/time_addition.h"
 #include "stable/bug_identity.h"
 #include "stable/bug_registry.h"
@@ -52,6 +53,11 @@ void MakeAdditions(std::vector<std::unique_ptr<Addition>>& list) {
     list.push_back(std::make_unique<LineageAddition>());
     list.push_back(std::make_unique<TimeAddition>());
     list.push_back(std::make_unique<PersistAddition>());
+    // The sound hears the game through the adapter, which looks after every other addition.
+    auto sound = std::make_unique<SoundAddition>();
+    GameEventListener& listener = sound->Listener();
+    list.push_back(std::move(sound));
+    list.push_back(MakeSoundEventAdapter(listener));
 }
 
 // Frames of game time: races are timed, and bugs born, in the game's time, which a pause stops

@@ -14,6 +14,8 @@ namespace {
 
 constexpr long long kMaxFrames = 1'000'000'000'000LL;
 constexpr int kMaxBugs = 10000;
+// The sound a headless run keeps in memory: 15 minutes, less the silence before frame 1.
+constexpr long long kMaxAudioFrames = 15LL * 60 * 50 - 1;
 
 // Whether the text starts as a number may: a digit, or a minus sign and a digit. strtoll and
 // strtoull skip leading blanks, and strtoull takes " -1" for 2^64-1.
@@ -74,6 +76,8 @@ std::string UsageText(const char* programName) {
         "  --input FILE       headless: play the input script FILE\n"
         "  --screenshot FILE  write the last drawn frame to FILE as a PNG\n"
         "  --dump FILE        headless: write the world's state to FILE as JSON at the end\n"
+        "  --audio FILE       headless: write the sound heard to FILE as a 16-bit 48 kHz\n"
+        "                     stereo WAV at the end (frame F's sound starts at sample F*960)\n"
         "  --stats FILE       write the population statistics to FILE as CSV at the end,\n"
         "                     and the races to FILE with -races before its extension\n"
         "  --save FILE        write the population to FILE when the run ends, instead of the\n"
@@ -86,7 +90,8 @@ std::string UsageText(const char* programName) {
         "\n"
         "Keys: N new population, R race, E endurance race (hold), W rolling-stone race,\n"
         "L labels, F12 screenshot. P or Space pause, + and - game speed. F5 save, F9 load,\n"
-        "Ctrl+C copy a bug's code, Ctrl+V hatch a bug from a code. F1 shows every key.\n"
+        "Ctrl+C copy a bug's code, Ctrl+V hatch a bug from a code. M sound off and on,\n"
+        "Shift+M ambience off and on, [ and ] volume down and up. F1 shows every key.\n"
         "Left mouse drags, right mouse deletes.\n"
         "Environment: ZEMABUGS_PACK_PASSWORD sets the password of Graphics.paq.\n"
         "\n"
@@ -166,7 +171,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
             }
             options.bugs = static_cast<int>(number);
         } else if (arg == "--input" || arg == "--screenshot" || arg == "--dump" ||
-                   arg == "--stats" || arg == "--save" || arg == "--load") {
+                   arg == "--stats" || arg == "--save" || arg == "--load" || arg == "--audio") {
             if (!needValue(i, value)) {
                 return CommandLineResult::UsageError;
             }
@@ -179,6 +184,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
                                   : arg == "--stats"      ? options.statsPath
                                   : arg == "--save"       ? options.savePath
                                   : arg == "--load"       ? options.loadPath
+                                  : arg == "--audio"      ? options.audioPath
                                                           : options.dumpPath;
             target = value;
         } else {
@@ -189,6 +195,15 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
     if (!options.headless &&
         (!options.inputPath.empty() || !options.dumpPath.empty() || options.frames >= 0)) {
         error = "--frames, --input and --dump need --headless";
+        return CommandLineResult::UsageError;
+    }
+    if (!options.headless && !options.audioPath.empty()) {
+        // A window's sound goes to the sound card.
+        error = "--audio needs --headless";
+        return CommandLineResult::UsageError;
+    }
+    if (!options.audioPath.empty() && options.frames > kMaxAudioFrames) {
+        error = "--audio keeps at most 15 minutes of sound (--frames 44999)";
         return CommandLineResult::UsageError;
     }
     if (!options.headless && options.autosave) {

@@ -10,6 +10,8 @@ struct GameOptions {
     std::string inputPath;
     std::string screenshotPath;
     std::string dumpPath;
+    // Headless: the sound heard, written as a 16-bit 48 kHz stereo WAV when the run ends.
+    std::string audioPath;
     // Where the population statistics go as CSV when the run ends (and the races beside it).
     std::string statsPath;
     // The population goes to savePath when the run ends, instead of the save slot.

@@ -88,6 +88,7 @@ bool CheckOutputs(const GameOptions& options) {
     const std::pair<const std::string*, const char*> outputs[] = {
         {&options.screenshotPath, "the screenshot"},
         {&options.dumpPath, "the dump"},
+        {&options.audioPath, "the sound"},
         {&options.statsPath, "the statistics"},
         {&racesPath, "the statistics"},
         {&options.savePath, "the population"}};
@@ -113,6 +114,7 @@ bool StartGame(const GameOptions& options, int& exitCode) {
     hgeRunOptions runOptions;
     runOptions.headless = options.headless;
     runOptions.frameLimit = options.frames;
+    runOptions.recordAudio = !options.audioPath.empty();
     if (!options.inputPath.empty()) {
         std::string error;
         if (!InputScript::Load(options.inputPath, runOptions.script, error)) {
@@ -204,6 +206,11 @@ int FinishGame(const GameOptions& options, int exitCode) {
                 std::fprintf(stderr, "zemabugs: %s\n", error.c_str());
                 exitCode = 2;
             }
+        }
+        if (!options.audioPath.empty() && !engine->System_WriteAudio(options.audioPath.c_str())) {
+            std::fprintf(stderr, "zemabugs: cannot write the sound %s: %s\n",
+                         options.audioPath.c_str(), engine->System_GetErrorMessage());
+            exitCode = 2;
         }
         if (!options.statsPath.empty()) {
             std::string error;

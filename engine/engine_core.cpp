@@ -10,9 +10,13 @@
 #include "engine/engine_paths.h"
 #include "engine/headless_backend.h"
 #include "engine/image_codec.h"
+#include "engine/memory_audio_device.h"
+#include "engine/output_file.h"
 #include "engine/process_launcher.h"
 #include "engine/resource_pack.h"
+#include "engine/sdl_audio_device.h"
 #include "engine/stop_signals.h"
+#include "engine/wav_file.h"
 #include "engine/window_backend.h"
 
 namespace {
@@ -22,6 +26,9 @@ constexpr int kMessageBoxOk = 1;
 
 // Screens larger than this are a typing error, not a wish; refuse them before allocating.
 constexpr int kLargestScreenSide = 16384;
+
+// The sound of one shown frame: 48 kHz at 50 frames a second.
+constexpr int kAudioFramesPerFrame = 960;
 
 std::string Text(const char* value) {
     return value != nullptr ? value : "";
@@ -156,6 +163,12 @@ void EngineCore::SetState(hgeState state, hgeCallback value) {
     }
 }
 
+void EngineCore::SetState(hgeState state, hgeAudioCallback value) {
+    if (state == HGE_STATE_AUDIO_FUNC) {
+        settings_.audioFunc = value;
+    }
+}
+
 bool EngineCore::GetStateBool(hgeState state) const {
     switch (state) {
         case HGE_STATE_WINDOWED:
@@ -224,6 +237,7 @@ bool EngineCore::Initiate() {
     }
     backend_ = std::move(backend);
     input_ = InputState();
+    audio_.reset();
     frameCount_ = 0;
     gameFrameCount_ = 0;
     // Headless time is fixed, so it reads the same before the first frame as during any.
@@ -234,6 +248,10 @@ bool EngineCore::Initiate() {
 
 void EngineCore::Shutdown() {
     // Textures stay: fonts and sprites free theirs when they are destroyed, which may be later.
+    // The recorded sound stays too, for WriteAudio after the run; a sound card is let go.
+    if (audio_ && !options_.headless) {
+        audio_.reset();
+    }
     backend_.reset();
     initiated_ = false;
 }
@@ -272,8 +290,65 @@ bool EngineCore::RunFrame() {
     if (settings_.renderFunc != nullptr) {
         settings_.renderFunc();
     }
+    MixAudio();
     input_.EndFrame();
     return !stop;
+}
+
+void EngineCore::MixAudio() {
+    if (settings_.audioFunc == nullptr) {
+        return;
+    }
+    if (!audio_) {
+        if (options_.headless) {
+            // The frames before this one were silent: frame F starts at sample F × 960.
+            audio_ = std::make_unique<MemoryAudioDevice>(
+                options_.recordAudio, static_cast<int>(frameCount_) * kAudioFramesPerFrame);
+        } else {
+            std::string error;
+            audio_ = SdlAudioDevice::Open(error);
+            if (audio_) {
+                Log("Sound plays through " + audio_->Name() + ".");
+            } else {
+                Log("No sound device (" + error + "): the game plays on silent.");
+                audio_ = std::make_unique<SilentAudioDevice>();
+            }
+        }
+        audioBlock_.assign(2 * kAudioFramesPerFrame, 0.0f);
+    }
+    settings_.audioFunc(audioBlock_.data(), kAudioFramesPerFrame);
+    audio_->Submit(audioBlock_.data(), kAudioFramesPerFrame);
+}
+
+bool EngineCore::WriteAudio(const char* filename) {
+    if (filename == nullptr || filename[0] == '\0') {
+        error_ = "no file name given";
+        return false;
+    }
+    const auto* memory = dynamic_cast<const MemoryAudioDevice*>(audio_.get());
+    if (!options_.headless || !options_.recordAudio) {
+        error_ = "the sound is recorded only in a headless run that asks for it";
+        return false;
+    }
+    std::vector<std::int16_t> silence;
+    const std::vector<std::int16_t>* samples = &silence;
+    if (memory != nullptr) {
+        samples = &memory->Samples();
+    } else {
+        // Nothing was ever mixed: the run was silent from start to end.
+        silence.assign(static_cast<std::size_t>(frameCount_ + 1) * kAudioFramesPerFrame * 2, 0);
+    }
+    const std::string bytes = WavFile::Encode(samples->data(), samples->size() / 2, 2);
+    if (!OutputFile::Write(filename, bytes, error_)) {
+        return false;
+    }
+    if (memory != nullptr && memory->Lost() > 0) {
+        error_ = "the run was longer than the " +
+                 std::to_string(MemoryAudioDevice::kMaxFrames / 48000 / 60) +
+                 " minutes of sound kept; the file holds the first of them";
+        return false;
+    }
+    return true;
 }
 
 bool EngineCore::Start() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio_device.h"
 #include "engine/engine_backend.h"
 #include "engine/engine_log.h"
 #include "engine/engine_settings.h"
@@ -27,6 +28,7 @@ class EngineCore {
     void SetState(hgeState state, int value);
     void SetState(hgeState state, const char* value);
     void SetState(hgeState state, hgeCallback value);
+    void SetState(hgeState state, hgeAudioCallback value);
     bool GetStateBool(hgeState state) const;
     int GetStateInt(hgeState state) const;
     std::string GetStateString(hgeState state) const;
@@ -50,6 +52,8 @@ class EngineCore {
     const std::vector<std::vector<std::string>>& Launches() const { return launches_; }
     bool GetClipboard(std::string& text);
     bool SetClipboard(const std::string& text);
+    std::string AudioDeviceName() const { return audio_ ? audio_->Name() : std::string(); }
+    bool WriteAudio(const char* filename);
 
     bool AttachPack(const char* filename, const char* password);
     void* LoadResource(const char* filename, std::uint32_t* size);
@@ -79,10 +83,16 @@ class EngineCore {
     // the loop must end.
     bool RunFrame();
     ::Painter* Painter() const { return backend_ ? backend_->Painter() : nullptr; }
+    // Mixes the shown frame's sound and hands it to the device, opening the device at the
+    // first frame that has an audio function.
+    void MixAudio();
 
     hgeRunOptions options_;
     EngineSettings settings_;
     std::unique_ptr<EngineBackend> backend_;
+    std::unique_ptr<AudioDevice> audio_;
+    // One shown frame's sound, mixed in place: never allocated during play.
+    std::vector<float> audioBlock_;
     TextureTable textures_;
     InputState input_;
     EngineLog log_;

@@ -9,6 +9,7 @@ struct EngineSettings {
     hgeCallback frameFunc = nullptr;
     hgeCallback renderFunc = nullptr;
     hgeCallback shownFrameFunc = nullptr;
+    hgeAudioCallback audioFunc = nullptr;
     int gameSpeed = 1;  // frame-function runs per shown frame; 0 stops the game's time
     std::string title = "HGE";
     int screenWidth = 800;

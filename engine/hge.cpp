@@ -50,6 +50,9 @@ void HGE::System_SetState(hgeState state, const char* value) {
 void HGE::System_SetState(hgeState state, hgeCallback value) {
     core_->SetState(state, value);
 }
+void HGE::System_SetState(hgeState state, hgeAudioCallback value) {
+    core_->SetState(state, value);
+}
 bool HGE::System_GetStateBool(hgeState state) const {
     return core_->GetStateBool(state);
 }
@@ -119,6 +122,12 @@ long long HGE::System_GetGameFrameCount() const {
 bool HGE::System_IsHeadless() const {
     return core_->Headless();
 }
+std::string HGE::System_GetAudioDevice() const {
+    return core_->AudioDeviceName();
+}
+bool HGE::System_WriteAudio(const char* filename) {
+    return core_->WriteAudio(filename);
+}
 const std::vector<std::string>& HGE::System_GetMessages() const {
     return core_->Messages();
 }
@@ -163,6 +172,9 @@ void HGE::Input_GetMousePos(float* x, float* y) {
 }
 bool HGE::Input_IsMouseOver() {
     return core_->Input().MouseOver();
+}
+bool HGE::Input_HasFocus() {
+    return core_->Input().Focused();
 }
 bool HGE::Input_GetKeyState(int key) {
     return core_->Input().VisibleKeyState(key);

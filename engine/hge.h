@@ -57,6 +57,9 @@ enum hgeState : int {
     // Our own: how many times each shown frame runs the frame function, all with the same
     // input: 0 stops the game's time, 1 is normal speed, up to kHgeMaxGameSpeed.
     HGE_STATE_GAME_SPEED = 101,
+    // Our own: the audio function (hgeAudioCallback), run once per shown frame after the render
+    // function to mix that frame's sound. The design's sound state (18) does not govern it.
+    HGE_STATE_AUDIO_FUNC = 102,
 };
 
 // The most frame-function runs one shown frame may ask for.
@@ -94,6 +97,8 @@ enum hgeKeyCode : int {
     // The plus and minus keys of the main block and of the keypad alike.
     HGE_KEY_PLUS = 187,
     HGE_KEY_MINUS = 189,
+    HGE_KEY_LEFTBRACKET = 219,
+    HGE_KEY_RIGHTBRACKET = 221,
 };
 
 // Message box styles (bit flags).
@@ -104,6 +109,9 @@ enum hgeMessageBoxStyle : unsigned {
 };
 
 using hgeCallback = bool (*)();
+// Mixes one shown frame's sound into `stereo`: `frames` sample frames of interleaved left and
+// right floats in [-1, 1] at 48 kHz (960 per frame at 50 frames a second).
+using hgeAudioCallback = void (*)(float* stereo, int frames);
 
 // One scripted or injected input change. The headless backend applies these at frame starts.
 struct hgeInputEvent {
@@ -116,7 +124,9 @@ struct hgeInputEvent {
         PointerEnter,
         Wheel,
         Clipboard,
-        Close
+        Close,
+        FocusLost,
+        FocusGained
     };
     Type type = Type::MouseMove;
     int key = 0;  // key code for KeyDown/KeyUp (buttons are keys 1 and 2); notches for Wheel
@@ -132,6 +142,7 @@ struct hgeRunOptions {
     long long frameLimit = -1;  // headless: stop after this many frames; -1 = never
     std::vector<std::pair<long long, hgeInputEvent>> script;  // (frame, event), frame >= 1
     std::string screenshotPath;  // written after the last frame when not empty
+    bool recordAudio = false;    // headless: keep the sound heard, for System_WriteAudio
 };
 
 // A drawing call as the engine received it; tests collect these through Gfx_SetRecorder.
@@ -154,6 +165,7 @@ class HGE {
     void System_SetState(hgeState state, int value);
     void System_SetState(hgeState state, const char* value);
     void System_SetState(hgeState state, hgeCallback value);
+    void System_SetState(hgeState state, hgeAudioCallback value);
     bool System_GetStateBool(hgeState state) const;
     int System_GetStateInt(hgeState state) const;
     std::string System_GetStateString(hgeState state) const;
@@ -192,6 +204,13 @@ class HGE {
     // Runs of the frame function since System_Initiate: frames of game time.
     long long System_GetGameFrameCount() const;
     bool System_IsHeadless() const;
+    // What plays the sound: "memory" headless, "none" when no device could be opened (the
+    // game then plays on silent), else "sdl:<driver>"; empty before the first mixed frame.
+    std::string System_GetAudioDevice() const;
+    // Headless with recordAudio: writes the sound heard so far as a 16-bit 48 kHz stereo WAV
+    // through the safe writer. Sample 0 is the engine's start; frame F's sound starts at
+    // sample F × 960. False with System_GetErrorMessage saying why.
+    bool System_WriteAudio(const char* filename);
     // The texts of every message box shown so far, oldest first.
     const std::vector<std::string>& System_GetMessages() const;
     // Headless: the argument lists that System_Launch was asked to start, oldest first.
@@ -215,6 +234,8 @@ class HGE {
 
     void Input_GetMousePos(float* x, float* y);
     bool Input_IsMouseOver();
+    // Whether the window has the keyboard focus (headless: until a scripted "focus lost").
+    bool Input_HasFocus();
     // Held now, or pressed at some moment of this frame, so a tap shorter than a frame counts.
     bool Input_GetKeyState(int key);
     // The last key or mouse button pressed during this frame, 0 if none.

@@ -194,6 +194,19 @@ std::string ParseEvent(const std::vector<std::string_view>& words, hgeInputEvent
         event.key = *notches;
         return {};
     }
+    if (kind == "focus") {
+        if (count != 3) {
+            return "expected '<frame> focus lost|gained'";
+        }
+        if (words[2] == "lost") {
+            event.type = hgeInputEvent::Type::FocusLost;
+        } else if (words[2] == "gained") {
+            event.type = hgeInputEvent::Type::FocusGained;
+        } else {
+            return "expected 'lost' or 'gained', found '" + Quoted(words[2]) + "'";
+        }
+        return {};
+    }
     if (kind == "close") {
         if (count != 2) {
             return "expected '<frame> close'";
@@ -202,7 +215,7 @@ std::string ParseEvent(const std::vector<std::string_view>& words, hgeInputEvent
         return {};
     }
     return "unknown event '" + Quoted(kind) +
-           "' (use key, mouse, button, pointer, wheel, clipboard or close)";
+           "' (use key, mouse, button, pointer, wheel, clipboard, focus or close)";
 }
 
 }  // namespace

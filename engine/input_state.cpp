@@ -48,6 +48,12 @@ void InputState::Apply(const hgeInputEvent& event) {
         case hgeInputEvent::Type::Close:
             // Ends the run; the backend acts on it, nothing held changes.
             break;
+        case hgeInputEvent::Type::FocusLost:
+            focused_ = false;
+            break;
+        case hgeInputEvent::Type::FocusGained:
+            focused_ = true;
+            break;
     }
 }
 

@@ -42,6 +42,8 @@ class InputState {
     float MouseX() const { return mouseX_; }
     float MouseY() const { return mouseY_; }
     bool MouseOver() const { return mouseOver_; }
+    // The window has the keyboard focus.
+    bool Focused() const { return focused_; }
 
   private:
     static bool ValidKey(int key) { return key > 0 && key < kKeyCount; }
@@ -56,4 +58,5 @@ class InputState {
     float mouseX_ = 0.0f;
     float mouseY_ = 0.0f;
     bool mouseOver_ = true;
+    bool focused_ = true;
 };

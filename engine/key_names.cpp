@@ -11,7 +11,7 @@ struct NamedKey {
     int code;
 };
 
-constexpr std::array<NamedKey, 27> kNamedKeys = {{
+constexpr std::array<NamedKey, 29> kNamedKeys = {{
     {"TAB", HGE_KEY_TAB},       {"ENTER", HGE_KEY_ENTER}, {"ESCAPE", HGE_KEY_ESCAPE},
     {"SPACE", HGE_KEY_SPACE},   {"LEFT", HGE_KEY_LEFT},   {"UP", HGE_KEY_UP},
     {"RIGHT", HGE_KEY_RIGHT},   {"DOWN", HGE_KEY_DOWN},   {"F1", HGE_KEY_F1},
@@ -20,7 +20,8 @@ constexpr std::array<NamedKey, 27> kNamedKeys = {{
     {"F8", HGE_KEY_F8},         {"F9", HGE_KEY_F9},       {"F10", HGE_KEY_F10},
     {"F11", HGE_KEY_F11},       {"F12", HGE_KEY_F12},     {"LSHIFT", HGE_KEY_LSHIFT},
     {"RSHIFT", HGE_KEY_RSHIFT}, {"LCTRL", HGE_KEY_LCTRL}, {"RCTRL", HGE_KEY_RCTRL},
-    {"PLUS", HGE_KEY_PLUS},     {"MINUS", HGE_KEY_MINUS}, {"", 0},
+    {"PLUS", HGE_KEY_PLUS},     {"MINUS", HGE_KEY_MINUS}, {"LEFTBRACKET", HGE_KEY_LEFTBRACKET},
+    {"RIGHTBRACKET", HGE_KEY_RIGHTBRACKET}, {"", 0},
 }};
 
 bool LetterOrDigit(int code) {
@@ -60,8 +61,8 @@ std::string_view NameOf(int code) {
 }
 
 std::string_view Summary() {
-    return "A-Z, 0-9, TAB, F1-F12, SPACE, ESCAPE, ENTER, PLUS, MINUS, LCTRL, RCTRL, LSHIFT, "
-           "RSHIFT, UP, DOWN, LEFT or RIGHT";
+    return "A-Z, 0-9, TAB, F1-F12, SPACE, ESCAPE, ENTER, PLUS, MINUS, LEFTBRACKET, "
+           "RIGHTBRACKET, LCTRL, RCTRL, LSHIFT, RSHIFT, UP, DOWN, LEFT or RIGHT";
 }
 
 }  // namespace KeyNames

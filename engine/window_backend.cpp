@@ -63,6 +63,10 @@ int KeyCode(SDL_Keycode key) {
         case SDLK_MINUS:
         case SDLK_KP_MINUS:
             return HGE_KEY_MINUS;
+        case SDLK_LEFTBRACKET:
+            return HGE_KEY_LEFTBRACKET;
+        case SDLK_RIGHTBRACKET:
+            return HGE_KEY_RIGHTBRACKET;
         default:
             break;
     }
@@ -520,6 +524,13 @@ bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     // Releases that happen elsewhere never reach us; do not keep keys stuck.
                     input.ReleaseAll();
+                    hgeInputEvent lost;
+                    lost.type = hgeInputEvent::Type::FocusLost;
+                    input.Apply(lost);
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    hgeInputEvent gained;
+                    gained.type = hgeInputEvent::Type::FocusGained;
+                    input.Apply(gained);
                 }
                 break;
             case SDL_KEYDOWN:

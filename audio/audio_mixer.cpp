@@ -84,6 +84,19 @@ bool AudioMixer::MixVoice(Voice& voice, float* out, int frames) {
     const std::uint64_t step = voice.step;
     const float left = voice.left;
     const float right = voice.right;
+    if (step == (std::uint64_t{1} << 32) && (position & 0xFFFFFFFFu) == 0) {
+        // As recorded, on whole samples: no interpolation.
+        const std::uint64_t first = position >> 32;
+        const auto take = static_cast<int>(
+            std::min<std::uint64_t>(static_cast<std::uint64_t>(frames), count - first));
+        const float* in = samples + first;
+        for (int i = 0; i < take; ++i) {
+            out[2 * i] += in[i] * left;
+            out[2 * i + 1] += in[i] * right;
+        }
+        voice.position = position + (static_cast<std::uint64_t>(take) << 32);
+        return voice.position < end;
+    }
     int i = 0;
     for (; i < frames && position < end; ++i) {
         const std::uint64_t index = position >> 32;
@@ -131,14 +144,15 @@ void AudioMixer::Mix(float* out, int frames) {
     // The master gain: a straight glide towards its target, kRampSamples for the whole way.
     const float stepSize = 1.0f / static_cast<float>(kRampSamples);
     float master = master_;
-    for (int i = 0; i < frames; ++i) {
-        if (master < target) {
-            master = std::min(master + stepSize, target);
-        } else if (master > target) {
-            master = std::max(master - stepSize, target);
-        }
+    int i = 0;
+    for (; i < frames && master != target; ++i) {
+        master = master < target ? std::min(master + stepSize, target)
+                                 : std::max(master - stepSize, target);
         out[2 * i] = std::clamp(out[2 * i] * master, -1.0f, 1.0f);
         out[2 * i + 1] = std::clamp(out[2 * i + 1] * master, -1.0f, 1.0f);
+    }
+    for (int k = 2 * i; k < 2 * frames; ++k) {
+        out[k] = std::clamp(out[k] * master, -1.0f, 1.0f);
     }
     master_ = master;
 }

@@ -71,10 +71,11 @@ TEST_F(AdditionsGround, TheKeyCardListsEveryKey) {
     for (const char* key :
          {"N",           "R",  "E (hold)", "W",      "L",   "Pointer",  "Drag",
           "Right click", "F1", "Tab",      "I",      "G",   "P, Space", "+ / -",
-          "F5",          "F9", "Ctrl+C",   "Ctrl+V", "F11", "F12",      "Escape"}) {
+          "F5",          "F9", "Ctrl+C",   "Ctrl+V", "F11", "F12",      "Escape",
+          "M",           "Shift+M", "[ / ]"}) {
         EXPECT_NE(FindText(texts, key), nullptr) << key;
     }
-    for (const char* group : {"Breeding and races", "Views", "Time", "Files"}) {
+    for (const char* group : {"Breeding and races", "Views", "Time", "Sound", "Files"}) {
         EXPECT_NE(FindText(texts, group), nullptr) << group;
     }
     // The game's own texts are still printed underneath.

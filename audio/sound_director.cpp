@@ -90,6 +90,10 @@ float SoundDirector::LevelOf(SoundCue cue) {
     return 1.0f;
 }
 
+int SoundDirector::MinimumGapOf(SoundCue cue) {
+    return cue == SoundCue::StoneHit ? 10 : 1;
+}
+
 float SoundDirector::RateForSize(float size) {
     if (!(size > 0.0f) || !std::isfinite(size)) {
         return 1.0f;
@@ -125,7 +129,9 @@ void SoundDirector::Play(AudioMixer& mixer, const SoundBank& bank, long long sho
     for (int i = 0; i < orderCount_; ++i) {
         const SoundCue cue = order_[static_cast<std::size_t>(i)];
         Pending& pending = pending_[static_cast<std::size_t>(cue)];
-        if (playing) {
+        const long long since = shownFrame - lastStart_[static_cast<std::size_t>(cue)];
+        if (playing && (since >= MinimumGapOf(cue) || since < 0)) {
+            lastStart_[static_cast<std::size_t>(cue)] = shownFrame;
             mixer.Play(bank.Clip(cue), LevelOf(cue), pending.pan, pending.rate);
             Heard& heard = heard_[static_cast<std::size_t>((heardStart_ + heardCount_) %
                                                            kRemembered)];
@@ -143,6 +149,7 @@ void SoundDirector::Play(AudioMixer& mixer, const SoundBank& bank, long long sho
 
 void SoundDirector::Forget() {
     pending_.fill(Pending{});
+    lastStart_.fill(-1'000'000);
     orderCount_ = 0;
     heardStart_ = 0;
     heardCount_ = 0;

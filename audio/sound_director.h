@@ -2,7 +2,8 @@
 // frame, starts the cue of each kind of event heard since the last, placed in stereo by the
 // bug's x on the field, a bred child's chirp pitched by its size. Many events of one kind in
 // a shown frame (at 2x to 8x, or a crowd born at once) give one sound; while the game is
-// paused nothing starts. It only listens: nothing of the game changes.
+// paused nothing starts; a stone's thuds are spaced out. It only listens: nothing of the game
+// changes.
 #pragma once
 
 #include <array>
@@ -28,7 +29,7 @@ class SoundDirector : public GameEventListener {
     static constexpr int kRemembered = 8;
 
     // Events place their sound by x across a field this wide.
-    explicit SoundDirector(float fieldWidth) : fieldWidth_(fieldWidth) {}
+    explicit SoundDirector(float fieldWidth) : fieldWidth_(fieldWidth) { Forget(); }
 
     void OnGameEvent(const GameEvent& event) override;
 
@@ -47,6 +48,10 @@ class SoundDirector : public GameEventListener {
     // Each cue's level in the mix, linear (the files are all levelled alike; soft cues are
     // played lower).
     static float LevelOf(SoundCue cue);
+    // Shown frames that must pass before a cue starts again; events of it heard sooner are
+    // let go. A bug kicking its rolling stone again and again thuds at most five times a
+    // second; the others may start in every shown frame.
+    static int MinimumGapOf(SoundCue cue);
     // A bred child's chirp plays faster (higher) for a small bug: 1.5 at the smallest body
     // scale (0.25), 0.75 at the largest (1.0); 1 for an unknown size.
     static float RateForSize(float size);
@@ -62,6 +67,8 @@ class SoundDirector : public GameEventListener {
 
     float fieldWidth_;
     std::array<Pending, kSoundCueCount> pending_{};
+    // The shown frame each cue last started in.
+    std::array<long long, kSoundCueCount> lastStart_{};
     // The cues pending, in the order first heard.
     std::array<SoundCue, kSoundCueCount> order_{};
     int orderCount_ = 0;

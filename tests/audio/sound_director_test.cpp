@@ -156,6 +156,7 @@ TEST_F(DirectorTest, ABugsSoundStandsWhereTheBugIsAndOthersInTheMiddle) {
 }
 
 TEST_F(DirectorTest, ABigChildsChirpLastsLongerThanASmallOnes) {
+    long long shown = 0;
     auto chirpLength = [&](float size) {
         mixer.Clear();
         GameEvent event = Event(GameEventKind::Bred, 1, 3, 480.0f);
@@ -163,7 +164,7 @@ TEST_F(DirectorTest, ABigChildsChirpLastsLongerThanASmallOnes) {
         director.OnGameEvent(event);
         int frames = 0;
         for (int block = 0; block < 4; ++block) {
-            const std::vector<float> out = Block(block);
+            const std::vector<float> out = Block(++shown);
             for (int i = 0; i < kBlock; ++i) {
                 frames += out[2 * static_cast<std::size_t>(i)] != 0.0f ? 1 : 0;
             }
@@ -175,9 +176,28 @@ TEST_F(DirectorTest, ABigChildsChirpLastsLongerThanASmallOnes) {
     EXPECT_NEAR(chirpLength(0.25f), 2000 / 1.5, 2);
 }
 
+TEST_F(DirectorTest, AStoneKickedAgainAndAgainThudsAtMostFiveTimesASecond) {
+    std::vector<long long> thuds;
+    for (long long frame = 1; frame <= 50; ++frame) {
+        director.OnGameEvent(Event(GameEventKind::StoneHit, frame, 4, 300.0f));
+        director.OnGameEvent(Event(GameEventKind::Bred, frame, 5, 300.0f));
+        Block(frame);
+        for (int i = 0; i < director.HeardCount(); ++i) {
+            if (director.HeardAt(i).cue == SoundCue::StoneHit &&
+                director.HeardAt(i).shownFrame == frame) {
+                thuds.push_back(frame);
+            }
+        }
+        // Other cues are not held back: the chirp starts in every frame.
+        EXPECT_EQ(director.HeardAt(director.HeardCount() - 1).cue, SoundCue::Bred);
+        EXPECT_EQ(director.HeardAt(director.HeardCount() - 1).shownFrame, frame);
+    }
+    EXPECT_EQ(thuds, (std::vector<long long>{1, 11, 21, 31, 41}));
+}
+
 TEST_F(DirectorTest, RemembersTheLastEightSoundsOldestFirst) {
     for (int frame = 1; frame <= 11; ++frame) {
-        director.OnGameEvent(Event(frame % 2 ? GameEventKind::Died : GameEventKind::StoneHit,
+        director.OnGameEvent(Event(frame % 2 ? GameEventKind::Died : GameEventKind::Deleted,
                                    frame, 1, 100.0f));
         Block(frame);
     }

@@ -83,8 +83,8 @@ class SoundEventAdapter : public Addition {
         newcomers_.clear();
         for (const std::uint32_t id : stable.Living()) {
             const DROM_OBJECT* body = stable.BodyOf(id, *mainScene);
-            const auto* record = body != nullptr ? static_cast<const ZBUGDATA*>(body->userData)
-                                                 : nullptr;
+            const auto* record =
+                body != nullptr ? static_cast<const ZBUGDATA*>(body->userData) : nullptr;
             if (record == nullptr) {
                 continue;
             }

@@ -33,7 +33,8 @@ void AudioMixer::Play(const SoundClip& clip, float gain, float pan, float rate) 
     if (slot == nullptr) {
         slot = &voices_[0];
         for (Voice& voice : voices_) {
-            if (voice.gain < slot->gain || (voice.gain == slot->gain && voice.order < slot->order)) {
+            if (voice.gain < slot->gain ||
+                (voice.gain == slot->gain && voice.order < slot->order)) {
                 slot = &voice;
             }
         }

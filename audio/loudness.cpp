@@ -22,8 +22,8 @@ Loudness Loudness::Measure(const float* samples, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         peak = std::max(peak, std::fabs(static_cast<double>(samples[i])));
     }
-    const auto window = std::min(
-        count, static_cast<std::size_t>(kWindowSeconds * AudioFormat::kSampleRate));
+    const auto window =
+        std::min(count, static_cast<std::size_t>(kWindowSeconds * AudioFormat::kSampleRate));
     double sum = 0.0;
     for (std::size_t i = 0; i < window; ++i) {
         sum += static_cast<double>(samples[i]) * samples[i];

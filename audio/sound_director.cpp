@@ -133,8 +133,8 @@ void SoundDirector::Play(AudioMixer& mixer, const SoundBank& bank, long long sho
         if (playing && (since >= MinimumGapOf(cue) || since < 0)) {
             lastStart_[static_cast<std::size_t>(cue)] = shownFrame;
             mixer.Play(bank.Clip(cue), LevelOf(cue), pending.pan, pending.rate);
-            Heard& heard = heard_[static_cast<std::size_t>((heardStart_ + heardCount_) %
-                                                           kRemembered)];
+            Heard& heard =
+                heard_[static_cast<std::size_t>((heardStart_ + heardCount_) % kRemembered)];
             heard = Heard{cue, pending.frame, shownFrame, pending.count};
             if (heardCount_ < kRemembered) {
                 ++heardCount_;

@@ -11,7 +11,7 @@ struct NamedKey {
     int code;
 };
 
-constexpr std::array<NamedKey, 29> kNamedKeys = {{
+constexpr std::array<NamedKey, 27> kNamedKeys = {{
     {"TAB", HGE_KEY_TAB},       {"ENTER", HGE_KEY_ENTER}, {"ESCAPE", HGE_KEY_ESCAPE},
     {"SPACE", HGE_KEY_SPACE},   {"LEFT", HGE_KEY_LEFT},   {"UP", HGE_KEY_UP},
     {"RIGHT", HGE_KEY_RIGHT},   {"DOWN", HGE_KEY_DOWN},   {"F1", HGE_KEY_F1},
@@ -20,8 +20,13 @@ constexpr std::array<NamedKey, 29> kNamedKeys = {{
     {"F8", HGE_KEY_F8},         {"F9", HGE_KEY_F9},       {"F10", HGE_KEY_F10},
     {"F11", HGE_KEY_F11},       {"F12", HGE_KEY_F12},     {"LSHIFT", HGE_KEY_LSHIFT},
     {"RSHIFT", HGE_KEY_RSHIFT}, {"LCTRL", HGE_KEY_LCTRL}, {"RCTRL", HGE_KEY_RCTRL},
-    {"PLUS", HGE_KEY_PLUS},     {"MINUS", HGE_KEY_MINUS}, {"LEFTBRACKET", HGE_KEY_LEFTBRACKET},
-    {"RIGHTBRACKET", HGE_KEY_RIGHTBRACKET}, {"", 0},
+    {"PLUS", HGE_KEY_PLUS},     {"MINUS", HGE_KEY_MINUS}, {"", 0},
+}};
+
+// The volume keys of the sound.
+constexpr std::array<NamedKey, 2> kBracketKeys = {{
+    {"LEFTBRACKET", HGE_KEY_LEFTBRACKET},
+    {"RIGHTBRACKET", HGE_KEY_RIGHTBRACKET},
 }};
 
 bool LetterOrDigit(int code) {
@@ -44,6 +49,11 @@ int CodeOf(std::string_view name) {
             return key.code;
         }
     }
+    for (const NamedKey& key : kBracketKeys) {
+        if (key.name == name) {
+            return key.code;
+        }
+    }
     return 0;
 }
 
@@ -54,6 +64,11 @@ std::string_view NameOf(int code) {
     }
     for (const NamedKey& key : kNamedKeys) {
         if (key.code == code && code != 0) {
+            return key.name;
+        }
+    }
+    for (const NamedKey& key : kBracketKeys) {
+        if (key.code == code) {
             return key.name;
         }
     }

@@ -66,9 +66,8 @@ void SdlAudioDevice::Submit(const float* stereo, int frames) {
 }
 
 void SdlAudioDevice::Callback(void* self, Uint8* stream, int bytes) {
-    static_cast<SdlAudioDevice*>(self)->Fill(
-        reinterpret_cast<float*>(stream),
-        static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
+    static_cast<SdlAudioDevice*>(self)->Fill(reinterpret_cast<float*>(stream),
+                                             static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
 }
 
 void SdlAudioDevice::Fill(float* out, std::size_t frames) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace {
 
 constexpr std::size_t kHeaderBytes = 44;

@@ -69,10 +69,9 @@ TEST_F(AdditionsGround, TheKeyCardListsEveryKey) {
     Press(HGE_KEY_F1);
     const std::vector<ScreenText> texts = StepReadingText();
     for (const char* key :
-         {"N",           "R",  "E (hold)", "W",      "L",   "Pointer",  "Drag",
-          "Right click", "F1", "Tab",      "I",      "G",   "P, Space", "+ / -",
-          "F5",          "F9", "Ctrl+C",   "Ctrl+V", "F11", "F12",      "Escape",
-          "M",           "Shift+M", "[ / ]"}) {
+         {"N",      "R",      "E (hold)", "W",   "L",        "Pointer", "Drag",    "Right click",
+          "F1",     "Tab",    "I",        "G",   "P, Space", "+ / -",   "F5",      "F9",
+          "Ctrl+C", "Ctrl+V", "F11",      "F12", "Escape",   "M",       "Shift+M", "[ / ]"}) {
         EXPECT_NE(FindText(texts, key), nullptr) << key;
     }
     for (const char* group : {"Breeding and races", "Views", "Time", "Sound", "Files"}) {

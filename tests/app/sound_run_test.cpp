@@ -118,8 +118,7 @@ class SoundRun : public ::testing::Test {
     fs::path Settings() const { return folder_.Home() / "config/zemabugs/settings.json"; }
     void UseSettings(const std::string& fields) const {
         fs::create_directories(Settings().parent_path());
-        WriteText(Settings(),
-                  R"({"format":"zemabugs-settings","version":1)" + fields + "}");
+        WriteText(Settings(), R"({"format":"zemabugs-settings","version":1)" + fields + "}");
     }
     RunResult Run(const std::string& script, long long frames, const std::string& wav = "out.wav",
                   const std::string& dump = "dump.json") const {
@@ -228,12 +227,12 @@ TEST_F(SoundRun, MutedFromTheSettingsTheWholeRunIsSilent) {
 TEST_F(SoundRun, TheKeysMuteSetTheVolumeAndAmbienceAndKeepThemInTheSettingsFile) {
     ASSERT_FALSE(fs::exists(Settings()));
     // The ambience plays from the start; ] twice, [ once, Shift+M, then M mutes.
-    const RunResult run = Run(
-        "5 key RIGHTBRACKET down\n6 key RIGHTBRACKET up\n8 key RIGHTBRACKET down\n"
-        "9 key RIGHTBRACKET up\n11 key LEFTBRACKET down\n12 key LEFTBRACKET up\n"
-        "20 key LSHIFT down\n21 key M down\n22 key M up\n23 key LSHIFT up\n"
-        "40 key M down\n41 key M up\n",
-        60);
+    const RunResult run =
+        Run("5 key RIGHTBRACKET down\n6 key RIGHTBRACKET up\n8 key RIGHTBRACKET down\n"
+            "9 key RIGHTBRACKET up\n11 key LEFTBRACKET down\n12 key LEFTBRACKET up\n"
+            "20 key LSHIFT down\n21 key M down\n22 key M up\n23 key LSHIFT up\n"
+            "40 key M down\n41 key M up\n",
+            60);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Wav wav = ReadWav(folder_.Work() / "out.wav");
     EXPECT_FALSE(wav.Silent(kPerFrame, 20 * kPerFrame));  // the garden
@@ -272,8 +271,7 @@ TEST_F(SoundRun, ABadSettingsFileIsSetAsideAndTheDefaultsPlay) {
     const JsonValue dump = ReadJson(folder_.Work() / "dump.json");
     EXPECT_EQ(Number(dump.Find("audio")->Find("volume")), 70);
     EXPECT_EQ(dump.Find("notice")->text, "The settings file was damaged: default settings");
-    EXPECT_NE(ReadText(folder_.Log()).find("could not be read (volume must be"),
-              std::string::npos);
+    EXPECT_NE(ReadText(folder_.Log()).find("could not be read (volume must be"), std::string::npos);
 }
 
 struct AudioArgs {

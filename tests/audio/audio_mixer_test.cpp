@@ -118,8 +118,7 @@ TEST_P(MixerVoiceLimit, TheQuietestOldestVoiceGivesWay) {
     }
     AudioMixer mixer;
     for (int k = 0; k < AudioMixer::kMaxVoices; ++k) {
-        mixer.Play(clips[static_cast<std::size_t>(k)], c.gains[static_cast<std::size_t>(k)],
-                   -1.0f);
+        mixer.Play(clips[static_cast<std::size_t>(k)], c.gains[static_cast<std::size_t>(k)], -1.0f);
     }
     mixer.Play(clips[8], 1.0f, -1.0f);
     EXPECT_EQ(mixer.ActiveVoices(), AudioMixer::kMaxVoices);
@@ -138,8 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DropCase{"all alike: the oldest", {1, 1, 1, 1, 1, 1, 1, 1}, 0},
         DropCase{"one quieter in the middle", {1, 1, 1, 0.5f, 1, 1, 1, 1}, 3},
-        DropCase{"two as quiet: the older of them",
-                 {1, 0.9f, 0.25f, 1, 1, 0.25f, 1, 1}, 2},
+        DropCase{"two as quiet: the older of them", {1, 0.9f, 0.25f, 1, 1, 0.25f, 1, 1}, 2},
         DropCase{"the newest is the quietest", {1, 1, 1, 1, 1, 1, 1, 0.1f}, 7}),
     WhatOf<DropCase>);
 

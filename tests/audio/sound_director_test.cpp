@@ -30,7 +30,8 @@ class DirectorTest : public ::testing::Test {
   protected:
     DirectorTest() : director(kField) {
         for (int i = 0; i < kSoundCueCount; ++i) {
-            bank.Clip(static_cast<SoundCue>(i)).samples.assign(2000, 0.01f * static_cast<float>(i + 1));
+            bank.Clip(static_cast<SoundCue>(i))
+                .samples.assign(2000, 0.01f * static_cast<float>(i + 1));
         }
     }
 
@@ -92,8 +93,10 @@ TEST(DirectorLevels, SoftCuesPlayBelowTheOthersAndTheBedLowest) {
     const float full = SoundDirector::LevelOf(SoundCue::Winner);
     EXPECT_LT(SoundDirector::LevelOf(SoundCue::Died), full);
     EXPECT_LT(SoundDirector::LevelOf(SoundCue::Notice), SoundDirector::LevelOf(SoundCue::Died));
-    EXPECT_LT(SoundDirector::LevelOf(SoundCue::PanelOpen), SoundDirector::LevelOf(SoundCue::Notice));
-    EXPECT_LT(SoundDirector::LevelOf(SoundCue::Ambience), SoundDirector::LevelOf(SoundCue::PanelOpen));
+    EXPECT_LT(SoundDirector::LevelOf(SoundCue::PanelOpen),
+              SoundDirector::LevelOf(SoundCue::Notice));
+    EXPECT_LT(SoundDirector::LevelOf(SoundCue::Ambience),
+              SoundDirector::LevelOf(SoundCue::PanelOpen));
     for (int i = 0; i < kSoundCueCount; ++i) {
         const float level = SoundDirector::LevelOf(static_cast<SoundCue>(i));
         EXPECT_GT(level, 0.0f);
@@ -197,8 +200,8 @@ TEST_F(DirectorTest, AStoneKickedAgainAndAgainThudsAtMostFiveTimesASecond) {
 
 TEST_F(DirectorTest, RemembersTheLastEightSoundsOldestFirst) {
     for (int frame = 1; frame <= 11; ++frame) {
-        director.OnGameEvent(Event(frame % 2 ? GameEventKind::Died : GameEventKind::Deleted,
-                                   frame, 1, 100.0f));
+        director.OnGameEvent(
+            Event(frame % 2 ? GameEventKind::Died : GameEventKind::Deleted, frame, 1, 100.0f));
         Block(frame);
     }
     ASSERT_EQ(director.HeardCount(), SoundDirector::kRemembered);

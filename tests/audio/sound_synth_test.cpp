@@ -39,12 +39,12 @@ SoundDescription One(const std::string& text) {
 TEST(SoundSynth, EveryGameEffectHasItsLengthLoudnessAndPeak) {
     const std::vector<SoundDescription> effects = GameEffects();
     // Every cue of the game has its effect.
-    for (const char* name : {"bred", "hatched", "population", "died", "deleted", "lineup",
-                             "start", "winner", "record", "stopped", "stone", "notice",
-                             "panel_open", "panel_close", "ambience"}) {
-        EXPECT_TRUE(std::any_of(effects.begin(), effects.end(),
-                                [&](const SoundDescription& e) { return e.name == name; }))
-            << name;
+    for (const char* name :
+         {"bred", "hatched", "population", "died", "deleted", "lineup", "start", "winner", "record",
+          "stopped", "stone", "notice", "panel_open", "panel_close", "ambience"}) {
+        EXPECT_TRUE(std::any_of(effects.begin(), effects.end(), [&](const SoundDescription& e) {
+            return e.name == name;
+        })) << name;
     }
     for (const SoundDescription& effect : effects) {
         SCOPED_TRACE(effect.name);
@@ -123,9 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A lone click in a quiet stretch: as loud as the others it would peak far above full
         // scale.
-        Unmakeable{"spiky", "effect click 0.2\nnoise at=0 for=0.001\nsine at=0 for=0.2 freq=50 gain=-60\nend\n",
-                   "would peak at"},
+        Unmakeable{
+            "spiky",
+            "effect click 0.2\nnoise at=0 for=0.001\nsine at=0 for=0.2 freq=50 gain=-60\nend\n",
+            "would peak at"},
         // A tone below the ear's reach filtered away to nothing.
-        Unmakeable{"silent", "effect nothing 0.1\nsine for=0.1 freq=20 highpass=20000 gain=-60 decay=0.0001\nend\n",
-                   "is silent"}),
+        Unmakeable{
+            "silent",
+            "effect nothing 0.1\nsine for=0.1 freq=20 highpass=20000 gain=-60 decay=0.0001\nend\n",
+            "is silent"}),
     WhatOf<Unmakeable>);

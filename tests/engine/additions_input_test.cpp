@@ -48,6 +48,8 @@ TEST(KeyNames, EveryNamedKeyReadsAsItsCodeAndBack) {
         {"ENTER", HGE_KEY_ENTER},
         {"PLUS", HGE_KEY_PLUS},
         {"MINUS", HGE_KEY_MINUS},
+        {"LEFTBRACKET", HGE_KEY_LEFTBRACKET},
+        {"RIGHTBRACKET", HGE_KEY_RIGHTBRACKET},
         {"LCTRL", HGE_KEY_LCTRL},
         {"RCTRL", HGE_KEY_RCTRL},
         {"LSHIFT", HGE_KEY_LSHIFT},
@@ -99,6 +101,9 @@ TEST(InputScript, WheelAndClipboardLinesReadAsTheirEvents) {
         {"4\tclipboard\tx", T::Clipboard, 0, "x"},
         {"4 clipboard", T::Clipboard, 0, ""},
         {"4 clipboard text\r", T::Clipboard, 0, "text"},
+        {"5 focus lost", T::FocusLost, 0, ""},
+        {"6 focus gained", T::FocusGained, 0, ""},
+        {"7 key RIGHTBRACKET down", T::KeyDown, HGE_KEY_RIGHTBRACKET, ""},
     };
     for (const auto& c : cases) {
         InputScript::Events events;
@@ -112,9 +117,10 @@ TEST(InputScript, WheelAndClipboardLinesReadAsTheirEvents) {
 }
 
 TEST(InputScript, BadWheelLinesAndUnknownKeysAreErrors) {
-    for (const char* line : {"3 wheel", "3 wheel 1 2", "3 wheel up", "3 wheel 1.5", "3 wheel 1001",
-                             "3 wheel -99999999999", "3 wheel --1", "3 key F13 down",
-                             "3 key ctrl down", "3 clipboards x"}) {
+    for (const char* line :
+         {"3 wheel", "3 wheel 1 2", "3 wheel up", "3 wheel 1.5", "3 wheel 1001",
+          "3 wheel -99999999999", "3 wheel --1", "3 key F13 down", "3 key ctrl down",
+          "3 clipboards x", "3 focus", "3 focus away", "3 focus lost now", "3 key [ down"}) {
         InputScript::Events events;
         std::string error;
         EXPECT_FALSE(InputScript::Parse(line, "s.txt", events, error)) << line;
@@ -141,6 +147,20 @@ TEST(InputState, KeyEdgesCountOnlyOnTheFrameTheKeyWentDown) {
     EXPECT_TRUE(input.Pressed(HGE_KEY_TAB));
     EXPECT_FALSE(input.Pressed(-1));
     EXPECT_FALSE(input.Pressed(InputState::kKeyCount));
+}
+
+TEST(InputState, TheFocusIsHeldUntilLostAndLostUntilGained) {
+    InputState input;
+    EXPECT_TRUE(input.Focused());
+    hgeInputEvent focus;
+    focus.type = T::FocusLost;
+    input.Apply(focus);
+    input.BeginFrame();
+    input.EndFrame();
+    EXPECT_FALSE(input.Focused());
+    focus.type = T::FocusGained;
+    input.Apply(focus);
+    EXPECT_TRUE(input.Focused());
 }
 
 TEST(InputState, WheelNotchesAddUpWithinAFrameAndStartAgainEachFrame) {

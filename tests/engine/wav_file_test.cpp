@@ -71,7 +71,10 @@ TEST(WavFile, ReadsBackWhatItWroteAndHoldsLoudValuesToFullScale) {
 TEST(WavFile, PassesOverChunksItDoesNotKnowIncludingOddOnes) {
     std::string bytes = Stereo(10);
     // A 3-byte "LIST" chunk (padded to 4) between the format and the samples.
-    bytes.insert(36, std::string("LIST\x03\x00\x00\x00" "abc" "\x00", 12));
+    bytes.insert(36, std::string("LIST\x03\x00\x00\x00"
+                                 "abc"
+                                 "\x00",
+                                 12));
     PutU32At(bytes, 4, static_cast<std::uint32_t>(bytes.size() - 8));
     WavFile::Content content;
     std::string reason;

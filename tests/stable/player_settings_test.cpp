@@ -31,9 +31,8 @@ class SettingsFolder : public ::testing::Test {
   protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
-                  ("zema_settings_" + std::string(::testing::UnitTest::GetInstance()
-                                                      ->current_test_info()
-                                                      ->name()));
+                  ("zema_settings_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -64,12 +63,14 @@ TEST_P(SettingsPath, FollowsTheConfigFolderRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Environments, SettingsPath,
-    ::testing::Values(
-        PathCase{"config", {{"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}}, "/c/zemabugs/settings.json"},
-        PathCase{"home", {{"HOME", "/h"}}, "/h/.config/zemabugs/settings.json"},
-        PathCase{"relative_config", {{"XDG_CONFIG_HOME", "c"}, {"HOME", "/h"}},
-                 "/h/.config/zemabugs/settings.json"},
-        PathCase{"nothing", {}, ""}, PathCase{"relative_home", {{"HOME", "h"}}, ""}),
+    ::testing::Values(PathCase{"config",
+                               {{"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}},
+                               "/c/zemabugs/settings.json"},
+                      PathCase{"home", {{"HOME", "/h"}}, "/h/.config/zemabugs/settings.json"},
+                      PathCase{"relative_config",
+                               {{"XDG_CONFIG_HOME", "c"}, {"HOME", "/h"}},
+                               "/h/.config/zemabugs/settings.json"},
+                      PathCase{"nothing", {}, ""}, PathCase{"relative_home", {{"HOME", "h"}}, ""}),
     [](const ::testing::TestParamInfo<PathCase>& param) { return std::string(param.param.what); });
 
 TEST_F(SettingsFolder, AFirstChangeCreatesTheFileAndItReadsBackTheSame) {
@@ -129,8 +130,7 @@ TEST_P(PlayerSettingsRefuse, WithAReasonAndLeavesTheSettingsAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Files, PlayerSettingsRefuse,
     ::testing::Values(
-        BadSettings{"empty", "", "ends too soon"},
-        BadSettings{"not_json", "volume = 70", "line 1"},
+        BadSettings{"empty", "", "ends too soon"}, BadSettings{"not_json", "volume = 70", "line 1"},
         BadSettings{"array", "[1,2]", "not a JSON object"},
         BadSettings{"other_file", R"({"format":"zemabugs-population","version":1})",
                     "not a settings file"},

@@ -34,10 +34,11 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[2];
     std::error_code made;
     std::filesystem::create_directories(folder, made);
-    std::printf("%-12s %8s %10s %10s   (target RMS %.0f dBFS over the loudest %.0f ms, peak "
-                "ceiling %.0f dBFS)\n",
-                "effect", "length", "peak", "RMS", Loudness::kTargetRmsDb,
-                Loudness::kWindowSeconds * 1000.0, Loudness::kPeakCeilingDb);
+    std::printf(
+        "%-12s %8s %10s %10s   (target RMS %.0f dBFS over the loudest %.0f ms, peak "
+        "ceiling %.0f dBFS)\n",
+        "effect", "length", "peak", "RMS", Loudness::kTargetRmsDb,
+        Loudness::kWindowSeconds * 1000.0, Loudness::kPeakCeilingDb);
     for (const SoundDescription& effect : effects) {
         std::vector<float> samples;
         if (!SoundSynth::Make(effect, samples, error)) {
@@ -46,14 +47,13 @@ int main(int argc, char** argv) {
         }
         const std::string path = (folder / (effect.name + ".wav")).string();
         if (!OutputFile::Write(path, WavFile::Encode(samples.data(), samples.size(), 1), error)) {
-            std::fprintf(stderr, "make_sounds: cannot write %s: %s\n", path.c_str(),
-                         error.c_str());
+            std::fprintf(stderr, "make_sounds: cannot write %s: %s\n", path.c_str(), error.c_str());
             return 2;
         }
         const Loudness loudness = Loudness::Measure(samples.data(), samples.size());
         std::printf("%-12s %7.3fs %+7.2f dB %+7.2f dB\n", effect.name.c_str(),
-                    static_cast<double>(samples.size()) / WavFile::kSampleRate,
-                    loudness.peakDb, loudness.rmsDb);
+                    static_cast<double>(samples.size()) / WavFile::kSampleRate, loudness.peakDb,
+                    loudness.rmsDb);
     }
     return 0;
 }

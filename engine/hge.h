@@ -58,7 +58,7 @@ enum hgeState : int {
     // input: 0 stops the game's time, 1 is normal speed, up to kHgeMaxGameSpeed.
     HGE_STATE_GAME_SPEED = 101,
     // Our own: the audio function (hgeAudioCallback), run once per shown frame after the render
-    // function to mix that frame's sound. The design's sound state (18) does not govern it.
+    // function to mix that frame's sound, whatever HGE_STATE_USE_SOUND says.
     HGE_STATE_AUDIO_FUNC = 102,
 };
 

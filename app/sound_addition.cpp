@@ -52,8 +52,12 @@ void SoundAddition::Start() {
             engine->Resource_Free(data);
             return true;
         });
-    for (const std::string& problem : problems) {
-        engine->System_Log("Sound %s", problem.c_str());
+    // A pack of one's own with no sounds at all (graphics only) plays silent without a word;
+    // a sound missing or broken among the others is a fault worth a line.
+    if (problems.size() < static_cast<std::size_t>(kSoundCueCount)) {
+        for (const std::string& problem : problems) {
+            engine->System_Log("Sound %s", problem.c_str());
+        }
     }
     mixer_.SetMaster(settings_.Gain(true), true);
     running = this;

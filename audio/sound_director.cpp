@@ -11,6 +11,10 @@ namespace {
 // How far to the sides the field's edges are heard (1 would be one ear only).
 constexpr float kPanWidth = 0.8f;
 
+bool InterfaceCue(SoundCue cue) {
+    return cue == SoundCue::Notice || cue == SoundCue::PanelOpen || cue == SoundCue::PanelClose;
+}
+
 float FromDb(float db) {
     return std::pow(10.0f, db / 20.0f);
 }
@@ -130,9 +134,14 @@ void SoundDirector::Play(AudioMixer& mixer, const SoundBank& bank, long long sho
         const SoundCue cue = order_[static_cast<std::size_t>(i)];
         Pending& pending = pending_[static_cast<std::size_t>(cue)];
         const long long since = shownFrame - lastStart_[static_cast<std::size_t>(cue)];
-        if (playing && (since >= MinimumGapOf(cue) || since < 0)) {
+        const bool startsNow = since >= MinimumGapOf(cue) || since < 0;
+        if (playing && startsNow) {
             lastStart_[static_cast<std::size_t>(cue)] = shownFrame;
             mixer.Play(bank.Clip(cue), LevelOf(cue), pending.pan, pending.rate);
+        }
+        // The interface's ticks (notices, panels) are heard but not remembered: what is
+        // remembered tells the game's own events.
+        if (playing && startsNow && !InterfaceCue(cue)) {
             Heard& heard =
                 heard_[static_cast<std::size_t>((heardStart_ + heardCount_) % kRemembered)];
             heard = Heard{cue, pending.frame, shownFrame, pending.count};

@@ -117,15 +117,17 @@ TEST_F(DirectorTest, ManyEventsOfOneKindInAShownFrameGiveOneSound) {
     for (int i = 0; i < 30; ++i) {
         director.OnGameEvent(Event(GameEventKind::Bred, 100 + i / 8, 1 + i, 480.0f));
     }
+    director.OnGameEvent(Event(GameEventKind::RaceStopped, 103));
+    // Heard, but not remembered: the interface's tick.
     director.OnGameEvent(Event(GameEventKind::NoticeShown, 103));
     Block(13);
-    EXPECT_EQ(mixer.ActiveVoices(), 2);
+    EXPECT_EQ(mixer.ActiveVoices(), 3);
     ASSERT_EQ(director.HeardCount(), 2);
     EXPECT_EQ(director.HeardAt(0).cue, SoundCue::Bred);
     EXPECT_EQ(director.HeardAt(0).count, 30);
     EXPECT_EQ(director.HeardAt(0).frame, 100);
     EXPECT_EQ(director.HeardAt(0).shownFrame, 13);
-    EXPECT_EQ(director.HeardAt(1).cue, SoundCue::Notice);
+    EXPECT_EQ(director.HeardAt(1).cue, SoundCue::RaceStopped);
     // The next shown frame starts nothing new.
     Block(14);
     EXPECT_EQ(director.HeardCount(), 2);

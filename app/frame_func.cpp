@@ -7,7 +7,7 @@
 #include "app/link_launcher.h"
 #include "app/population_keeper.h"
 #include "app/startup.h"
-#include "engine/color_rgba.h"
+#include "core/color_rgba.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "build_settings.h"
+#include "core/printable_text.h"
 #include "engine/library_versions.h"
-#include "engine/printable_text.h"
 #include "stable/code_report.h"
 #include "stable/genome_code.h"
 

@@ -5,10 +5,10 @@
 
 #include "app/additions.h"
 #include "app/game_globals.h"
+#include "core/json_builder.h"
 #include "scene/drom.h"
 #include "scene/drom_object.h"
 #include "stable/bug_registry.h"
-#include "stable/json_builder.h"
 #include "ui/overlay_switcher.h"
 #include "ui/shapes.h"
 #include "world/breeding_event.h"

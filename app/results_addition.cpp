@@ -5,9 +5,9 @@
 
 #include "app/additions.h"
 #include "app/game_globals.h"
+#include "core/json_builder.h"
 #include "scene/drom_object.h"
 #include "stable/bug_registry.h"
-#include "stable/json_builder.h"
 #include "stable/race_tracker.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"

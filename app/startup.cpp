@@ -11,6 +11,7 @@
 #include "app/frame_func.h"
 #include "app/game_globals.h"
 #include "app/game_time.h"
+#include "app/load_graphics.h"
 #include "app/pack_password.h"
 #include "app/population_keeper.h"
 #include "app/render_func.h"
@@ -20,7 +21,6 @@
 #include "engine/input_script.h"
 #include "engine/output_file.h"
 #include "genetics/bug_genes.h"
-#include "scene/load_graphics.h"
 #include "world/world_context.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/game_time.h"
+#include "core/json_builder.h"
 #include "engine/output_file.h"
-#include "stable/json_builder.h"
 #include "world/zbug_data.h"
 
 namespace {

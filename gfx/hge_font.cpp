@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/printable_text.h"
+#include "core/printable_text.h"
 
 HGE* hgeFont::hge_ = nullptr;
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/random_source.h"
-#include "engine/string_list.h"
+#include "core/random_source.h"
+#include "core/string_list.h"
 #include "scene/hit_grid.h"
 #include "scene/scene_ref.h"
 #include "world/breeding_event.h"

@@ -1,4 +1,4 @@
-#include "stable/json_value.h"
+#include "core/json_value.h"
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
     if (kind != Kind::Object) {

@@ -1,5 +1,5 @@
 // Outside text quoted in messages: escaped and cut short.
-#include "engine/printable_text.h"
+#include "core/printable_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/color_rgba.h"
+#include "core/color_rgba.h"
 
 namespace {
 

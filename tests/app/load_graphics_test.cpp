@@ -1,5 +1,5 @@
 // The start-up loader, run against image and font files in a scratch folder.
-#include "scene/load_graphics.h"
+#include "app/load_graphics.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>

@@ -1,4 +1,4 @@
-#include "engine/render_floor.h"
+#include "bench/render_floor.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 // The JSON reader: strict about what it takes, exact about what it decodes, bounded in depth and
 // size.
-#include "stable/json_reader.h"
+#include "core/json_reader.h"
 
 #include <gtest/gtest.h>
 

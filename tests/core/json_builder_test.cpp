@@ -1,6 +1,6 @@
 // JsonBuilder: the text of every number, string and nesting the game's JSON files and its
 // --dump state are made of.
-#include "stable/json_builder.h"
+#include "core/json_builder.h"
 
 #include <gtest/gtest.h>
 

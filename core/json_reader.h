@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "stable/json_value.h"
+#include "core/json_value.h"
 
 class JsonReader {
   public:

@@ -1,4 +1,4 @@
-#include "stable/json_reader.h"
+#include "core/json_reader.h"
 
 #include <algorithm>
 #include <cstdint>

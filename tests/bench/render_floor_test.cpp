@@ -1,7 +1,7 @@
 // The benchmarks' floor must be the same drawing work as the game's frame, or the ratio of the
 // two means nothing: given the calls recorded from the engine, it has to put down the very
 // same pixels.
-#include "engine/render_floor.h"
+#include "bench/render_floor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scene/load_graphics.h"
+#include "app/load_graphics.h"
 
 #include <cstdint>
 #include <new>

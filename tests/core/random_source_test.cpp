@@ -1,4 +1,4 @@
-#include "engine/random_source.h"
+#include "core/random_source.h"
 
 #include <gtest/gtest.h>
 

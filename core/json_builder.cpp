@@ -1,4 +1,4 @@
-#include "stable/json_builder.h"
+#include "core/json_builder.h"
 
 #include <charconv>
 #include <cmath>

@@ -10,7 +10,8 @@ struct ColorRGBA {
     float a = 0.0f;
 
     ColorRGBA() = default;
-    ColorRGBA(float red, float green, float blue, float alpha) : r(red), g(green), b(blue), a(alpha) {}
+    ColorRGBA(float red, float green, float blue, float alpha)
+        : r(red), g(green), b(blue), a(alpha) {}
 
     // Splits an ARGB value: each byte divided by 255.
     static ColorRGBA FromARGB(std::uint32_t argb);

@@ -1,4 +1,4 @@
-#include "engine/printable_text.h"
+#include "core/printable_text.h"
 
 std::string PrintableText(std::string_view raw, std::size_t maxChars) {
     static constexpr char kHex[] = "0123456789ABCDEF";

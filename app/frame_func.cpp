@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/additions.h"
+#include "app/footer_links.h"
 #include "app/game_globals.h"
 #include "app/link_launcher.h"
 #include "app/population_keeper.h"
@@ -119,11 +120,11 @@ bool frameFunc() {
         StartCooldown();
     }
     const bool leftHeld = Held(HGE_KEY_LBUTTON);
-    const bool inFooter = y > screenHeight - 20.0f;
-    if (leftHeld && inFooter && x < 120.0f && TakeCommand()) {
+    const bool inFooter = FooterLinks::InFooter(y, screenHeight);
+    if (leftHeld && inFooter && FooterLinks::OverMaker(x) && TakeCommand()) {
         LaunchLink(makerLink);
     }
-    if (leftHeld && inFooter && x > screenWidth - 100.0f && TakeCommand()) {
+    if (leftHeld && inFooter && FooterLinks::OverEngine(x, screenWidth) && TakeCommand()) {
         LaunchLink(engineLink);
     }
     if (logoObject) {

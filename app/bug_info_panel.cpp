@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/game_globals.h"
-#include "app/render_func.h"
+#include "app/draw_line.h"
 #include "world/zbug_data.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
 #include "ui/shapes.h"
+#include "ui/key_table.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 
@@ -94,7 +95,7 @@ const char* NameOf(const LineageBook& book, LineageId id) {
 }  // namespace
 
 int BirthCardPanel::ToggleKey() const {
-    return 'I';
+    return KeyTable::KeyOf(KeyAction::Inspector);
 }
 
 bool BirthCardPanel::Covers(float x, float y) const {

@@ -9,6 +9,7 @@
 #include "ui/chart_scale.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
+#include "ui/key_table.h"
 
 namespace {
 
@@ -203,4 +204,8 @@ void GraphsOverlay::Draw(PanelPainter& painter) {
             RaceChart(hge, painter, plot, stats, endMinutes);
         }
     }
+}
+
+int GraphsOverlay::ToggleKey() const {
+    return KeyTable::KeyOf(KeyAction::Graphs);
 }

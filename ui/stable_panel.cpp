@@ -16,6 +16,7 @@
 #include "ui/panel_style.h"
 #include "ui/shapes.h"
 #include "ui/stable_row_texts.h"
+#include "ui/key_table.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 
@@ -53,7 +54,7 @@ void ReadChanging(StableRow& row, const ZBUGDATA& record, const BugIdentity& bug
 }  // namespace
 
 int StablePanel::ToggleKey() const {
-    return HGE_KEY_TAB;
+    return KeyTable::KeyOf(KeyAction::Stable);
 }
 
 int StablePanel::VisibleRows() {

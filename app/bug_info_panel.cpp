@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/game_globals.h"
 #include "app/draw_line.h"
+#include "app/game_globals.h"
 #include "world/zbug_data.h"
 
 namespace {

@@ -39,9 +39,11 @@ long long GameHub::GameFrame() const {
 }
 
 bool GameHub::InPlay() const {
-    // The game is up and the logo has left the scene: its fade ended, or a reset (N, a load)
-    // took it away. Before start-up makes the logo there is no scene yet.
-    return engine != nullptr && mainScene && !(logoObject && mainScene->DrawIndexOf(logoObject) >= 0);
+    // The game is up and the logo has left the scene: its fade ended (hurried by a click or a
+    // key, F9 among them, or not), or N's reset took it away. Before start-up makes the logo
+    // there is no scene yet.
+    return engine != nullptr && mainScene &&
+           !(logoObject && mainScene->DrawIndexOf(logoObject) >= 0);
 }
 
 void GameHub::Announce(GameEvent event) {

@@ -1,8 +1,8 @@
 #include "app/link_launcher.h"
 
-#include "app/game_hub.h"
 #include "app/delimited_field.h"
 #include "app/game_globals.h"
+#include "app/game_hub.h"
 
 namespace {
 

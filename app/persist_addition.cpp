@@ -27,8 +27,8 @@ std::string Bugs(std::size_t count) {
 // Pressed this frame, with Ctrl held when the binding asks for it.
 bool Pressed(KeyAction action) {
     const KeyBinding& binding = KeyTable::Of(action);
-    if (binding.ctrl &&
-        !engine->Input_GetKeyState(HGE_KEY_LCTRL) && !engine->Input_GetKeyState(HGE_KEY_RCTRL)) {
+    if (binding.ctrl && !engine->Input_GetKeyState(HGE_KEY_LCTRL) &&
+        !engine->Input_GetKeyState(HGE_KEY_RCTRL)) {
         return false;
     }
     return engine->Input_KeyDown(binding.key);
@@ -95,7 +95,8 @@ void PersistAddition::CopyCode() {
     }
     hub_->SyncRegistry();
     const BugIdentity* identity = hub_->Registry().FindBody(hovered);
-    hub_->ShowNotice("Copied " + (identity != nullptr ? identity->name : std::string("the bug")) + "'s code");
+    hub_->ShowNotice("Copied " + (identity != nullptr ? identity->name : std::string("the bug")) +
+                     "'s code");
 }
 
 void PersistAddition::PasteCode() {
@@ -119,5 +120,5 @@ void PersistAddition::PasteCode() {
     const BugIdentity* identity =
         bug.body != nullptr ? hub_->Registry().FindBody(bug.body) : nullptr;
     hub_->ShowNotice(identity != nullptr ? "Hatched " + identity->name + " from its code"
-                               : std::string("Hatched a bug from its code"));
+                                         : std::string("Hatched a bug from its code"));
 }

@@ -1,8 +1,8 @@
 #include "app/population_keeper.h"
 
 #include <algorithm>
-#include <utility>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "app/game_globals.h"

@@ -110,8 +110,8 @@ void ResultsAddition::Build() {
     if (winner == nullptr) {
         return;
     }
-    add(TintOf(stable, winner->id), false, false, "Winner: %s (gen %d) in %.2f s", winner->name.c_str(),
-        static_cast<int>(winner->generation), race.time);
+    add(TintOf(stable, winner->id), false, false, "Winner: %s (gen %d) in %.2f s",
+        winner->name.c_str(), static_cast<int>(winner->generation), race.time);
     for (std::size_t place = 1; place < 3 && place < race.order.size(); ++place) {
         if (const BugIdentity* bug = stable.Find(race.order[place])) {
             add(TintOf(stable, bug->id), true, false, "%d. %s", static_cast<int>(place + 1),

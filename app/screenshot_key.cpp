@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/game_hub.h"
 #include "app/game_globals.h"
+#include "app/game_hub.h"
 #include "engine/engine_paths.h"
 #include "engine/output_file.h"
 

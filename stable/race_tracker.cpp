@@ -54,9 +54,7 @@ void RaceTracker::EnduranceHeld(bool held) {
 void RaceTracker::LinedUp(bool stones, long long frame) {
     running_ = true;
     startFrame_ = frame;
-    kind_ = stones                ? RaceKind::Stone
-            : enduranceRequested_ ? RaceKind::Endurance
-                                  : RaceKind::Plain;
+    kind_ = stones ? RaceKind::Stone : enduranceRequested_ ? RaceKind::Endurance : RaceKind::Plain;
     series_ = kind_ != RaceKind::Endurance ? 0 : (seriesGoesOn_ ? series_ + 1 : 1);
     seriesGoesOn_ = false;
     enduranceRequested_ = false;

@@ -11,11 +11,11 @@
 #include "stable/bit_origin.h"
 #include "stable/bug_registry.h"
 #include "stable/lineage_record.h"
+#include "ui/key_table.h"
 #include "ui/lineage_view.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
 #include "ui/shapes.h"
-#include "ui/key_table.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 

@@ -7,9 +7,9 @@
 #include "gfx/hge_font.h"
 #include "stable/population_stats.h"
 #include "ui/chart_scale.h"
+#include "ui/key_table.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
-#include "ui/key_table.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "engine/hge.h"
 #include "gfx/hge_font.h"
-#include "ui/panel_painter.h"
 #include "ui/key_table.h"
+#include "ui/panel_painter.h"
 #include "ui/panel_style.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include "scene/drom_object.h"
 #include "stable/bug_registry.h"
 #include "stable/stable_table.h"
+#include "ui/key_table.h"
 #include "ui/lineage_view.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
 #include "ui/shapes.h"
 #include "ui/stable_row_texts.h"
-#include "ui/key_table.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 

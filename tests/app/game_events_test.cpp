@@ -66,16 +66,15 @@ struct Recorder : GameEventListener {
     void OnGameEvent(const GameEvent& event) override {
         events.push_back(event);
         events.back().text = nullptr;
-        lines.push_back(std::string(KindName(event.kind)) + " frame=" +
-                        std::to_string(event.frame) + " bug=" + std::to_string(event.bug) +
-                        " parents=" + std::to_string(event.parentA) + "," +
-                        std::to_string(event.parentB) + " cut=" + std::to_string(event.cut) +
-                        " bit=" + std::to_string(event.mutatedBit) +
-                        " source=" + std::to_string(static_cast<int>(event.source)) +
-                        " count=" + std::to_string(event.count) +
-                        " race=" + RaceKindName(event.race) +
-                        " record=" + std::to_string(event.newRecord) +
-                        " text=" + (event.text != nullptr ? event.text : ""));
+        lines.push_back(
+            std::string(KindName(event.kind)) + " frame=" + std::to_string(event.frame) +
+            " bug=" + std::to_string(event.bug) + " parents=" + std::to_string(event.parentA) +
+            "," + std::to_string(event.parentB) + " cut=" + std::to_string(event.cut) +
+            " bit=" + std::to_string(event.mutatedBit) +
+            " source=" + std::to_string(static_cast<int>(event.source)) +
+            " count=" + std::to_string(event.count) + " race=" + RaceKindName(event.race) +
+            " record=" + std::to_string(event.newRecord) +
+            " text=" + (event.text != nullptr ? event.text : ""));
     }
     std::vector<GameEvent> events;
     std::vector<std::string> lines;
@@ -224,8 +223,7 @@ TEST_F(GameEventsTest, TwoListenersHearEveryEventInOrderAndChangeNothing) {
     }
     for (const char* kind :
          {"Bred", "Hatched", "Died", "Deleted", "PopulationReplaced", "RaceLinedUp", "RaceStarted",
-          "RaceFinished", "RaceStopped", "StoneHit", "NoticeShown", "PanelOpened",
-          "PanelClosed"}) {
+          "RaceFinished", "RaceStopped", "StoneHit", "NoticeShown", "PanelOpened", "PanelClosed"}) {
         EXPECT_EQ(kinds.count(kind), 1u) << kind << " was not heard";
     }
 

@@ -65,8 +65,12 @@ const Check kChecks[] = {
     {"F5 saves", {{0, "key F5 down"}, {1, "key F5 up"}}, {}},
     {"close saves", {{0, "close"}}, {"--autosave"}},
     {"Ctrl+V hatches",
-     {{0, "clipboard BQ3AXJ96"}, {0, "mouse 480 300"}, {1, "key LCTRL down"},
-      {2, "key V down"}, {3, "key V up"}, {4, "key LCTRL up"}},
+     {{0, "clipboard BQ3AXJ96"},
+      {0, "mouse 480 300"},
+      {1, "key LCTRL down"},
+      {2, "key V down"},
+      {3, "key V up"},
+      {4, "key LCTRL up"}},
      {}},
     {"F9 loads", {{0, "key F9 down"}, {1, "key F9 up"}}, {}},
 };
@@ -125,9 +129,8 @@ TEST_P(IntroEnding, PlayHasBegun) {
         script += std::to_string(kAfter + frame) + " " + line + "\n";
     }
     WriteText(folder.Work() / "script.txt", script);
-    std::vector<std::string> args = {"--headless", "--seed",  "3",         "--frames",
-                                     "500",        "--input", "script.txt", "--dump",
-                                     "dump.json"};
+    std::vector<std::string> args = {"--headless", "--seed",     "3",      "--frames", "500",
+                                     "--input",    "script.txt", "--dump", "dump.json"};
     args.insert(args.end(), c.ending.args.begin(), c.ending.args.end());
     args.insert(args.end(), c.check.args.begin(), c.check.args.end());
     const RunResult run = RunProgram(folder.Bin() / "zemabugs", args, folder.Work(), folder.Home(),

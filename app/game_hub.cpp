@@ -82,6 +82,7 @@ void GameHub::Start(const GameOptions& options) {
     parts.gameFrame = [this] { return GameFrame(); };
     parts.inPlay = [this] { return InPlay(); };
     parts.notice = [this](const std::string& text) { ShowNotice(text); };
+    parts.loaded = [this] { PopulationReplaced(GameEventSource::Load); };
     keeper_.Start(options, std::move(parts));
     if (mainFont && smallFont) {
         painter_ = std::make_unique<PanelPainter>(engine, mainFont.get(), smallFont.get());
@@ -266,18 +267,10 @@ void GameHub::HatchedFromCode(const LiveBug& bug) {
 }
 
 bool GameHub::LoadFirstPopulation() {
-    const bool loaded = keeper_.LoadFirstPopulation();
-    if (loaded) {
-        PopulationReplaced(GameEventSource::Load);
-    }
-    return loaded;
+    // A population loaded is told by the keeper as it takes the field's place.
+    return keeper_.LoadFirstPopulation();
 }
 
 bool GameHub::LoadSlot() {
-    const bool inPlay = InPlay();
-    const bool loaded = keeper_.LoadSlot();
-    if (loaded && inPlay) {
-        PopulationReplaced(GameEventSource::Load);
-    }
-    return loaded;
+    return keeper_.LoadSlot();
 }

@@ -245,6 +245,10 @@ bool PopulationKeeper::Load(const std::string& path) {
         outcome.bugs = snapshot.bugs.size();
         Restore(snapshot);
         Log("Loaded " + Bugs(outcome.bugs) + " from " + path);
+        lastLoad_ = outcome;
+        if (parts_.loaded) {
+            parts_.loaded();
+        }
     } else {
         Log("Cannot load the population from " + path + ": " + outcome.reason);
     }

@@ -37,6 +37,7 @@ class PopulationKeeper {
         std::function<long long()> gameFrame;
         std::function<bool()> inPlay;
         std::function<void(const std::string&)> notice;
+        std::function<void()> loaded;
     };
 
     // A new run: its options, the slot's path, nothing saved or loaded yet.

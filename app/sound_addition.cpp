@@ -1,19 +1,22 @@
 #include "app/sound_addition.h"
 
-#include "app/additions.h"
 #include "app/game_globals.h"
+#include "app/game_hub.h"
 #include "app/game_time.h"
-#include "stable/json_builder.h"
+#include "core/json_builder.h"
+#include "ui/key_table.h"
 
 namespace {
-
-constexpr int kKeyMute = 'M';
 
 // The addition whose mixer the engine's audio function reaches.
 SoundAddition* running = nullptr;
 
 bool Held(int key) {
     return engine->Input_GetKeyState(key);
+}
+
+bool ShiftHeld() {
+    return Held(HGE_KEY_LSHIFT) || Held(HGE_KEY_RSHIFT);
 }
 
 }  // namespace
@@ -26,7 +29,12 @@ SoundAddition::~SoundAddition() {
     }
 }
 
-void SoundAddition::Start() {
+void SoundAddition::Start(GameHub& hub) {
+    if (hub_ != nullptr) {
+        hub_->RemoveListener(&director_);
+    }
+    hub_ = &hub;
+    hub.AddListener(&director_);
     director_.Forget();
     mixer_.Clear();
     settingsPath_ = PlayerSettingsFile::Path();
@@ -39,7 +47,7 @@ void SoundAddition::Start() {
                            settingsPath_.c_str(), loaded.reason.c_str(),
                            mayWrite_ ? " and it is kept as " : "",
                            mayWrite_ ? loaded.keptAs.c_str() : " and it is left as it is");
-        ShowNotice("The settings file was damaged: default settings");
+        hub.ShowNotice("The settings file was damaged: default settings");
     }
     const std::vector<std::string> problems =
         bank_.Load([](const std::string& name, std::string& bytes) {
@@ -71,32 +79,42 @@ void SoundAddition::Stop() {
     if (running == this) {
         running = nullptr;
     }
+    if (hub_ != nullptr) {
+        hub_->RemoveListener(&director_);
+        hub_ = nullptr;
+    }
     mixer_.Clear();
 }
 
 void SoundAddition::BeforeFrame() {
-    if (!engine->Input_KeyDown(kKeyMute) && !engine->Input_KeyDown(HGE_KEY_LEFTBRACKET) &&
-        !engine->Input_KeyDown(HGE_KEY_RIGHTBRACKET)) {
+    const KeyBinding& mute = KeyTable::Of(KeyAction::Mute);
+    const KeyBinding& ambience = KeyTable::Of(KeyAction::Ambience);
+    const KeyBinding& volume = KeyTable::Of(KeyAction::Volume);
+    const bool shift = ShiftHeld();
+    if (shift && engine->Input_KeyDown(ambience.key)) {
+        settings_.ambience = !settings_.ambience;
+        Changed(settings_.ambience ? "Ambience on" : "Ambience off");
         return;
     }
-    if (engine->Input_KeyDown(kKeyMute)) {
-        if (Held(HGE_KEY_LSHIFT) || Held(HGE_KEY_RSHIFT)) {
-            settings_.ambience = !settings_.ambience;
-            Changed(settings_.ambience ? "Ambience on" : "Ambience off");
-        } else {
-            settings_.muted = !settings_.muted;
-            Changed(settings_.muted ? "Sound off (M turns it on)" : "Sound on");
-        }
+    if (!shift && engine->Input_KeyDown(mute.key)) {
+        settings_.muted = !settings_.muted;
+        Changed(settings_.muted ? "Sound off (M turns it on)" : "Sound on");
         return;
     }
-    settings_.StepVolume((engine->Input_KeyDown(HGE_KEY_RIGHTBRACKET) ? 1 : 0) -
-                         (engine->Input_KeyDown(HGE_KEY_LEFTBRACKET) ? 1 : 0));
+    const bool up = engine->Input_KeyDown(volume.key);
+    const bool down = engine->Input_KeyDown(volume.otherKey);
+    if (!up && !down) {
+        return;
+    }
+    settings_.StepVolume((up ? 1 : 0) - (down ? 1 : 0));
     Changed("Volume " + std::to_string(settings_.volume) + "%" +
             (settings_.muted ? " (sound off)" : ""));
 }
 
 void SoundAddition::Changed(const std::string& notice) {
-    ShowNotice(notice.c_str());
+    if (hub_ != nullptr) {
+        hub_->ShowNotice(notice);
+    }
     if (!mayWrite_) {
         return;
     }

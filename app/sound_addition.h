@@ -4,7 +4,6 @@
 // (ambience), [ and ] (volume).
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "app/addition.h"
@@ -18,13 +17,10 @@ class SoundAddition : public Addition {
     SoundAddition();
     ~SoundAddition() override;
 
-    void Start() override;
+    void Start(GameHub& hub) override;
     void Stop() override;
     void BeforeFrame() override;
     void Dump(JsonBuilder& json) override;
-
-    // Where the game's events go to be heard.
-    GameEventListener& Listener() { return director_; }
 
   private:
     static void MixFrame(float* stereo, int frames);
@@ -32,6 +28,7 @@ class SoundAddition : public Addition {
     // Keeps the settings and tells the player.
     void Changed(const std::string& notice);
 
+    GameHub* hub_ = nullptr;
     SoundDirector director_;
     AudioMixer mixer_;
     SoundBank bank_;
@@ -40,8 +37,3 @@ class SoundAddition : public Addition {
     // False when a bad settings file could not be set aside: it is never written over.
     bool mayWrite_ = true;
 };
-
-// Turns what the running game shows (the stable's births and deaths, the race tracker, the
-// notices and overlays) into the game's events for the listener, after every addition has had
-// its turn in each hook.
-std::unique_ptr<Addition> MakeSoundEventAdapter(GameEventListener& listener);

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/json_builder.h"
+#include "core/json_reader.h"
 #include "engine/output_file.h"
 #include "engine/save_files.h"
-#include "stable/json_builder.h"
-#include "stable/json_reader.h"
 
 namespace {
 

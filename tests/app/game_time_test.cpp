@@ -38,12 +38,45 @@ std::string TopField(const std::string& dump, const std::string& key) {
     return dump.substr(at + quoted.size(), end - at - quoted.size());
 }
 
-// The dump without the given top-level fields.
+// The dump without the given top-level fields (a number, or an object with all it holds).
 std::string Without(std::string dump, const std::vector<std::string>& keys) {
     for (const std::string& key : keys) {
         const std::size_t at = dump.find("\"" + key + "\":");
-        if (at != std::string::npos) {
-            dump.erase(at, dump.find(',', at) + 1 - at);
+        if (at == std::string::npos) {
+            continue;
+        }
+        std::size_t end = at + key.size() + 3;
+        if (end < dump.size() && dump[end] == '{') {
+            // The object's end: braces counted, none of them inside a string.
+            int depth = 0;
+            bool inString = false;
+            for (; end < dump.size(); ++end) {
+                const char c = dump[end];
+                if (inString) {
+                    if (c == '\\') {
+                        ++end;
+                    } else if (c == '"') {
+                        inString = false;
+                    }
+                } else if (c == '"') {
+                    inString = true;
+                } else if (c == '{') {
+                    ++depth;
+                } else if (c == '}' && --depth == 0) {
+                    ++end;
+                    break;
+                }
+            }
+        } else {
+            end = dump.find_first_of(",}", at);
+        }
+        // Take a comma with it: the one after, or the one before when it was the last field.
+        if (end < dump.size() && dump[end] == ',') {
+            dump.erase(at, end + 1 - at);
+        } else if (at > 0 && dump[at - 1] == ',') {
+            dump.erase(at - 1, end - (at - 1));
+        } else {
+            dump.erase(at, end - at);
         }
     }
     return dump;
@@ -90,7 +123,10 @@ TEST_F(GameTimeTest, SpeedKForFShownFramesEndsWhere1xEndsAfterKTimesF) {
         Finish();
         EXPECT_EQ(TopField(fast, "frame"), std::to_string(kGameFrames / speed));
         EXPECT_EQ(TopField(fast, "speed"), std::to_string(speed));
-        EXPECT_EQ(Without(fast, {"frame", "speed"}), Without(normal, {"frame", "speed"}));
+        // The sound plays in shown time (960 samples and one coalescing per shown frame), so
+        // the audio part differs by nature between speeds.
+        EXPECT_EQ(Without(fast, {"frame", "speed", "audio"}),
+                  Without(normal, {"frame", "speed", "audio"}));
     }
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "stable/json_reader.h"
+#include "core/json_reader.h"
 #include "tests/app/game_run.h"
 
 namespace fs = std::filesystem;
@@ -161,7 +161,9 @@ TEST_F(SoundRun, ARaceSoundsItsLineUpStartAndFinishAtTheirSamplesAndNothingWhile
     const long long fanfare = std::max(SoundFrame(dump, "winner"), SoundFrame(dump, "record"));
     ASSERT_GT(population, 0);
     ASSERT_GT(lineUp, population);
-    EXPECT_EQ(start, Number(race->Find("startFrame")));
+    // The race sets off on the update after its line-up, and the start is heard then.
+    EXPECT_EQ(lineUp, Number(race->Find("startFrame")));
+    EXPECT_EQ(start, lineUp + 1);
     EXPECT_EQ(fanfare, finish);
     // The pause must fall inside the fanfare for its silence to mean anything.
     ASSERT_LT(finish, 210);

@@ -35,11 +35,10 @@ bool shownFrameFunc() {
     keys.slower = Held(HGE_KEY_MINUS);
     timeControl.Update(keys, !IntroShowing());
     engine->System_SetState(HGE_STATE_GAME_SPEED, timeControl.GameRuns());
-    const bool ctrl = Held(HGE_KEY_LCTRL) || Held(HGE_KEY_RCTRL);
-    if (ctrl && engine->Input_KeyDown(kKeySave)) {
+    if (engine->Input_KeyDownWithCtrl(kKeySave)) {
         SaveStatsToStateFolder();
     }
-    if (engine->Input_GetKey() == HGE_KEY_F12) {
+    if (engine->Input_KeyDown(HGE_KEY_F12)) {
         SaveScreenshotFromKey();
     }
     return false;

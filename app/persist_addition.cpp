@@ -50,12 +50,10 @@ void PersistAddition::BeforeFrame() {
             Notice("Not loaded: " + keeper.LastLoad()->reason);
         }
     }
-    const bool ctrl =
-        engine->Input_GetKeyState(HGE_KEY_LCTRL) || engine->Input_GetKeyState(HGE_KEY_RCTRL);
-    if (ctrl && engine->Input_KeyDown('C')) {
+    if (engine->Input_KeyDownWithCtrl('C')) {
         CopyCode();
     }
-    if (ctrl && engine->Input_KeyDown('V') && keeper.Playing()) {
+    if (engine->Input_KeyDownWithCtrl('V') && keeper.Playing()) {
         PasteCode();
     }
 }

@@ -10,6 +10,7 @@
 #include "app/persist_addition.h"
 #include "app/results_addition.h"
 #include "app/time_addition.h"
+#include "gfx/hge_font.h"
 #include "stable/bug_identity.h"
 #include "stable/bug_registry.h"
 #include "stable/json_builder.h"
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr const char* kBugGraphic = "zbugbug";
+constexpr const char* kBodyFont = "graphics\\fontbody.fnt";
 // Notices sit this far above the start line, clear of the bugs lined up on it.
 constexpr float kNoticeLift = 40.0f;
 
@@ -34,6 +36,7 @@ struct Hub {
     RaceTracker races{frameRate};
     NoticeBoard notices;
     OverlaySwitcher overlays;
+    std::unique_ptr<hgeFont> bodyFont;
     std::unique_ptr<PanelPainter> painter;
     std::unique_ptr<KeyCard> keyCard;
     std::vector<std::unique_ptr<Addition>> additions;
@@ -127,6 +130,10 @@ void AdditionsStart() {
     }
     if (mainFont && smallFont) {
         hub.painter = std::make_unique<PanelPainter>(engine, mainFont.get(), smallFont.get());
+        if (!hub.bodyFont) {
+            hub.bodyFont = std::make_unique<hgeFont>(kBodyFont);
+        }
+        hub.painter->UseBodyFont(hub.bodyFont.get());
         if (const DROM_GRAPHICS* bug = mainScene ? mainScene->FindGraphic(kBugGraphic) : nullptr;
             bug != nullptr && bug->sprite) {
             float hotX = 0.0f;
@@ -152,6 +159,7 @@ void AdditionsStop() {
     hub.overlays.Clear();
     hub.keyCard.reset();
     hub.painter.reset();
+    hub.bodyFont.reset();
     if (engine != nullptr) {
         engine->Input_HideButtons(false);
     }

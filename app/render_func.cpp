@@ -3,7 +3,6 @@
 #include "app/additions.h"
 #include "app/bug_info_panel.h"
 #include "app/game_globals.h"
-#include "app/time_tags.h"
 
 namespace {
 
@@ -70,7 +69,6 @@ bool renderFunc() {
 
     mainFont->SetColor(kWhite);
     mainFont->Printf(w * 0.5f, 5.0f, TEXT_CENTRE, "Bugs %d", bugWorld.bugCount);
-    DrawTimeTags();
 
     const bool leftHovered = FooterHovered(my, mx < 120.0f);
     smallFont->SetColor(leftHovered ? kHoverYellow : kWhite);

@@ -3,9 +3,11 @@
 #include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/game_time.h"
+#include "app/time_tags.h"
 #include "stable/race_tracker.h"
 #include "ui/graphs_overlay.h"
 #include "ui/overlay_switcher.h"
+#include "ui/panel_painter.h"
 
 TimeAddition::TimeAddition() = default;
 TimeAddition::~TimeAddition() = default;
@@ -21,6 +23,12 @@ void TimeAddition::Start() {
 void TimeAddition::Stop() {
     // The overlay stays until the next start or the end of the process: the switcher closes
     // the open overlay after every addition has stopped.
+}
+
+void TimeAddition::Render() {
+    if (PanelPainter* painter = Painter()) {
+        DrawTimeTags(*painter);
+    }
 }
 
 void TimeAddition::AfterFrame() {

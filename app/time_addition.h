@@ -1,5 +1,6 @@
 // TimeAddition: the time tools among the breeder's tools: the graphs overlay registered with the
-// overlay switcher, and each finished race's kind and winning time handed to the statistics.
+// overlay switcher, each finished race's kind and winning time handed to the statistics, and
+// the status under the counter ("Paused", the game speed).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@ class TimeAddition : public Addition {
     void Start() override;
     void Stop() override;
     void AfterFrame() override;
+    void Render() override;
 
   private:
     std::unique_ptr<GraphsOverlay> graphs_;

@@ -18,7 +18,7 @@ namespace {
 
 std::string Whole(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%ld", std::lround(value));
+    std::snprintf(text, sizeof text, "%.0f", value);
     return text;
 }
 

@@ -124,8 +124,8 @@ float ResultsAddition::Fade() const {
 
 float ResultsAddition::Top() const {
     const int shown = kShowFrames + kFadeFrames - framesLeft_;
-    const float rest = std::max(
-        kBannerTop, static_cast<float>(bugWorld.startLineY) - kRestAboveStart - height_);
+    const float rest =
+        std::max(kBannerTop, static_cast<float>(bugWorld.startLineY) - kRestAboveStart - height_);
     if (shown <= kTopFrames) {
         return kBannerTop;
     }

@@ -31,7 +31,8 @@ void FrameScaler::Axis::Plan(int sourceSize, int outSize) {
     start.assign(static_cast<std::size_t>(outSize) + 1, 0);
     weights.clear();
     // Lengths in units of 1/outSize of a source pixel: result pixel i covers
-    // [i * sourceSize, (i + 1) * sourceSize), source pixel s covers [s * outSize, (s + 1) * outSize).
+    // [i * sourceSize, (i + 1) * sourceSize), source pixel s covers [s * outSize, (s + 1) *
+    // outSize).
     const long long span = sourceSize;
     for (int i = 0; i < outSize; ++i) {
         const long long begin = i * span;
@@ -98,8 +99,7 @@ void FrameScaler::Scale(const std::uint32_t* source, int width, int height, int 
         std::uint32_t* out = out_.data() + static_cast<std::size_t>(y) * w;
         const auto index = static_cast<std::size_t>(y);
         const std::size_t count = down_.start[index + 1] - down_.start[index];
-        const std::uint32_t* top =
-            rows_.data() + static_cast<std::size_t>(down_.first[index]) * w;
+        const std::uint32_t* top = rows_.data() + static_cast<std::size_t>(down_.first[index]) * w;
         if (count == 1) {
             std::memcpy(out, top, w * sizeof(std::uint32_t));
             continue;

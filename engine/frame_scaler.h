@@ -13,8 +13,8 @@ class FrameScaler {
     // own picture of outWidth x outHeight. Every 8-bit channel is averaged alike, whatever
     // their order, so premultiplied colours stay premultiplied. Sizes below 1 leave an empty
     // picture. Memory is taken only when a size changes.
-    void Scale(const std::uint32_t* source, int width, int height, int strideBytes,
-               int outWidth, int outHeight);
+    void Scale(const std::uint32_t* source, int width, int height, int strideBytes, int outWidth,
+               int outHeight);
 
     const std::uint32_t* Pixels() const { return out_.data(); }
     std::uint32_t* Pixels() { return out_.data(); }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 #include "engine/hge.h"
@@ -174,7 +174,8 @@ void BirthCardPanel::Draw(PanelPainter& painter) {
 
     const std::uint32_t body_ = PanelStyle::kBody;
     char age[16];
-    UnitText::Clock(age, sizeof age, static_cast<double>(std::max(0LL, view_.frame - bug->bornFrame)));
+    UnitText::Clock(age, sizeof age,
+                    static_cast<double>(std::max(0LL, view_.frame - bug->bornFrame)));
     painter.Text(body_, kInnerLeft, kInfoTop, TEXT_LEFT, "Generation %d, age %s",
                  record->generation, age);
     painter.Text(body_, kInnerLeft, kInfoTop + kLine, TEXT_LEFT, "Genome %09llX",
@@ -293,7 +294,7 @@ void BirthCardPanel::DrawBirthCard(PanelPainter& painter, const LineageRecord* l
         std::uint32_t colour = kDrawnBit;
         if (bred) {
             colour = OriginOfBit(*lineage, k) == BitOrigin::kParentA ? PanelStyle::kParentA
-                                                                      : PanelStyle::kParentB;
+                                                                     : PanelStyle::kParentB;
         }
         colour = PanelStyle::Faded(colour, fade);
         if (genome.GetBit(k)) {

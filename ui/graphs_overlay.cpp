@@ -185,8 +185,7 @@ void TraitChart(HGE& hge, PanelPainter& painter, const Plot& plot, const Series&
         ValueText(meanText + 5, sizeof meanText - 5, series, mean(last));
         ValueText(maxText + 4, sizeof maxText - 4, series, max(last));
         const float maxLeft = plot.right - painter.TextWidth(maxText);
-        LegendStroke(hge, maxLeft - kStroke - 3.0f, valueY + painter.TextHeight() * 0.5f,
-                     kMaxLine);
+        LegendStroke(hge, maxLeft - kStroke - 3.0f, valueY + painter.TextHeight() * 0.5f, kMaxLine);
         painter.Label(kBody, maxLeft, valueY, TEXT_LEFT, maxText);
         const float meanLeft = maxLeft - kStroke - 12.0f - painter.TextWidth(meanText);
         LegendStroke(hge, meanLeft - kStroke - 3.0f, valueY + painter.TextHeight() * 0.5f,
@@ -218,8 +217,8 @@ void RaceChart(HGE& hge, PanelPainter& painter, const Plot& plot, const Populati
     }
     char last[24];
     painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "last %s s (%.*s)",
-                 UnitText::Seconds(last, sizeof last, races.back().winningSeconds), static_cast<int>(races.back().kind.size()),
-                 races.back().kind.data());
+                 UnitText::Seconds(last, sizeof last, races.back().winningSeconds),
+                 static_cast<int>(races.back().kind.size()), races.back().kind.data());
     const std::size_t stride = std::max<std::size_t>(
         1, (races.size() + GraphsOverlay::kMaxSegments - 1) / GraphsOverlay::kMaxSegments);
     for (std::size_t i = 0; i < races.size(); i += stride) {

@@ -15,8 +15,8 @@
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
 #include "ui/shapes.h"
-#include "ui/unit_text.h"
 #include "ui/stable_row_texts.h"
+#include "ui/unit_text.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 

@@ -94,7 +94,8 @@ Frame Lanczos(const Frame& in, int outW, int outH) {
         const std::vector<double> rows = LanczosPass(plane, in.width, in.height, outW, true);
         const std::vector<double> both = LanczosPass(rows, outW, in.height, outH, false);
         for (std::size_t i = 0; i < both.size(); ++i) {
-            const auto level = static_cast<std::uint32_t>(std::clamp(std::lround(both[i]), 0L, 255L));
+            const auto level =
+                static_cast<std::uint32_t>(std::clamp(std::lround(both[i]), 0L, 255L));
             out.argb[i] |= level << (8 * c);
         }
     }
@@ -221,8 +222,8 @@ TEST_F(ScaledFrame, TextAndThinLinesSurviveShrinking) {
             // The measure sees what nearest-neighbour scaling did to the same frame.
             const Measure nearest = Compare(Nearest(frame, size, size), reference);
             std::printf("%s at %d: nearest: mean difference %.2f, ink %d, lost %d, rows %d\n",
-                        names[f], size, nearest.meanDifference, nearest.inkPixels,
-                        nearest.lostInk, nearest.rowsLosingInk);
+                        names[f], size, nearest.meanDifference, nearest.inkPixels, nearest.lostInk,
+                        nearest.rowsLosingInk);
             EXPECT_GT(nearest.lostInk * 100, nearest.inkPixels);
             EXPECT_GT(nearest.rowsLosingInk, 0);
         }

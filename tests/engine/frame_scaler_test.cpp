@@ -51,16 +51,16 @@ double AreaAverage(const std::vector<std::uint32_t>& source, int width, int heig
 TEST(FrameScaler, FlatColoursStayExactlyFlat) {
     for (const Size& size : kSizes) {
         for (std::uint32_t colour : {0xFFFFFFFFu, 0x00000000u, 0xFF182424u, 0x80402010u}) {
-            const std::vector<std::uint32_t> source(
-                static_cast<std::size_t>(size.from) * size.from, colour);
+            const std::vector<std::uint32_t> source(static_cast<std::size_t>(size.from) * size.from,
+                                                    colour);
             FrameScaler scaler;
             scaler.Scale(source.data(), size.from, size.from, size.from * 4, size.to, size.to);
             ASSERT_EQ(scaler.Width(), size.to);
             ASSERT_EQ(scaler.Height(), size.to);
             const std::uint32_t* out = scaler.Pixels();
             const auto count = static_cast<std::size_t>(size.to) * size.to;
-            const auto wrong = std::count_if(out, out + count,
-                                             [&](std::uint32_t p) { return p != colour; });
+            const auto wrong =
+                std::count_if(out, out + count, [&](std::uint32_t p) { return p != colour; });
             EXPECT_EQ(wrong, 0) << size.from << " to " << size.to << ", colour " << std::hex
                                 << colour;
         }
@@ -93,7 +93,8 @@ TEST(FrameScaler, EveryPixelIsTheAverageOfTheAreaItCovers) {
             for (int x = 0; x < outW; x += std::max(1, outW / 40)) {
                 for (int c = 0; c < 4; ++c) {
                     const double want = AreaAverage(source, width, height, outW, outH, x, y, c);
-                    const int got = Channel(scaler.Pixels()[static_cast<std::size_t>(y) * outW + x], c);
+                    const int got =
+                        Channel(scaler.Pixels()[static_cast<std::size_t>(y) * outW + x], c);
                     worst = std::max(worst, std::abs(got - want));
                 }
             }

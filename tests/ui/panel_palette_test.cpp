@@ -41,13 +41,16 @@ struct Vision {
 constexpr Vision kVisions[] = {
     {"normal", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
     {"protanopia",
-     {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216},
+     {{{0.152286, 1.052583, -0.204868},
+       {0.114503, 0.786281, 0.099216},
        {-0.003882, -0.048116, 1.051998}}}},
     {"deuteranopia",
-     {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413},
+     {{{0.367322, 0.860646, -0.227968},
+       {0.280085, 0.672501, 0.047413},
        {-0.011820, 0.042940, 0.968881}}}},
     {"tritanopia",
-     {{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602},
+     {{{1.255528, -0.076749, -0.178779},
+       {-0.078411, 0.930809, 0.147602},
        {0.004733, 0.691367, 0.303900}}}},
 };
 
@@ -65,9 +68,7 @@ Rgb Lab(const Rgb& c) {
     const double x = (0.4124 * c[0] + 0.3576 * c[1] + 0.1805 * c[2]) / 0.95047;
     const double y = 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
     const double z = (0.0193 * c[0] + 0.1192 * c[1] + 0.9505 * c[2]) / 1.08883;
-    const auto f = [](double t) {
-        return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0;
-    };
+    const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
     return {116.0 * f(y) - 16.0, 500.0 * (f(x) - f(y)), 200.0 * (f(y) - f(z))};
 }
 
@@ -84,10 +85,8 @@ TEST(PanelPalette, TextReadsAgainstTheBackdrop) {
         const char* what;
         std::uint32_t colour;
     } texts[] = {
-        {"heading", PanelStyle::kHeading},
-        {"body", PanelStyle::kBody},
-        {"highlight", PanelStyle::kHighlight},
-        {"first parent", PanelStyle::kParentA},
+        {"heading", PanelStyle::kHeading},       {"body", PanelStyle::kBody},
+        {"highlight", PanelStyle::kHighlight},   {"first parent", PanelStyle::kParentA},
         {"second parent", PanelStyle::kParentB},
     };
     // The backdrop is opaque, so what lies under a panel cannot change these figures.

@@ -43,9 +43,7 @@ TEST(StableRowTextsTest, ColumnsFollowTheirValuesAsTheyChange) {
         std::vector<std::string> want;
     };
     const Case cases[] = {
-        {"as read",
-         [](StableRow&) {},
-         {"12", "1:01", "4", "2", "62", "30", "7.0", "3/11", "6.16"}},
+        {"as read", [](StableRow&) {}, {"12", "1:01", "4", "2", "62", "30", "7.0", "3/11", "6.16"}},
         // Within the same second the life reads the same; at the next one it moves on.
         {"a frame later",
          [](StableRow& r) { r.life -= 1.0f; },

@@ -629,18 +629,23 @@ void WindowBackend::PresentPixmanFrame() {
             pixman_image_composite32(PIXMAN_OP_SRC, Scaled(frame, view), nullptr, target.get(), 0,
                                      0, 0, 0, to.x, to.y, to.w, to.h);
         } else if (target) {
-            // At 1x, and at whole enlargements, where every pixel simply repeats.
+            // At 1x, and at whole enlargements, where every pixel simply repeats; other
+            // enlargements blend neighbouring pixels, which no stroke can fall between.
             const bool scaled = to.w != width || to.h != height;
             if (scaled) {
                 pixman_transform_t transform;
                 pixman_transform_init_scale(&transform, pixman_int_to_fixed(width) / to.w,
                                             pixman_int_to_fixed(height) / to.h);
                 pixman_image_set_transform(frame, &transform);
+                const bool whole = to.w % width == 0 && to.h % height == 0;
+                pixman_image_set_filter(
+                    frame, whole ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
             }
             pixman_image_composite32(PIXMAN_OP_SRC, frame, nullptr, target.get(), 0, 0, 0, 0, to.x,
                                      to.y, to.w, to.h);
             if (scaled) {
                 pixman_image_set_transform(frame, nullptr);
+                pixman_image_set_filter(frame, PIXMAN_FILTER_NEAREST, nullptr, 0);
             }
         }
         SDL_UnlockSurface(surface);
@@ -666,8 +671,8 @@ bool WindowBackend::ScaledSmoothly(int w, int h) const {
     if (w == width && h == height) {
         return false;
     }
-    const bool wholeEnlargement = w % width == 0 && h % height == 0 && w / width == h / height;
-    return !wholeEnlargement;
+    // Shrinking goes through the box filter; enlarging through pixman's own filters.
+    return w < width || h < height;
 }
 
 pixman_image_t* WindowBackend::Scaled(pixman_image_t* frame, const ViewRect& to) {

@@ -40,8 +40,8 @@ class WindowBackend : public EngineBackend {
   private:
     // Puts pixman's finished frame on the window's surface, in the playfield's rectangle.
     void PresentPixmanFrame();
-    // Whether a frame shown w x h goes through the box filter: every size but 1x and whole
-    // enlargements, where pixels only repeat.
+    // Whether a frame shown w x h goes through the box filter: every size smaller than the
+    // frame (enlargements are blended by pixman, or repeat pixels at whole scales).
     bool ScaledSmoothly(int w, int h) const;
     // The frame resampled to the rectangle's size (the frame itself if that fails).
     pixman_image_t* Scaled(pixman_image_t* frame, const ViewRect& to);

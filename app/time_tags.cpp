@@ -1,7 +1,9 @@
 #include "app/time_tags.h"
 
 #include <cmath>
+#include <cstdint>
 
+#include "app/game_colours.h"
 #include "app/game_globals.h"
 #include "app/game_time.h"
 #include "gfx/hge_font.h"
@@ -9,7 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t kTagColour = 0xFFFFFFFF;
+constexpr std::uint32_t kTagColour = GameColours::kWhite;
 // Just below the counter, which the main font prints from y = 5 on 21-pixel lines, and clear
 // of the finish line at 64.
 constexpr float kTagY = 30.0f;

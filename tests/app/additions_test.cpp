@@ -262,13 +262,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "null",
                  ""},
         QuickTap{"C, then Ctrl", {}, {{'C', true}, {'C', false}, {kCtrl, true}}, false, "null", ""},
-        // A field made without the intro is not yet play, which the keeper's answer says.
+        // A field made without the intro is in play, so the tap saves its bugs once.
         QuickTap{"F5",
                  {},
                  {{HGE_KEY_F5, true}, {HGE_KEY_F5, false}},
                  false,
                  "null",
-                 "Nothing to save before the first bugs hatch"},
+                 "Saved 3 bugs"},
         QuickTap{"Tab", {}, {{HGE_KEY_TAB, true}, {HGE_KEY_TAB, false}}, false, "stable", ""},
         QuickTap{"Ctrl+S",
                  {{kCtrl, true}},

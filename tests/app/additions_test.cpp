@@ -263,12 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         QuickTap{"C, then Ctrl", {}, {{'C', true}, {'C', false}, {kCtrl, true}}, false, "null", ""},
         // A field made without the intro is in play, so the tap saves its bugs once.
-        QuickTap{"F5",
-                 {},
-                 {{HGE_KEY_F5, true}, {HGE_KEY_F5, false}},
-                 false,
-                 "null",
-                 "Saved 3 bugs"},
+        QuickTap{
+            "F5", {}, {{HGE_KEY_F5, true}, {HGE_KEY_F5, false}}, false, "null", "Saved 3 bugs"},
         QuickTap{"Tab", {}, {{HGE_KEY_TAB, true}, {HGE_KEY_TAB, false}}, false, "stable", ""},
         QuickTap{"Ctrl+S",
                  {{kCtrl, true}},

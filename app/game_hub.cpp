@@ -4,6 +4,7 @@
 
 #include "app/game_globals.h"
 #include "app/game_options.h"
+#include "gfx/hge_font.h"
 #include "scene/drom.h"
 #include "scene/drom_object.h"
 #include "stable/population_restore.h"
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr const char* kBugGraphic = "zbugbug";
+// The panels' body text, between the small and the main font in size.
+constexpr const char* kBodyFont = "graphics\\fontbody.fnt";
 
 }  // namespace
 
@@ -86,6 +89,10 @@ void GameHub::Start(const GameOptions& options) {
     keeper_.Start(options, std::move(parts));
     if (mainFont && smallFont) {
         painter_ = std::make_unique<PanelPainter>(engine, mainFont.get(), smallFont.get());
+        if (!bodyFont_) {
+            bodyFont_ = std::make_unique<hgeFont>(kBodyFont);
+        }
+        painter_->UseBodyFont(bodyFont_.get());
         if (const DROM_GRAPHICS* bug = mainScene ? mainScene->FindGraphic(kBugGraphic) : nullptr;
             bug != nullptr && bug->sprite) {
             float hotX = 0.0f;
@@ -105,6 +112,7 @@ void GameHub::Stop() {
     overlays_.Clear();
     keyCard_.reset();
     painter_.reset();
+    bodyFont_.reset();
     noted_.clear();
 }
 

@@ -27,6 +27,7 @@
 #include "ui/panel_painter.h"
 #include "world/world_watcher.h"
 
+class hgeFont;
 struct GameOptions;
 struct LiveBug;
 
@@ -116,6 +117,8 @@ class GameHub : public WorldWatcher {
     RaceTracker races_;
     NoticeBoard notices_;
     OverlaySwitcher overlays_;
+    // The panels' body font, made with the painter and given back with it.
+    std::unique_ptr<hgeFont> bodyFont_;
     std::unique_ptr<PanelPainter> painter_;
     std::unique_ptr<KeyCard> keyCard_;
     LineageBook lineage_;

@@ -32,11 +32,10 @@ bool shownFrameFunc() {
     // The intro is not play: until the logo has gone every key, these too, only hurries it on.
     timeControl.Update(keys, TheHub().InPlay());
     engine->System_SetState(HGE_STATE_GAME_SPEED, timeControl.GameRuns());
-    const bool ctrl = Held(HGE_KEY_LCTRL) || Held(HGE_KEY_RCTRL);
-    if (ctrl && engine->Input_KeyDown(KeyTable::KeyOf(KeyAction::SaveStats))) {
+    if (engine->Input_KeyDownWithCtrl(KeyTable::KeyOf(KeyAction::SaveStats))) {
         SaveStatsToStateFolder();
     }
-    if (engine->Input_GetKey() == KeyTable::KeyOf(KeyAction::Screenshot)) {
+    if (engine->Input_KeyDown(KeyTable::KeyOf(KeyAction::Screenshot))) {
         SaveScreenshotFromKey();
     }
     return false;

@@ -24,14 +24,12 @@ std::string Bugs(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " bug" : " bugs");
 }
 
-// Pressed this frame, with Ctrl held when the binding asks for it.
+// Pressed this frame, with Ctrl held as the key went down when the binding asks for it (a
+// quick tap may let Ctrl go before the frame reads it).
 bool Pressed(KeyAction action) {
     const KeyBinding& binding = KeyTable::Of(action);
-    if (binding.ctrl && !engine->Input_GetKeyState(HGE_KEY_LCTRL) &&
-        !engine->Input_GetKeyState(HGE_KEY_RCTRL)) {
-        return false;
-    }
-    return engine->Input_KeyDown(binding.key);
+    return binding.ctrl ? engine->Input_KeyDownWithCtrl(binding.key)
+                        : engine->Input_KeyDown(binding.key);
 }
 
 }  // namespace

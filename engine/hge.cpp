@@ -173,6 +173,9 @@ int HGE::Input_GetKey() {
 bool HGE::Input_KeyDown(int key) {
     return core_->Input().Pressed(key);
 }
+bool HGE::Input_KeyDownWithCtrl(int key) {
+    return core_->Input().PressedWithCtrl(key);
+}
 int HGE::Input_GetMouseWheel() {
     return core_->Input().Wheel();
 }

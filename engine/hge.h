@@ -221,6 +221,9 @@ class HGE {
     int Input_GetKey();
     // Pressed during this frame (an edge: holding it does not repeat). Never hidden.
     bool Input_KeyDown(int key);
+    // Pressed during this frame while either Ctrl was held, even if Ctrl was let go before
+    // the frame began: a quick Ctrl+key counts as one.
+    bool Input_KeyDownWithCtrl(int key);
     // Wheel notches turned during this frame; positive is up.
     int Input_GetMouseWheel();
     // While hidden, the mouse buttons read as not held and not pressed through

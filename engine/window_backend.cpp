@@ -625,25 +625,36 @@ void WindowBackend::PresentPixmanFrame() {
         PixmanImagePtr target(pixman_image_create_bits(format, surface->w, surface->h,
                                                        static_cast<std::uint32_t*>(surface->pixels),
                                                        surface->pitch));
-        if (target) {
+        if (target && ScaledSmoothly(to.w, to.h)) {
+            pixman_image_composite32(PIXMAN_OP_SRC, Scaled(frame, view), nullptr, target.get(), 0,
+                                     0, 0, 0, to.x, to.y, to.w, to.h);
+        } else if (target) {
+            // At 1x, and at whole enlargements, where every pixel simply repeats; other
+            // enlargements blend neighbouring pixels, which no stroke can fall between.
             const bool scaled = to.w != width || to.h != height;
             if (scaled) {
                 pixman_transform_t transform;
                 pixman_transform_init_scale(&transform, pixman_int_to_fixed(width) / to.w,
                                             pixman_int_to_fixed(height) / to.h);
                 pixman_image_set_transform(frame, &transform);
+                const bool whole = to.w % width == 0 && to.h % height == 0;
+                pixman_image_set_filter(
+                    frame, whole ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
             }
             pixman_image_composite32(PIXMAN_OP_SRC, frame, nullptr, target.get(), 0, 0, 0, 0, to.x,
                                      to.y, to.w, to.h);
             if (scaled) {
                 pixman_image_set_transform(frame, nullptr);
+                pixman_image_set_filter(frame, PIXMAN_FILTER_NEAREST, nullptr, 0);
             }
         }
         SDL_UnlockSurface(surface);
     } else {
         // A surface of another layout: SDL converts while it copies.
+        pixman_image_t* shown = ScaledSmoothly(to.w, to.h) ? Scaled(frame, view) : frame;
         SdlSurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(
-            pixman_image_get_data(frame), width, height, 32, pixman_image_get_stride(frame),
+            pixman_image_get_data(shown), pixman_image_get_width(shown),
+            pixman_image_get_height(shown), 32, pixman_image_get_stride(shown),
             SDL_PIXELFORMAT_ARGB8888));
         if (source) {
             SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
@@ -652,6 +663,28 @@ void WindowBackend::PresentPixmanFrame() {
         }
     }
     SDL_UpdateWindowSurface(window_.get());
+}
+
+bool WindowBackend::ScaledSmoothly(int w, int h) const {
+    const int width = pixmanPainter_->Width();
+    const int height = pixmanPainter_->Height();
+    if (w == width && h == height) {
+        return false;
+    }
+    // Shrinking goes through the box filter; enlarging through pixman's own filters.
+    return w < width || h < height;
+}
+
+pixman_image_t* WindowBackend::Scaled(pixman_image_t* frame, const ViewRect& to) {
+    scaler_.Scale(pixman_image_get_data(frame), pixman_image_get_width(frame),
+                  pixman_image_get_height(frame), pixman_image_get_stride(frame), to.w, to.h);
+    if (!scaled_ || pixman_image_get_data(scaled_.get()) != scaler_.Pixels() ||
+        pixman_image_get_width(scaled_.get()) != to.w ||
+        pixman_image_get_height(scaled_.get()) != to.h) {
+        scaled_.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, to.w, to.h, scaler_.Pixels(),
+                                               to.w * static_cast<int>(sizeof(std::uint32_t))));
+    }
+    return scaled_ ? scaled_.get() : frame;
 }
 
 void WindowBackend::SetTitle(const std::string& title) {

@@ -11,6 +11,7 @@
 #include "engine/engine_backend.h"
 #include "engine/frame_log.h"
 #include "engine/frame_pacer.h"
+#include "engine/frame_scaler.h"
 #include "engine/frame_wait.h"
 #include "engine/pixman_painter.h"
 #include "engine/sdl_painter.h"
@@ -39,6 +40,11 @@ class WindowBackend : public EngineBackend {
   private:
     // Puts pixman's finished frame on the window's surface, in the playfield's rectangle.
     void PresentPixmanFrame();
+    // Whether a frame shown w x h goes through the box filter: every size smaller than the
+    // frame (enlargements are blended by pixman, or repeat pixels at whole scales).
+    bool ScaledSmoothly(int w, int h) const;
+    // The frame resampled to the rectangle's size (the frame itself if that fails).
+    pixman_image_t* Scaled(pixman_image_t* frame, const ViewRect& to);
     // Opens the window at the size that fits its display (see ViewFit::OpeningWindow).
     bool CreateFittedWindow(const EngineSettings& settings, std::string& error);
     // Draws into a playfield-sized texture whenever the window's pixels are not the
@@ -63,6 +69,8 @@ class WindowBackend : public EngineBackend {
     SdlTexturePtr frame_;  // drawing goes here so the last frame can be read back
     std::unique_ptr<SdlPainter> sdlPainter_;
     std::unique_ptr<PixmanPainter> pixmanPainter_;  // set when the window shows pixman's frame
+    FrameScaler scaler_;                            // the frame shown at any size but 1x
+    PixmanImagePtr scaled_;  // the scaler's picture, for compositing onto the window
     ::Painter* painter_ = nullptr;
     // Deadlines in nanoseconds on the monotonic clock, which FrameWait sleeps on.
     std::optional<FramePacer> pacer_;

@@ -17,6 +17,7 @@
 #include "ui/panel_style.h"
 #include "ui/shapes.h"
 #include "ui/stable_row_texts.h"
+#include "ui/unit_text.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 
@@ -166,8 +167,11 @@ void StablePanel::Draw(PanelPainter& painter) {
     texts_.resize(static_cast<std::size_t>(std::max(VisibleRows(), 0)));
     painter.Backdrop(kLeft, kTop, kWidth, rowsTop - kTop);
     painter.Heading(kInnerLeft, kTop + PanelStyle::kPadding, TEXT_LEFT, "Stable");
+    // The units of the columns, the same in every panel.
     painter.Text(PanelStyle::kBody, kLeft + kWidth - PanelStyle::kPadding, kTop + 12.0f, TEXT_RIGHT,
-                 "%zu living bugs", table.rows().size());
+                 "%zu living bugs   life %s, speed %s, regen %s, best %s", table.rows().size(),
+                 UnitText::kClockUnit, UnitText::kSpeedUnit, UnitText::kRegenerationUnit,
+                 UnitText::kSecondsUnit);
 
     for (int c = 0; c < kStableColumnCount; ++c) {
         const auto column = static_cast<StableColumn>(c);

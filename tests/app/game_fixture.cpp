@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/startup.h"
+#include "ui/panel_painter.h"
 #include "world/zbug_data.h"
 
 namespace fs = std::filesystem;
@@ -134,6 +136,9 @@ void GameTest::Start(std::uint64_t seed, const std::string& script) {
     reader = TextReader();
     reader.Learn(*mainFont);
     reader.Learn(*smallFont);
+    if (Painter() != nullptr && Painter()->BodyFont() != smallFont.get()) {
+        reader.Learn(*Painter()->BodyFont());
+    }
 }
 
 int GameTest::Finish() {

@@ -1,6 +1,8 @@
 #include "app/population_keeper.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <unordered_set>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "app/game_options.h"
 #include "app/lineage_addition.h"
 #include "engine/hge.h"
+#include "engine/save_folder.h"
 #include "engine/output_file.h"
 #include "engine/save_files.h"
 #include "scene/drom.h"
@@ -28,6 +31,13 @@ namespace {
 
 // Five minutes of play at 50 frames a second.
 constexpr long long kAutosaveFrames = 5LL * 60 * 50;
+// The design's new-population key, and the most game frames one shown frame runs.
+constexpr int kKeyNewPopulation = 'N';
+constexpr float kMostGameFramesPerShownFrame = 8.0f;
+// A bug this near the pointer may be the one a right click deletes.
+constexpr float kDeleteReach = 96.0f;
+// Earlier saves of one line made in the same second get -2, -3, ... up to this.
+constexpr int kMostSameSecond = 1000;
 // Ancestors kept in the file: parents, grandparents and great-grandparents.
 constexpr int kAncestorGenerations = 3;
 
@@ -60,6 +70,34 @@ void DumpOutcome(JsonBuilder& json, const std::optional<PopulationKeeper::Outcom
         json.String(outcome->reason);
     }
     json.EndObject();
+}
+
+// Reads and checks a population file within the size cap.
+bool ReadPopulation(const std::string& path, PopulationSnapshot& snapshot, std::string& reason) {
+    std::string text;
+    return SaveFiles::ReadText(path, PopulationFile::kMaxFileBytes, text, reason) &&
+           PopulationFile::Read(text, snapshot, reason);
+}
+
+bool IsNewerVersion(const std::string& reason) {
+    return reason.find("newer version") != std::string::npos;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    return (std::filesystem::path(folder) / name).string();
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const SaveFolder::Item& item : SaveFolder::List(folder)) {
+        names.push_back(item.name);
+    }
+    return names;
+}
+
+// What stands at a line's path instead of a file we may replace.
+std::string InTheWay(const SaveFolder::Item& item) {
+    return item.folder ? "a folder" : item.link ? "a link" : "something that is not a file";
 }
 
 std::optional<SavedBestRace> BestOf(const RaceRecord& record) {
@@ -100,90 +138,375 @@ void PopulationKeeper::Start(const GameOptions& options) {
     savePath_ = options.savePath;
     loadPath_ = options.loadPath;
     slotPath_ = SaveFiles::SlotPath();
-    slotOwned_ = !SaveFiles::IsFile(slotPath_);
+    if (slotPath_.empty()) {
+        return;
+    }
+    folder_ = std::filesystem::path(slotPath_).parent_path().string();
+    std::string reason;
+    if (SaveFolder::Make(folder_, reason)) {
+        lock_ = FolderLock(folder_);
+    }
+    if (!lock_.Held()) {
+        startNotices_.push_back("Another Zema Bugs keeps this save folder: this game saves as a "
+                                "line of its own");
+        Log("The save folder " + folder_ + " is locked by another game: saving as a new line");
+    }
+    ReadHistory();
+    // A run that loads one of the history's populations plays on that line.
+    if (!loadPath_.empty() && lock_.Held()) {
+        std::error_code error;
+        const std::filesystem::path loaded = std::filesystem::weakly_canonical(loadPath_, error);
+        const std::filesystem::path folder = std::filesystem::weakly_canonical(folder_, error);
+        std::string line;
+        bool newest = false;
+        if (!error && loaded.parent_path() == folder &&
+            SaveHistory::ParseName(loaded.filename().string(), line, newest)) {
+            line_ = line;
+        }
+    }
+    if (loadPath_.empty() && !entries_.empty()) {
+        hint_ = "F9 continues with your " + Bugs(entries_.front().summary.bugs);
+    }
+}
+
+bool PopulationKeeper::CheckLoadable(const std::string& path, std::string& reason) {
+    PopulationSnapshot snapshot;
+    return ReadPopulation(path, snapshot, reason);
+}
+
+void PopulationKeeper::ReadHistory() {
+    entries_.clear();
+    unreadable_.clear();
+    const std::int64_t now = SaveFolder::Now();
+    std::vector<std::string> names = NamesIn(folder_);
+    for (const SaveFolder::Item& item : SaveFolder::List(folder_)) {
+        std::string reason;
+        if (lock_.Held() && item.regular &&
+            SaveHistory::IsStaleTemporary(item.name, item.modified, now)) {
+            if (SaveFolder::Remove(Join(folder_, item.name), reason)) {
+                Log("Removed " + item.name + ", left in " + folder_ + " by a game that stopped");
+            }
+            continue;
+        }
+        SaveEntry entry;
+        if (!SaveHistory::ParseName(item.name, entry.line, entry.newest)) {
+            continue;
+        }
+        entry.file = item.name;
+        entry.time = item.modified;
+        PopulationSnapshot snapshot;
+        const std::string path = Join(folder_, item.name);
+        if (!item.regular) {
+            entry.reason = "it is " + InTheWay(item);
+        } else if (ReadPopulation(path, snapshot, entry.reason)) {
+            entry.readable = true;
+            entry.summary = SaveHistory::Summarize(snapshot);
+            entries_.push_back(std::move(entry));
+            continue;
+        } else if (lock_.Held()) {
+            // Never the target of a save or a backup again: set aside under a name of its own.
+            const std::string aside =
+                SaveHistory::AsideName(item.name, IsNewerVersion(entry.reason), names);
+            std::string why;
+            if (SaveFolder::MoveNew(path, Join(folder_, aside), why)) {
+                names.push_back(aside);
+                Log("Set aside " + path + " as " + aside + ": " + entry.reason);
+                startNotices_.push_back("Set aside " + item.name + ": " + entry.reason);
+                continue;
+            }
+            Log("Cannot set aside " + path + ": " + why);
+        }
+        Log("The saved population " + path + " cannot be read: " + entry.reason);
+        unreadable_.push_back(std::move(entry));
+    }
+    SaveHistory::SortNewestFirst(entries_);
 }
 
 bool PopulationKeeper::LoadFirstPopulation() {
     playing_ = true;
     framesSinceSave_ = 0;
-    const std::string path = !loadPath_.empty()    ? loadPath_
-                             : loadSlotAtIntroEnd_ ? slotPath_
-                                                   : std::string();
+    const std::string path = !loadPath_.empty() ? loadPath_ : loadAtIntroEnd_;
     if (path.empty()) {
-        if (const std::optional<std::size_t> bugs = SlotBugs()) {
-            ShowNotice(("F9 continues with your " + Bugs(*bugs)).c_str());
+        return false;
+    }
+    if (!Load(path, false)) {
+        if (!loadPath_.empty()) {
+            // Nothing of this run may be saved over the file it could not read.
+            loadRefused_ = true;
+            ShowNotice(("Not loaded: " + lastLoad_->reason + ". Nothing will be saved").c_str());
+        } else {
+            ShowNotice(("Not loaded: " + lastLoad_->reason).c_str());
         }
         return false;
     }
-    if (!Load(path)) {
-        ShowNotice(("Not loaded: " + lastLoad_->reason).c_str());
-        return false;
-    }
-    slotOwned_ = slotOwned_ || path == slotPath_;
     ShowNotice(("Loaded " + Bugs(lastLoad_->bugs)).c_str());
     return true;
 }
 
-bool PopulationKeeper::SaveAtEnd() {
-    if (!savePath_.empty()) {
-        return Save(savePath_, SaveKind::Explicit);
-    }
-    // Closing the window keeps the population, unless none was ever shown.
-    if (savesBySelf_ && playing_ && !slotPath_.empty()) {
-        Save(slotPath_, SaveKind::Automatic);
+bool PopulationKeeper::Refused(Outcome& outcome) const {
+    if (!playing_) {
+        outcome.reason = "nothing is saved before the first bugs hatch";
+    } else if (loadRefused_) {
+        outcome.reason = "this game's --load was refused, so nothing of it is saved";
+    } else {
+        return false;
     }
     return true;
 }
 
-bool PopulationKeeper::SaveSlot() {
-    if (slotPath_.empty()) {
+bool PopulationKeeper::SaveAtEnd() {
+    Outcome refused;
+    if (Refused(refused)) {
+        if (!savePath_.empty() || savesBySelf_) {
+            Log("Nothing saved at the end: " + refused.reason);
+        }
+        return true;
+    }
+    if (!savePath_.empty()) {
+        return SaveToFile(savePath_);
+    }
+    // Closing the window keeps the population; a failure is told before the window goes.
+    if (savesBySelf_ && !folder_.empty() && !SaveToLine(SaveKind::Automatic)) {
+        const std::string text = "Your bugs could not be saved: " + lastSave_->reason;
+        RememberText(shownMessages, text);
+        engine->System_MessageBox(text.c_str(), "Zema Bugs", HGE_MB_OK | HGE_MB_ICONERROR);
+    }
+    return true;
+}
+
+bool PopulationKeeper::SaveLine() {
+    if (folder_.empty()) {
         lastSave_ = Outcome{slotPath_, 0, false, "there is no home folder for the save slot"};
         return false;
     }
-    return Save(slotPath_, SaveKind::Explicit);
-}
-
-bool PopulationKeeper::LoadSlot() {
-    if (!playing_) {
-        // The intro's end would wipe a population loaded now: it loads the slot instead.
-        loadSlotAtIntroEnd_ = true;
-        return true;
-    }
-    if (slotPath_.empty()) {
-        lastLoad_ = Outcome{slotPath_, 0, false, "there is no home folder for the save slot"};
+    Outcome refused;
+    if (Refused(refused)) {
+        lastSave_ = refused;
         return false;
     }
-    const bool loaded = Load(slotPath_);
-    slotOwned_ = slotOwned_ || loaded;
-    return loaded;
+    return SaveToLine(SaveKind::Explicit);
+}
+
+bool PopulationKeeper::LoadEntry(std::size_t index) {
+    if (index >= entries_.size()) {
+        lastLoad_ = Outcome{{}, 0, false, "there is no saved population"};
+        return false;
+    }
+    const SaveEntry entry = entries_[index];
+    const std::string path = Join(folder_, entry.file);
+    hint_.clear();
+    if (!playing_) {
+        // The intro's end would wipe a population loaded now: it loads this one instead.
+        loadAtIntroEnd_ = path;
+        if (lock_.Held()) {
+            line_ = entry.line;
+        }
+        return true;
+    }
+    if (!Load(path, true)) {
+        return false;
+    }
+    if (lock_.Held()) {
+        line_ = entry.line;
+    }
+    return true;
 }
 
 void PopulationKeeper::AfterFrame() {
     // Only a window saves by itself: a headless run writes nothing it was not asked for.
-    if (!playing_ || !savesBySelf_ || slotPath_.empty()) {
+    if (!playing_ || loadRefused_ || !savesBySelf_ || folder_.empty()) {
         return;
     }
     if (++framesSinceSave_ >= kAutosaveFrames) {
-        if (!Save(slotPath_, SaveKind::Automatic)) {
+        if (!SaveToLine(SaveKind::Automatic)) {
             ShowNotice(("Autosave failed: " + lastSave_->reason).c_str());
         }
         framesSinceSave_ = 0;
     }
 }
 
-std::optional<std::size_t> PopulationKeeper::SlotBugs() const {
-    if (!SaveFiles::IsFile(slotPath_)) {
-        return std::nullopt;
+bool PopulationKeeper::WriteNewLine(const std::string& text, std::string& path,
+                                    std::string& reason) {
+    std::vector<std::string> names = NamesIn(folder_);
+    for (int tries = 0; tries < kMostSameSecond; ++tries) {
+        const std::string line = SaveHistory::FreeLine(names);
+        path = Join(folder_, SaveHistory::LineFile(line));
+        if (OutputFile::WriteNew(path, text, reason)) {
+            line_ = line;
+            return true;
+        }
+        if (reason != OutputFile::kAlreadyExists) {
+            return false;
+        }
+        // Another game took the name meanwhile.
+        names.push_back(SaveHistory::LineFile(line));
     }
-    std::string text;
+    return false;
+}
+
+bool PopulationKeeper::SaveToLine(SaveKind kind) {
+    const PopulationSnapshot snapshot = TakeSnapshot();
+    const std::string text = PopulationFile::Write(snapshot);
+    Outcome outcome{{}, snapshot.bugs.size(), false, {}};
     std::string reason;
-    PopulationSnapshot slot;
-    if (!SaveFiles::ReadText(slotPath_, PopulationFile::kMaxFileBytes, text, reason) ||
-        !PopulationFile::Read(text, slot, reason)) {
-        Log("The saved population " + slotPath_ + " cannot be read: " + reason);
-        return std::nullopt;
+    // What kept the save from its line's file, told with the save that went elsewhere.
+    std::string inTheWay;
+    std::optional<SaveEntry> earlier;
+    SaveFolder::Make(folder_, reason);
+    if (!line_.empty()) {
+        const std::string path = Join(folder_, SaveHistory::LineFile(line_));
+        SaveFolder::Item item;
+        bool write = true;
+        if (!SaveFolder::Stat(path, item)) {
+            // Nothing there yet (or gone): the line starts again with this save.
+        } else if (!item.regular) {
+            inTheWay = path + " is " + InTheWay(item);
+            write = false;
+        } else {
+            PopulationSnapshot old;
+            std::string why;
+            if (!ReadPopulation(path, old, why)) {
+                // Unreadable now: set aside, never overwritten.
+                const std::string aside =
+                    SaveHistory::AsideName(item.name, IsNewerVersion(why), NamesIn(folder_));
+                if (SaveFolder::MoveNew(path, Join(folder_, aside), reason)) {
+                    Log("Set aside " + path + " as " + aside + ": " + why);
+                } else {
+                    inTheWay = path + " cannot be read (" + why + ") nor set aside";
+                    write = false;
+                }
+            } else {
+                // The line's previous population stays as an earlier save, under a new name.
+                bool kept = false;
+                for (int n = 1; n <= kMostSameSecond && !kept; ++n) {
+                    const std::string name = SaveHistory::EarlierFile(line_, item.modified, n);
+                    if (SaveFolder::LinkNew(path, Join(folder_, name), reason)) {
+                        kept = true;
+                        SaveEntry entry;
+                        entry.file = name;
+                        entry.line = line_;
+                        entry.time = item.modified;
+                        entry.readable = true;
+                        entry.summary = SaveHistory::Summarize(old);
+                        earlier = entry;
+                    } else if (reason != "File exists") {
+                        break;
+                    }
+                }
+                if (!kept) {
+                    inTheWay = "the earlier save of " + path + " cannot be kept: " + reason;
+                    write = false;
+                }
+            }
+        }
+        if (write) {
+            outcome.path = path;
+            outcome.ok = OutputFile::Write(path, text, outcome.reason);
+            if (!outcome.ok) {
+                inTheWay = path + " cannot be written: " + outcome.reason;
+            }
+        }
     }
-    return slot.bugs.size();
+    if (!outcome.ok) {
+        // A line of its own: nothing at the old place can stop this save.
+        const std::string old = line_;
+        outcome.ok = WriteNewLine(text, outcome.path, outcome.reason);
+        if (outcome.ok && !inTheWay.empty()) {
+            Log("Saved as the new line " + line_ + " instead of " + old + ": " + inTheWay);
+        }
+    }
+    if (outcome.ok) {
+        framesSinceSave_ = 0;
+        const std::string file = SaveHistory::LineFile(line_);
+        std::erase_if(entries_, [&](const SaveEntry& e) { return e.file == file; });
+        std::erase_if(unreadable_, [&](const SaveEntry& e) { return e.file == file; });
+        if (earlier) {
+            entries_.push_back(*earlier);
+        }
+        SaveFolder::Item item;
+        SaveEntry entry;
+        entry.file = file;
+        entry.line = line_;
+        entry.newest = true;
+        entry.time = SaveFolder::Stat(outcome.path, item) ? item.modified : SaveFolder::Now();
+        entry.readable = true;
+        entry.summary = SaveHistory::Summarize(snapshot);
+        entries_.push_back(entry);
+        SaveHistory::SortNewestFirst(entries_);
+        Prune();
+        Log("Saved " + Bugs(outcome.bugs) + " to " + outcome.path);
+        if (!inTheWay.empty()) {
+            outcome.reason = "saved as " + file + ": " + inTheWay;
+            if (kind == SaveKind::Explicit) {
+                ShowNotice(("Saved " + Bugs(outcome.bugs) + " as " + file + ": " + inTheWay)
+                               .c_str());
+            }
+        }
+    } else {
+        if (outcome.reason.empty()) {
+            outcome.reason = inTheWay;
+        }
+        Log("Cannot save the population in " + folder_ + ": " + outcome.reason);
+    }
+    lastSave_ = outcome;
+    return outcome.ok;
+}
+
+bool PopulationKeeper::SaveToFile(const std::string& path) {
+    const PopulationSnapshot snapshot = TakeSnapshot();
+    Outcome outcome{path, snapshot.bugs.size(), false, {}};
+    const std::string text = PopulationFile::Write(snapshot);
+    std::string reason;
+    if (!SaveFiles::KeepBackup(path, reason)) {
+        // The backup's name is taken (a folder, a link) or the old file is too large to copy:
+        // the old file keeps a fresh name of its own instead, and the save goes on.
+        SaveFolder::Item item;
+        std::string why;
+        const bool old = SaveFolder::Stat(path, item) && item.regular;
+        std::string kept;
+        for (int n = 1; old && n <= kMostSameSecond && kept.empty(); ++n) {
+            const std::string name =
+                path + "." + SaveHistory::Stamp(item.modified) +
+                (n > 1 ? "-" + std::to_string(n) : std::string()) + ".bak";
+            if (SaveFolder::LinkNew(path, name, why)) {
+                kept = name;
+            } else if (why != "File exists") {
+                break;
+            }
+        }
+        if (old && kept.empty()) {
+            outcome.reason = reason;
+            Log("Cannot save the population to " + path + ": " + outcome.reason);
+            lastSave_ = outcome;
+            return false;
+        }
+        if (!kept.empty()) {
+            Log("The backup of " + path + " could not be made (" + reason +
+                "): the previous file is kept as " + kept);
+        }
+    }
+    outcome.ok = OutputFile::Write(path, text, outcome.reason);
+    if (outcome.ok) {
+        framesSinceSave_ = 0;
+        Log("Saved " + Bugs(outcome.bugs) + " to " + path);
+    } else {
+        Log("Cannot save the population to " + path + ": " + outcome.reason);
+    }
+    lastSave_ = outcome;
+    return outcome.ok;
+}
+
+void PopulationKeeper::Prune() {
+    if (!lock_.Held()) {
+        return;
+    }
+    for (const std::string& file : SaveHistory::Prune(entries_, SaveFolder::Now(), line_)) {
+        std::string reason;
+        if (SaveFolder::Remove(Join(folder_, file), reason)) {
+            Log("Let go of " + file + ", past what the save history keeps");
+            std::erase_if(entries_, [&](const SaveEntry& e) { return e.file == file; });
+        }
+    }
 }
 
 void PopulationKeeper::DumpFields(JsonBuilder& json) const {
@@ -193,10 +516,62 @@ void PopulationKeeper::DumpFields(JsonBuilder& json) const {
     } else {
         json.String(slotPath_);
     }
+    json.Key("line");
+    if (line_.empty()) {
+        json.Null();
+    } else {
+        json.String(line_);
+    }
     json.Key("lastSave");
     DumpOutcome(json, lastSave_);
     json.Key("lastLoad");
     DumpOutcome(json, lastLoad_);
+    json.Key("saves");
+    json.BeginArray();
+    std::vector<SaveEntry> all = entries_;
+    all.insert(all.end(), unreadable_.begin(), unreadable_.end());
+    SaveHistory::SortNewestFirst(all);
+    for (const SaveEntry& entry : all) {
+        json.BeginObject();
+        json.Key("path");
+        json.String(Join(folder_, entry.file));
+        json.Key("line");
+        json.String(entry.line);
+        json.Key("newest");
+        json.Bool(entry.newest);
+        json.Key("time");
+        json.String(SaveHistory::ShownTime(entry.time));
+        json.Key("readable");
+        json.Bool(entry.readable);
+        json.Key("bugs");
+        json.Integer(static_cast<long long>(entry.summary.bugs));
+        json.Key("generation");
+        json.Integer(entry.summary.generation);
+        json.Key("best");
+        if (entry.summary.bestName.empty()) {
+            json.Null();
+        } else {
+            json.String(entry.summary.bestName);
+        }
+        json.Key("thisLine");
+        json.Bool(entry.line == line_);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("undo");
+    json.BeginArray();
+    const auto& steps = undo_.Steps();
+    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+        json.BeginObject();
+        json.Key("kind");
+        json.String(UndoSteps::KindName(step->kind));
+        json.Key("bugs");
+        json.Integer(static_cast<long long>(step->before.bugs.size()));
+        json.Key("brings");
+        json.String(step->what);
+        json.EndObject();
+    }
+    json.EndArray();
 }
 
 void PopulationKeeper::DumpBugCode(JsonBuilder& json, const ZBUGDATA& record) {
@@ -204,50 +579,107 @@ void PopulationKeeper::DumpBugCode(JsonBuilder& json, const ZBUGDATA& record) {
     json.String(GenomeCode::FromGenome(record.genome));
 }
 
-bool PopulationKeeper::Save(const std::string& path, SaveKind kind) {
-    const PopulationSnapshot snapshot = TakeSnapshot();
-    Outcome outcome{path, snapshot.bugs.size(), false, {}};
-    const std::string text = PopulationFile::Write(snapshot);
-    const bool slot = path == slotPath_;
-    // The slot's earlier population, which this run has not seen, stays in the backup.
-    const bool keepBackup = !(slot && kind == SaveKind::Automatic && !slotOwned_ && slotBackedUp_);
-    std::string reason;
-    if (keepBackup && !SaveFiles::KeepBackup(path, reason)) {
-        outcome.reason = reason;
-    } else if (!OutputFile::Write(path, text, reason)) {
-        outcome.reason = reason;
-    } else {
-        outcome.ok = true;
-    }
-    if (outcome.ok) {
-        framesSinceSave_ = 0;
-        if (slot) {
-            slotBackedUp_ = true;
-            slotOwned_ = slotOwned_ || kind == SaveKind::Explicit;
-        }
-        Log("Saved " + Bugs(outcome.bugs) + " to " + path);
-    } else {
-        Log("Cannot save the population to " + path + ": " + outcome.reason);
-    }
-    lastSave_ = outcome;
-    return outcome.ok;
-}
-
-bool PopulationKeeper::Load(const std::string& path) {
+bool PopulationKeeper::Load(const std::string& path, bool undoable) {
     Outcome outcome{path, 0, false, {}};
-    std::string text;
     PopulationSnapshot snapshot;
-    if (SaveFiles::ReadText(path, PopulationFile::kMaxFileBytes, text, outcome.reason) &&
-        PopulationFile::Read(text, snapshot, outcome.reason)) {
+    if (ReadPopulation(path, snapshot, outcome.reason)) {
         outcome.ok = true;
         outcome.bugs = snapshot.bugs.size();
+        if (undoable) {
+            PopulationSnapshot before = TakeSnapshot();
+            if (!before.bugs.empty()) {
+                std::string what = Bugs(before.bugs.size());
+                undo_.Push(UndoSteps::Kind::Load, std::move(what), std::move(before));
+            }
+        }
         Restore(snapshot);
+        hint_.clear();
         Log("Loaded " + Bugs(outcome.bugs) + " from " + path);
     } else {
         Log("Cannot load the population from " + path + ": " + outcome.reason);
     }
     lastLoad_ = outcome;
     return outcome.ok;
+}
+
+void PopulationKeeper::WatchFrame() {
+    watched_.reset();
+    if (!playing_ || engine == nullptr || bugWorld.bugCount == 0) {
+        return;
+    }
+    // N: held, and its cooldown runs out within the game frames this shown frame may run.
+    const bool renew = engine->Input_GetKeyState(kKeyNewPopulation) &&
+                       commandReadyAt < frameClock + kMostGameFramesPerShownFrame;
+    bool remove = false;
+    if (!renew && engine->Input_GetKeyState(HGE_KEY_RBUTTON)) {
+        float x = 0.0f;
+        float y = 0.0f;
+        engine->Input_GetMousePos(&x, &y);
+        for (const LiveBug& bug : LiveBugs(bugWorld)) {
+            if (std::hypot(bug.body->x - x, bug.body->y - y) < kDeleteReach) {
+                remove = true;
+                break;
+            }
+        }
+        remove = remove || mainScene->Lookup(bugWorld.hoverObject) != nullptr;
+    }
+    if (renew || remove) {
+        watched_ = TakeSnapshot();
+        watchedClock_ = frameClock;
+    }
+}
+
+void PopulationKeeper::Settle() {
+    if (!watched_) {
+        return;
+    }
+    PopulationSnapshot before = std::move(*watched_);
+    watched_.reset();
+    std::unordered_set<std::uint32_t> living;
+    for (const LiveBug& bug : LiveBugs(bugWorld)) {
+        if (const BugIdentity* identity = Stable().FindBody(bug.body)) {
+            living.insert(identity->id);
+        }
+    }
+    std::size_t kept = 0;
+    std::vector<const SavedBug*> deleted;
+    for (const SavedBug& bug : before.bugs) {
+        if (living.count(static_cast<std::uint32_t>(bug.id)) != 0) {
+            ++kept;
+        } else if (bug.life > kMostGameFramesPerShownFrame) {
+            // Gone with life left: not of old age.
+            deleted.push_back(&bug);
+        }
+    }
+    // The clock starts again with a new population.
+    if (frameClock < watchedClock_ && kept == 0) {
+        hint_.clear();
+        std::string what = Bugs(before.bugs.size());
+        undo_.Push(UndoSteps::Kind::NewPopulation, std::move(what), std::move(before));
+    } else if (!deleted.empty()) {
+        std::string what = deleted.size() == 1 ? deleted.front()->name : Bugs(deleted.size());
+        undo_.Push(UndoSteps::Kind::Delete, std::move(what), std::move(before));
+    }
+}
+
+void PopulationKeeper::BeforeHatch(const std::string& what) {
+    if (playing_) {
+        undo_.Push(UndoSteps::Kind::Hatch, what, TakeSnapshot());
+    }
+}
+
+bool PopulationKeeper::Undo(std::string& what) {
+    Settle();
+    std::optional<UndoSteps::Step> step = undo_.Pop();
+    if (!step) {
+        return false;
+    }
+    // Ids are never given twice: bugs made since the step keep theirs.
+    step->before.nextId = std::max<std::uint64_t>(step->before.nextId, Stable().NextId());
+    Restore(step->before);
+    what = step->kind == UndoSteps::Kind::Delete ? step->what : Bugs(step->before.bugs.size());
+    Log("Undo: brought back " + what);
+    return true;
 }
 
 PopulationSnapshot PopulationKeeper::TakeSnapshot() {

@@ -142,14 +142,10 @@ void PopulationKeeper::Start(const GameOptions& options) {
         return;
     }
     folder_ = std::filesystem::path(slotPath_).parent_path().string();
-    std::string reason;
-    if (SaveFolder::Make(folder_, reason)) {
-        lock_ = FolderLock(folder_);
-    }
-    if (!lock_.Held()) {
-        startNotices_.push_back("Another Zema Bugs keeps this save folder: this game saves as a "
-                                "line of its own");
-        Log("The save folder " + folder_ + " is locked by another game: saving as a new line");
+    // A folder not made yet holds nothing to guard: the first save makes it and takes the lock.
+    std::error_code error;
+    if (std::filesystem::is_directory(folder_, error)) {
+        TakeLock();
     }
     ReadHistory();
     // A run that loads one of the history's populations plays on that line.
@@ -166,6 +162,16 @@ void PopulationKeeper::Start(const GameOptions& options) {
     }
     if (loadPath_.empty() && !entries_.empty()) {
         hint_ = "F9 continues with your " + Bugs(entries_.front().summary.bugs);
+    }
+}
+
+void PopulationKeeper::TakeLock() {
+    lockTried_ = true;
+    lock_ = FolderLock(folder_);
+    if (!lock_.Held()) {
+        startNotices_.push_back("Another Zema Bugs keeps this save folder: this game saves as a "
+                                "line of its own");
+        Log("The save folder " + folder_ + " is locked by another game: saving as a new line");
     }
 }
 
@@ -352,7 +358,9 @@ bool PopulationKeeper::SaveToLine(SaveKind kind) {
     // What kept the save from its line's file, told with the save that went elsewhere.
     std::string inTheWay;
     std::optional<SaveEntry> earlier;
-    SaveFolder::Make(folder_, reason);
+    if (SaveFolder::Make(folder_, reason) && !lockTried_) {
+        TakeLock();
+    }
     if (!line_.empty()) {
         const std::string path = Join(folder_, SaveHistory::LineFile(line_));
         SaveFolder::Item item;

@@ -91,6 +91,8 @@ class PopulationKeeper {
     // Reads the history from the folder; the lock holder sets aside what cannot be read.
     void ReadHistory();
     void Prune();
+    // Takes the folder's lock, or tells that another game holds it.
+    void TakeLock();
     bool Refused(Outcome& outcome) const;
     PopulationSnapshot TakeSnapshot();
     void Restore(const PopulationSnapshot& snapshot);
@@ -102,6 +104,7 @@ class PopulationKeeper {
     std::string slotPath_;
     std::string folder_;
     FolderLock lock_;
+    bool lockTried_ = false;
     // This run's line; empty until it loads one or saves its first population.
     std::string line_;
     std::vector<SaveEntry> entries_;

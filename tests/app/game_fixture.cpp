@@ -89,12 +89,15 @@ void GameTest::SetUp() {
     oldDirectory_ = fs::current_path();
     // The game finds Graphics.paq in the working directory.
     fs::current_path(ZEMA_APP_DIR);
-    for (const char* name : {"XDG_STATE_HOME", "ZEMABUGS_LOG_FILE", "ZEMABUGS_PACK_PASSWORD"}) {
+    for (const char* name :
+         {"XDG_STATE_HOME", "XDG_DATA_HOME", "ZEMABUGS_LOG_FILE", "ZEMABUGS_PACK_PASSWORD"}) {
         const char* value = std::getenv(name);
         savedEnvironment_[name] =
             value != nullptr ? std::optional<std::string>(value) : std::optional<std::string>();
     }
     setenv("XDG_STATE_HOME", (scratch / "state").c_str(), 1);
+    // The save folder too: a game started here never reads or touches the player's saves.
+    setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
     unsetenv("ZEMABUGS_LOG_FILE");
     unsetenv("ZEMABUGS_PACK_PASSWORD");
 }

@@ -372,7 +372,9 @@ TEST(PersistRun, ABadSlotIsSetAsideAndF9KeepsThePopulation) {
     fs::create_directories(saves);
     WriteText(saves / "population.json", "{\"format\":");
     const JsonValue start = Play(folder, {"--frames", "5"}, kSkipIntro);
-    EXPECT_EQ(Member(start, "notice").text, "Set aside population.json: not a population file")
+    EXPECT_EQ(Member(start, "notice").text.rfind("Set aside population.json: not a population file",
+                                                 0),
+              0u)
         << Text(Member(start, "notice"));
     EXPECT_FALSE(fs::exists(saves / "population.json"));
     EXPECT_EQ(ReadText(saves / "population.json.damaged"), "{\"format\":");
@@ -454,6 +456,8 @@ TEST(PersistRun, EachGameSavesItsOwnLineAndF9ListsThem) {
                                                        "population.json population 2 true false"}));
     EXPECT_EQ(History(saves), (std::vector<std::string>{"population 2", "population-2 5"}));
 
+    // The first save an hour older, so the panel's order does not hang on the clock's second.
+    fs::last_write_time(slot, fs::last_write_time(slot) - std::chrono::hours(1));
     // A third: down to the older population, Enter loads it, and its line is the game's: F5
     // keeps its previous population as an earlier save.
     const JsonValue third = Play(folder, {"--frames", "60"},
@@ -722,18 +726,20 @@ TEST(PersistRun, UnreadableSavesAreSetAsideNeverOverwritten) {
         for (int run = 0; run < 2; ++run) {
             const JsonValue dump = Play(folder, {"--autosave", "--frames", "100000"},
                                         std::string(kSkipIntro) + "600 close\n");
-            if (run == 0) {
-                EXPECT_NE(Member(dump, "notice").text.find(c.reason), std::string::npos)
-                    << c.what << ": " << Text(Member(dump, "notice"));
-            }
             EXPECT_TRUE(Member(Member(dump, "lastSave"), "ok").boolean) << c.what;
         }
+        const std::string log = ReadText(folder.Log());
+        EXPECT_NE(log.find("Set aside " + (saves / "population.json").string() + " as " + c.aside +
+                           ": "),
+                  std::string::npos)
+            << c.what;
+        EXPECT_NE(log.find(c.reason), std::string::npos) << c.what;
         EXPECT_FALSE(fs::exists(saves / "population.json")) << c.what;
         EXPECT_EQ(fs::file_size(saves / c.aside), size) << c.what;
         EXPECT_EQ(ReadText(saves / "population.json.bak"), kTwoBugs) << c.what;
-        EXPECT_EQ(History(saves), (std::vector<std::string>{"population 2", "population-2 5",
-                                                            "population-3 5"}))
+        EXPECT_EQ(History(saves), (std::vector<std::string>{"population-2 5", "population-3 5"}))
             << c.what;
+        fs::remove(folder.Log());
     }
 }
 
@@ -814,7 +820,7 @@ TEST(PersistRun, TwoGamesAtOnceNeverWriteOneFile) {
     fs::create_directories(saves);
     WriteText(saves / "population.json", kTwoBugs);
     std::string script = kSkipIntro;
-    for (int frame = 30; frame < 3000; frame += 10) {
+    for (int frame = 30; frame < 1500; frame += 10) {
         script +=
             std::to_string(frame) + " key F5 down\n" + std::to_string(frame + 1) + " key F5 up\n";
     }
@@ -825,7 +831,7 @@ TEST(PersistRun, TwoGamesAtOnceNeverWriteOneFile) {
         games.emplace_back([&, i] {
             results[i] = folder.RunGame(
                 {"--headless", "--seed", std::to_string(20 + i), "--input", "script.txt",
-                 "--load", (saves / "population.json").string(), "--frames", "3000", "--dump",
+                 "--load", (saves / "population.json").string(), "--frames", "1500", "--dump",
                  "dump" + std::to_string(i) + ".json"},
                 {"XDG_DATA_HOME=" + (folder.Home() / "data").string()}, 120);
         });

@@ -52,7 +52,8 @@ void PersistAddition::Start() {
     if (notices.size() == 1) {
         Notice(notices.front());
     } else if (notices.size() > 1) {
-        Notice(std::to_string(notices.size()) + " things in the save folder need a look: see the log");
+        Notice(std::to_string(notices.size()) +
+               " things in the save folder need a look: see the log");
     }
 }
 

@@ -11,9 +11,9 @@
 #include "app/game_options.h"
 #include "app/lineage_addition.h"
 #include "engine/hge.h"
-#include "engine/save_folder.h"
 #include "engine/output_file.h"
 #include "engine/save_files.h"
+#include "engine/save_folder.h"
 #include "scene/drom.h"
 #include "scene/drom_object.h"
 #include "stable/bug_identity.h"
@@ -150,7 +150,7 @@ void PopulationKeeper::Start(const GameOptions& options) {
     ReadHistory();
     // A run that loads one of the history's populations plays on that line.
     if (!loadPath_.empty() && lock_.Held()) {
-        std::error_code error;
+        error.clear();
         const std::filesystem::path loaded = std::filesystem::weakly_canonical(loadPath_, error);
         const std::filesystem::path folder = std::filesystem::weakly_canonical(folder_, error);
         std::string line;
@@ -169,8 +169,9 @@ void PopulationKeeper::TakeLock() {
     lockTried_ = true;
     lock_ = FolderLock(folder_);
     if (!lock_.Held()) {
-        startNotices_.push_back("Another Zema Bugs keeps this save folder: this game saves as a "
-                                "line of its own");
+        startNotices_.push_back(
+            "Another Zema Bugs keeps this save folder: this game saves as a "
+            "line of its own");
         Log("The save folder " + folder_ + " is locked by another game: saving as a new line");
     }
 }
@@ -268,16 +269,16 @@ bool PopulationKeeper::SaveAtEnd() {
         }
         return true;
     }
-    if (!savePath_.empty()) {
-        return SaveToFile(savePath_);
-    }
     // Closing the window keeps the population; a failure is told before the window goes.
-    if (savesBySelf_ && !folder_.empty() && !SaveToLine(SaveKind::Automatic)) {
+    const bool saved = !savePath_.empty()                 ? SaveToFile(savePath_)
+                       : savesBySelf_ && !folder_.empty() ? SaveToLine(SaveKind::Automatic)
+                                                          : true;
+    if (!saved && savesBySelf_) {
         const std::string text = "Your bugs could not be saved: " + lastSave_->reason;
         RememberText(shownMessages, text);
         engine->System_MessageBox(text.c_str(), "Zema Bugs", HGE_MB_OK | HGE_MB_ICONERROR);
     }
-    return true;
+    return saved || savePath_.empty();
 }
 
 bool PopulationKeeper::SaveLine() {
@@ -446,8 +447,8 @@ bool PopulationKeeper::SaveToLine(SaveKind kind) {
         if (!inTheWay.empty()) {
             outcome.reason = "saved as " + file + ": " + inTheWay;
             if (kind == SaveKind::Explicit) {
-                ShowNotice(("Saved " + Bugs(outcome.bugs) + " as " + file + ": " + inTheWay)
-                               .c_str());
+                ShowNotice(
+                    ("Saved " + Bugs(outcome.bugs) + " as " + file + ": " + inTheWay).c_str());
             }
         }
     } else {
@@ -473,9 +474,8 @@ bool PopulationKeeper::SaveToFile(const std::string& path) {
         const bool old = SaveFolder::Stat(path, item) && item.regular;
         std::string kept;
         for (int n = 1; old && n <= kMostSameSecond && kept.empty(); ++n) {
-            const std::string name =
-                path + "." + SaveHistory::Stamp(item.modified) +
-                (n > 1 ? "-" + std::to_string(n) : std::string()) + ".bak";
+            const std::string name = path + "." + SaveHistory::Stamp(item.modified) +
+                                     (n > 1 ? "-" + std::to_string(n) : std::string()) + ".bak";
             if (SaveFolder::LinkNew(path, name, why)) {
                 kept = name;
             } else if (why != "File exists") {

@@ -142,8 +142,7 @@ std::string SaveHistory::AsideName(std::string_view file, bool newer,
     }
 }
 
-bool SaveHistory::IsStaleTemporary(std::string_view name, std::int64_t modified,
-                                   std::int64_t now) {
+bool SaveHistory::IsStaleTemporary(std::string_view name, std::int64_t modified, std::int64_t now) {
     constexpr std::string_view kPart = ".part";
     constexpr std::size_t kRandom = 6;
     bool ours = false;
@@ -161,8 +160,8 @@ bool SaveHistory::IsStaleTemporary(std::string_view name, std::int64_t modified,
     return ours && now - modified > kStaleTemporarySeconds;
 }
 
-std::vector<std::string> SaveHistory::Prune(const std::vector<SaveEntry>& entries,
-                                            std::int64_t now, std::string_view playing) {
+std::vector<std::string> SaveHistory::Prune(const std::vector<SaveEntry>& entries, std::int64_t now,
+                                            std::string_view playing) {
     std::map<std::string, std::vector<const SaveEntry*>> lines;
     for (const SaveEntry& entry : entries) {
         lines[entry.line].push_back(&entry);

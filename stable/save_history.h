@@ -83,8 +83,8 @@ class SaveHistory {
 
     // The files of `entries` that the bounded history lets go at `now`; the line `playing`
     // keeps all it has.
-    static std::vector<std::string> Prune(const std::vector<SaveEntry>& entries,
-                                          std::int64_t now, std::string_view playing);
+    static std::vector<std::string> Prune(const std::vector<SaveEntry>& entries, std::int64_t now,
+                                          std::string_view playing);
 
     static SaveSummary Summarize(const PopulationSnapshot& snapshot);
     // Newest first (then by name, the line's own file before its earlier saves).

@@ -12,6 +12,9 @@ std::size_t HeapOf(const std::string& text) {
 }  // namespace
 
 void UndoSteps::Push(Kind kind, std::string what, PopulationSnapshot before) {
+    // Held for long: no room to grow.
+    before.bugs.shrink_to_fit();
+    before.ancestors.shrink_to_fit();
     Step step;
     step.kind = kind;
     step.what = std::move(what);
@@ -19,7 +22,7 @@ void UndoSteps::Push(Kind kind, std::string what, PopulationSnapshot before) {
     step.before = std::move(before);
     bytes_ += step.bytes;
     steps_.push_back(std::move(step));
-    while (steps_.size() > 1 && (steps_.size() > kMaxSteps || bytes_ > kMaxBytes)) {
+    while (steps_.size() > 1 && (steps_.size() > maxSteps_ || bytes_ > maxBytes_)) {
         bytes_ -= steps_.front().bytes;
         steps_.pop_front();
     }

@@ -27,6 +27,11 @@ class UndoSteps {
     static constexpr std::size_t kMaxSteps = 20;
     static constexpr std::size_t kMaxBytes = std::size_t{96} << 20;
 
+    UndoSteps() = default;
+    // Other bounds, for tests that reach them cheaply.
+    UndoSteps(std::size_t maxSteps, std::size_t maxBytes)
+        : maxSteps_(maxSteps), maxBytes_(maxBytes) {}
+
     // Adds a step; older ones go while the bounds are passed.
     void Push(Kind kind, std::string what, PopulationSnapshot before);
     // Takes the newest step off, or nothing when there is none.
@@ -43,6 +48,8 @@ class UndoSteps {
     static const char* KindName(Kind kind);
 
   private:
+    std::size_t maxSteps_ = kMaxSteps;
+    std::size_t maxBytes_ = kMaxBytes;
     std::deque<Step> steps_;
     std::size_t bytes_ = 0;
 };

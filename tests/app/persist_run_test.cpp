@@ -344,8 +344,8 @@ TEST(PersistRun, BadFilesAreRefusedWholeWithTheirReasonAndNothingIsWrittenOverTh
         // --load F --save F: a refused F is neither played nor written over.
         WriteText(folder.Work() / "script.txt", kSkipIntro);
         const RunResult run = folder.RunGame(
-            {"--headless", "--seed", "11", "--input", "script.txt", "--dump", "dump.json",
-             "--load", "bad.json", "--save", "bad.json", "--frames", "40"},
+            {"--headless", "--seed", "11", "--input", "script.txt", "--dump", "dump.json", "--load",
+             "bad.json", "--save", "bad.json", "--frames", "40"},
             {"XDG_DATA_HOME=" + (folder.Home() / "data").string()}, 120);
         EXPECT_EQ(run.exitCode, 2) << c.what;
         EXPECT_NE(run.err.find("cannot load the population bad.json: "), std::string::npos)
@@ -357,8 +357,7 @@ TEST(PersistRun, BadFilesAreRefusedWholeWithTheirReasonAndNothingIsWrittenOverTh
         } else {
             EXPECT_EQ(ReadText(folder.Work() / "bad.json"), c.text) << c.what;
         }
-        EXPECT_FALSE(fs::exists(folder.Home() / "data" / "zemabugs" / "population.json"))
-            << c.what;
+        EXPECT_FALSE(fs::exists(folder.Home() / "data" / "zemabugs" / "population.json")) << c.what;
     }
 }
 
@@ -372,9 +371,9 @@ TEST(PersistRun, ABadSlotIsSetAsideAndF9KeepsThePopulation) {
     fs::create_directories(saves);
     WriteText(saves / "population.json", "{\"format\":");
     const JsonValue start = Play(folder, {"--frames", "5"}, kSkipIntro);
-    EXPECT_EQ(Member(start, "notice").text.rfind("Set aside population.json: not a population file",
-                                                 0),
-              0u)
+    EXPECT_EQ(
+        Member(start, "notice").text.rfind("Set aside population.json: not a population file", 0),
+        0u)
         << Text(Member(start, "notice"));
     EXPECT_FALSE(fs::exists(saves / "population.json"));
     EXPECT_EQ(ReadText(saves / "population.json.damaged"), "{\"format\":");
@@ -423,6 +422,7 @@ std::vector<std::string> History(const fs::path& folder) {
                               std::to_string(snapshot.bugs.size()));
         }
     }
+    std::sort(history.begin(), history.end());
     return history;
 }
 
@@ -435,9 +435,8 @@ TEST(PersistRun, EachGameSavesItsOwnLineAndF9ListsThem) {
     WriteText(folder.Work() / "two.json", kTwoBugs);
     const fs::path saves = folder.Home() / "data" / "zemabugs";
     const fs::path slot = saves / "population.json";
-    const JsonValue first =
-        Play(folder, {"--load", "two.json", "--frames", "40"},
-             std::string(kSkipIntro) + "30 key F5 down\n31 key F5 up\n");
+    const JsonValue first = Play(folder, {"--load", "two.json", "--frames", "40"},
+                                 std::string(kSkipIntro) + "30 key F5 down\n31 key F5 up\n");
     EXPECT_EQ(Member(first, "notice").text, "Saved 2 bugs");
     EXPECT_EQ(Member(first, "line").text, "population");
     const std::string saved = ReadText(slot);
@@ -598,9 +597,8 @@ TEST(PersistRun, AFolderThatCannotBeMadeGivesANoticeAndAMessage) {
     fs::create_directories(data);
     WriteText(data / "zemabugs", "not a folder");
     RunResult run;
-    const JsonValue dump =
-        Play(folder, {"--autosave", "--load", "two.json", "--frames", "100000"},
-             FiveMinutesAt8x(1950), &run);
+    const JsonValue dump = Play(folder, {"--autosave", "--load", "two.json", "--frames", "100000"},
+                                FiveMinutesAt8x(1950), &run);
     EXPECT_EQ(Member(dump, "notice").text.rfind("Autosave failed: ", 0), 0u)
         << Text(Member(dump, "notice"));
     const JsonValue& save = Member(dump, "lastSave");
@@ -627,23 +625,25 @@ TEST(PersistRun, NothingInTheFolderBlocksASave) {
         bool loadSlot;
         // Where the closing save must land.
         const char* savedAs;
+        // What stood in the way, still there afterwards.
+        const char* stays;
     };
     const Case cases[] = {
         {"the backup is a folder",
          [&] { WriteText(saves / "population.json.bak" / "keep.txt", "mine"); }, true,
-         "population.json"},
+         "population.json", "population.json.bak/keep.txt"},
         {"the backup is a link",
          [&] { fs::create_symlink(folder.Work() / "two.json", saves / "population.json.bak"); },
-         true, "population.json"},
+         true, "population.json", "population.json.bak"},
         {"the line's file is a folder",
          [&] {
              fs::remove(saves / "population.json");
              WriteText(saves / "population.json" / "keep.txt", "mine");
          },
-         false, "population-2.json"},
+         false, "population-2.json", "population.json/keep.txt"},
         {"a stale temporary file",
          [&] { WriteText(saves / "population.json.AbC123.part", "{\"format\":"); }, true,
-         "population.json"},
+         "population.json", "population.json.AbC123.part"},
     };
     for (const Case& c : cases) {
         fs::remove_all(data);
@@ -654,19 +654,21 @@ TEST(PersistRun, NothingInTheFolderBlocksASave) {
         args.push_back("--load");
         args.push_back(c.loadSlot ? (saves / "population.json").string() : "two.json");
         RunResult run;
-        const JsonValue dump = Play(
-            folder, args, std::string(kSkipIntro) + "30 key F5 down\n31 key F5 up\n60 close\n",
-            &run);
+        const JsonValue dump =
+            Play(folder, args, std::string(kSkipIntro) + "30 key F5 down\n31 key F5 up\n60 close\n",
+                 &run);
         const JsonValue& save = Member(dump, "lastSave");
         EXPECT_TRUE(Member(save, "ok").boolean) << c.what << ": " << Text(Member(save, "reason"));
         EXPECT_EQ(fs::path(Member(save, "path").text).filename(), c.savedAs) << c.what;
-        EXPECT_EQ(Names(ReadPopulation(saves / c.savedAs)), (std::vector<std::string>{
-                                                                "4 Tavo", "7 Mirek"}))
+        EXPECT_EQ(Names(ReadPopulation(saves / c.savedAs)),
+                  (std::vector<std::string>{"4 Tavo", "7 Mirek"}))
             << c.what;
         EXPECT_EQ(run.err.find("could not be saved"), std::string::npos) << c.what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(saves / c.stays))) << c.what;
+        if (fs::path(c.stays).filename() == "keep.txt") {
+            EXPECT_EQ(ReadText(saves / c.stays), "mine") << c.what;
+        }
     }
-    // What stood in the way is still there.
-    EXPECT_EQ(ReadText(saves / "population.json" / "keep.txt"), "mine");
 
     // The backup of --save's file taken by a folder: the old file keeps a fresh name instead.
     fs::remove_all(data);
@@ -729,9 +731,9 @@ TEST(PersistRun, UnreadableSavesAreSetAsideNeverOverwritten) {
             EXPECT_TRUE(Member(Member(dump, "lastSave"), "ok").boolean) << c.what;
         }
         const std::string log = ReadText(folder.Log());
-        EXPECT_NE(log.find("Set aside " + (saves / "population.json").string() + " as " + c.aside +
-                           ": "),
-                  std::string::npos)
+        EXPECT_NE(
+            log.find("Set aside " + (saves / "population.json").string() + " as " + c.aside + ": "),
+            std::string::npos)
             << c.what;
         EXPECT_NE(log.find(c.reason), std::string::npos) << c.what;
         EXPECT_FALSE(fs::exists(saves / "population.json")) << c.what;
@@ -760,11 +762,11 @@ TEST(PersistRun, CarelessRestartsKeepTheStable) {
             << Text(Member(dump, "notice"));
     }
     EXPECT_EQ(ReadText(saves / "population.json"), stable);
-    EXPECT_EQ(History(saves), (std::vector<std::string>{"population 2", "population-2 5",
-                                                        "population-3 5"}));
+    EXPECT_EQ(History(saves),
+              (std::vector<std::string>{"population 2", "population-2 5", "population-3 5"}));
     // N takes the hint away.
-    const JsonValue renewed = Play(folder, {"--frames", "300"},
-                                   std::string(kSkipIntro) + "40 key N down\n41 key N up\n");
+    const JsonValue renewed =
+        Play(folder, {"--frames", "300"}, std::string(kSkipIntro) + "40 key N down\n41 key N up\n");
     EXPECT_TRUE(Member(renewed, "notice").IsNull()) << Text(Member(renewed, "notice"));
 }
 
@@ -829,11 +831,11 @@ TEST(PersistRun, TwoGamesAtOnceNeverWriteOneFile) {
     std::vector<std::thread> games;
     for (int i = 0; i < 2; ++i) {
         games.emplace_back([&, i] {
-            results[i] = folder.RunGame(
-                {"--headless", "--seed", std::to_string(20 + i), "--input", "script.txt",
-                 "--load", (saves / "population.json").string(), "--frames", "1500", "--dump",
-                 "dump" + std::to_string(i) + ".json"},
-                {"XDG_DATA_HOME=" + (folder.Home() / "data").string()}, 120);
+            results[i] =
+                folder.RunGame({"--headless", "--seed", std::to_string(20 + i), "--input",
+                                "script.txt", "--load", (saves / "population.json").string(),
+                                "--frames", "1500", "--dump", "dump" + std::to_string(i) + ".json"},
+                               {"XDG_DATA_HOME=" + (folder.Home() / "data").string()}, 120);
         });
     }
     for (std::thread& game : games) {

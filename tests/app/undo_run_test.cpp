@@ -73,15 +73,17 @@ std::string Text(const JsonValue& value) {
     return value.text;
 }
 
-// What a bug is to the player and the breeder, as the dump gives it: all a load keeps.
+// What a bug is to the player and the breeder, as the dump gives it: all a load keeps (the
+// sprite's animation cell follows from the walking phase at the next update).
 std::vector<std::string> Bugs(const JsonValue& dump) {
     std::vector<std::string> bugs;
     for (const JsonValue& bug : Member(dump, "bugs").items) {
         std::string text;
         for (const char* key :
-             {"id", "name", "code", "x", "y", "life", "stamina", "generation", "walkPhase",
-              "frame", "scale", "tint", "genes", "races", "wins", "podiums", "bestTime",
-              "lastPlace", "parents", "birthFrame", "cut", "mutatedBit", "hatched"}) {
+             {"id",         "name",       "code",       "x",        "y",         "life",
+              "stamina",    "generation", "walkPhase",  "scale",    "tint",      "genes",
+              "races",      "wins",       "podiums",    "bestTime", "lastPlace", "parents",
+              "birthFrame", "cut",        "mutatedBit", "hatched"}) {
             text += std::string(key) + "=" + Text(Member(bug, key)) + " ";
         }
         bugs.push_back(text);
@@ -93,10 +95,10 @@ std::vector<std::string> Bugs(const JsonValue& dump) {
 JsonValue Play(const CaseFolder& folder, int frames, const std::string& script) {
     WriteText(folder.Work() / "script.txt", script);
     WriteText(folder.Work() / "two.json", kTwoBugs);
-    const RunResult run = folder.RunGame(
-        {"--headless", "--seed", "5", "--load", "two.json", "--input", "script.txt", "--frames",
-         std::to_string(frames), "--dump", "dump.json"},
-        {"XDG_DATA_HOME=" + (folder.Home() / "data").string()}, 120);
+    const RunResult run =
+        folder.RunGame({"--headless", "--seed", "5", "--load", "two.json", "--input", "script.txt",
+                        "--frames", std::to_string(frames), "--dump", "dump.json"},
+                       {"XDG_DATA_HOME=" + (folder.Home() / "data").string()}, 120);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return ParseJson(ReadText(folder.Work() / "dump.json"));
 }
@@ -105,10 +107,9 @@ JsonValue Play(const CaseFolder& folder, int frames, const std::string& script) 
 // exactly as it came back.
 std::string PauseAndUndo(int frame) {
     const std::string f = std::to_string(frame);
-    return std::to_string(frame - 4) + " key P down\n" + std::to_string(frame - 3) +
-           " key P up\n" + f + " key LCTRL down\n" + f + " key Z down\n" +
-           std::to_string(frame + 1) + " key Z up\n" + std::to_string(frame + 1) +
-           " key LCTRL up\n";
+    return std::to_string(frame - 4) + " key P down\n" + std::to_string(frame - 3) + " key P up\n" +
+           f + " key LCTRL down\n" + f + " key Z down\n" + std::to_string(frame + 1) +
+           " key Z up\n" + std::to_string(frame + 1) + " key LCTRL up\n";
 }
 
 TEST(UndoRun, NThenCtrlZGivesBackTheSameBugsFieldForField) {
@@ -118,17 +119,17 @@ TEST(UndoRun, NThenCtrlZGivesBackTheSameBugsFieldForField) {
     const JsonValue before = Play(folder, 349, kBreed);
     ASSERT_EQ(Member(before, "bugs").items.size(), 3u);
     ASSERT_EQ(Text(Member(before, "raceState")), "0");
-    const JsonValue undone =
-        Play(folder, 380,
-             std::string(kBreed) + "350 key N down\n351 key N up\n" + PauseAndUndo(370));
+    const JsonValue undone = Play(
+        folder, 380, std::string(kBreed) + "350 key N down\n351 key N up\n" + PauseAndUndo(370));
     EXPECT_EQ(Member(undone, "notice").text, "Brought back 3 bugs");
     EXPECT_EQ(Bugs(undone), Bugs(before));
     EXPECT_EQ(Text(Member(undone, "records")), Text(Member(before, "records")));
     EXPECT_TRUE(Member(undone, "undo").items.empty());
     // The clock and the cooldown go on from where N left them.
-    const JsonValue renewed =
-        Play(folder, 380, std::string(kBreed) + "350 key N down\n351 key N up\n366 key P down\n"
-                                                "367 key P up\n");
+    const JsonValue renewed = Play(folder, 380,
+                                   std::string(kBreed) +
+                                       "350 key N down\n351 key N up\n366 key P down\n"
+                                       "367 key P up\n");
     EXPECT_EQ(Text(Member(undone, "frameClock")), Text(Member(renewed, "frameClock")));
     EXPECT_EQ(Text(Member(undone, "commandReadyAt")), Text(Member(renewed, "commandReadyAt")));
     ASSERT_EQ(Member(renewed, "undo").items.size(), 1u);
@@ -140,7 +141,8 @@ TEST(UndoRun, ADeletedBugComesBackWithItsNameAndRecords) {
     folder.UseGamePack();
     const std::string skip = "1 mouse 10 10\n2 button left down\n3 button left up\n";
     const JsonValue before = Play(folder, 29, skip);
-    const std::string remove = skip + "28 mouse 600 500\n30 button right down\n31 button right up\n";
+    const std::string remove =
+        skip + "28 mouse 600 500\n30 button right down\n31 button right up\n";
     const JsonValue undone = Play(folder, 50, remove + PauseAndUndo(40));
     EXPECT_EQ(Member(undone, "notice").text, "Brought back Mirek");
     EXPECT_EQ(Bugs(undone), Bugs(before));

@@ -54,10 +54,9 @@ TEST(SaveHistoryTest, NamesOfTheHistoryAndOnlyThose) {
         }
     }
     // The names the history writes are its own.
-    for (const std::string& made :
-         {SaveHistory::LineFile("population-4"),
-          SaveHistory::EarlierFile("population-4", kNewYear + 3661, 1),
-          SaveHistory::EarlierFile("population-4", kNewYear + 3661, 7)}) {
+    for (const std::string& made : {SaveHistory::LineFile("population-4"),
+                                    SaveHistory::EarlierFile("population-4", kNewYear + 3661, 1),
+                                    SaveHistory::EarlierFile("population-4", kNewYear + 3661, 7)}) {
         std::string line;
         bool newest = false;
         EXPECT_TRUE(SaveHistory::ParseName(made, line, newest)) << made;

@@ -55,13 +55,19 @@ TEST(UndoStepsTest, OldStepsGoPastTheCountAndTheMemoryBoundButNeverTheNewest) {
     EXPECT_EQ(steps.Steps().front().what, "6");
     EXPECT_EQ(steps.Steps().back().what, std::to_string(UndoSteps::kMaxSteps + 5));
 
-    // A population too large for the bound on its own is still the one step kept.
-    UndoSteps large;
-    large.Push(UndoSteps::Kind::Load, "small", Population(10, 0, "Bug"));
-    const std::size_t huge = UndoSteps::kMaxBytes / sizeof(SavedBug) + 1;
-    large.Push(UndoSteps::Kind::Load, "huge", Population(huge, 0, "Bug"));
-    ASSERT_EQ(large.Count(), 1u);
-    EXPECT_EQ(large.Steps().back().what, "huge");
+    // Past the memory bound the oldest go; a population too large for the bound on its own is
+    // still the one step kept.
+    UndoSteps bounded(UndoSteps::kMaxSteps, 100 * sizeof(SavedBug));
+    bounded.Push(UndoSteps::Kind::Load, "first", Population(40, 0, "Bug"));
+    bounded.Push(UndoSteps::Kind::Load, "second", Population(40, 0, "Bug"));
+    ASSERT_EQ(bounded.Count(), 2u);
+    bounded.Push(UndoSteps::Kind::Load, "third", Population(40, 0, "Bug"));
+    ASSERT_EQ(bounded.Count(), 2u);
+    EXPECT_EQ(bounded.Steps().front().what, "second");
+    EXPECT_LE(bounded.Bytes(), 100 * sizeof(SavedBug));
+    bounded.Push(UndoSteps::Kind::Load, "huge", Population(150, 0, "Bug"));
+    ASSERT_EQ(bounded.Count(), 1u);
+    EXPECT_EQ(bounded.Steps().back().what, "huge");
     // Long names are counted too.
     UndoSteps named;
     const std::string longName(200, 'x');
@@ -70,7 +76,7 @@ TEST(UndoStepsTest, OldStepsGoPastTheCountAndTheMemoryBoundButNeverTheNewest) {
 }
 
 // The bound is stated for 10,000 bugs with 2,000 remembered ancestors: every one of the steps
-// fits, each well under 3 MB.
+// fits, each under 2.5 MB.
 TEST(UndoStepsTest, EveryStepOfTenThousandBugsFitsTheBound) {
     UndoSteps steps;
     for (std::size_t i = 0; i < UndoSteps::kMaxSteps; ++i) {
@@ -78,7 +84,7 @@ TEST(UndoStepsTest, EveryStepOfTenThousandBugsFitsTheBound) {
                    Population(10000, 2000, "Mirek-" + std::to_string(i)));
     }
     EXPECT_EQ(steps.Count(), UndoSteps::kMaxSteps);
-    EXPECT_LT(steps.Bytes() / steps.Count(), std::size_t{3} << 20);
+    EXPECT_LT(steps.Bytes() / steps.Count(), std::size_t{5} << 19);
     EXPECT_LE(steps.Bytes(), UndoSteps::kMaxBytes);
 }
 

@@ -37,7 +37,7 @@ void SaveListPanel::Opened() {
 
 float SaveListPanel::Height() const {
     const std::size_t shown = std::min<std::size_t>(rows_.size(), kShownRows);
-    return kTitleHeight + static_cast<float>(std::max<std::size_t>(shown, 1)) * kRowHeight +
+    return kTitleHeight + static_cast<float>(std::max<std::size_t>(shown, 1) + 1) * kRowHeight +
            2.0f * PanelStyle::kPadding;
 }
 
@@ -51,7 +51,8 @@ std::optional<std::size_t> SaveListPanel::RowAt(float x, float y) const {
         return std::nullopt;
     }
     const std::size_t row = first_ + static_cast<std::size_t>((y - top) / kRowHeight);
-    if (row >= rows_.size() || row >= first_ + kShownRows) {
+    if (y >= Top() + Height() - PanelStyle::kPadding - kRowHeight || row >= rows_.size() ||
+        row >= first_ + kShownRows) {
         return std::nullopt;
     }
     return row;
@@ -109,6 +110,8 @@ void SaveListPanel::Draw(PanelPainter& painter) {
         painter.Text(PanelStyle::kBody, x, y, TEXT_LEFT, "No saved population");
         return;
     }
+    painter.Text(PanelStyle::kBody, left + kWidth * 0.5f, top + Height() - pad - kRowHeight + 4.0f,
+                 TEXT_CENTRE, "Up and Down choose, Enter or a click loads, Escape closes");
     const std::size_t last = std::min(rows_.size(), first_ + kShownRows);
     for (std::size_t i = first_; i < last; ++i) {
         const Row& row = rows_[i];

@@ -25,7 +25,7 @@ class SaveListPanel : public Overlay {
         bool thisLine = false;
     };
 
-    static constexpr float kWidth = 520.0f;
+    static constexpr float kWidth = 420.0f;
     static constexpr float kRowHeight = 18.0f;
     static constexpr int kShownRows = 24;
 

@@ -361,6 +361,23 @@ TEST(PersistRun, BadFilesAreRefusedWholeWithTheirReasonAndNothingIsWrittenOverTh
     }
 }
 
+// A run that ends before the first bugs hatch saves nothing: --load F --save F ended in the
+// intro leaves F as it was, and so does a window's close then (here --autosave's).
+TEST(PersistRun, NothingIsSavedBeforeTheFirstBugsHatch) {
+    CaseFolder folder("persist_intro_end");
+    folder.UseGamePack();
+    WriteText(folder.Work() / "two.json", kTwoBugs);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--load", "two.json", "--save", "two.json", "--frames", "10"},
+          std::vector<std::string>{"--autosave", "--load", "two.json", "--frames", "100"}}) {
+        const JsonValue dump = Play(folder, args, "5 close\n");
+        EXPECT_TRUE(Member(dump, "lastSave").IsNull()) << args.front();
+        EXPECT_TRUE(Member(dump, "lastLoad").IsNull()) << args.front();
+        EXPECT_EQ(ReadText(folder.Work() / "two.json"), kTwoBugs) << args.front();
+    }
+    EXPECT_FALSE(fs::exists(folder.Home() / "data" / "zemabugs" / "population.json"));
+}
+
 // A slot that cannot be read is set aside at the start, with a notice, and never written over;
 // F9 then finds nothing to load and the bugs on the field stay.
 TEST(PersistRun, ABadSlotIsSetAsideAndF9KeepsThePopulation) {

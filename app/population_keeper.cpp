@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -36,6 +37,8 @@ constexpr int kKeyNewPopulation = 'N';
 constexpr float kMostGameFramesPerShownFrame = 8.0f;
 // A bug this near the pointer may be the one a right click deletes.
 constexpr float kDeleteReach = 96.0f;
+// The history's index is never larger than this.
+constexpr std::size_t kMaxIndexBytes = std::size_t{16} << 20;
 // Earlier saves of one line made in the same second get -2, -3, ... up to this.
 constexpr int kMostSameSecond = 1000;
 // Ancestors kept in the file: parents, grandparents and great-grandparents.
@@ -186,6 +189,17 @@ void PopulationKeeper::ReadHistory() {
     unreadable_.clear();
     const std::int64_t now = SaveFolder::Now();
     std::vector<std::string> names = NamesIn(folder_);
+    // What the last game found readable, and has not changed since, is not read again.
+    std::unordered_map<std::string, IndexedSave> indexed;
+    std::string text;
+    std::string ignored;
+    if (SaveFiles::ReadText(Join(folder_, SaveHistory::kIndexFile), kMaxIndexBytes, text,
+                            ignored)) {
+        for (IndexedSave& save : SaveHistory::ReadIndex(text)) {
+            indexed[save.file] = std::move(save);
+        }
+        indexText_ = std::move(text);
+    }
     for (const SaveFolder::Item& item : SaveFolder::List(folder_)) {
         std::string reason;
         if (lock_.Held() && item.regular &&
@@ -203,6 +217,14 @@ void PopulationKeeper::ReadHistory() {
         entry.time = item.modified;
         PopulationSnapshot snapshot;
         const std::string path = Join(folder_, item.name);
+        const auto known = indexed.find(item.name);
+        if (item.regular && known != indexed.end() && known->second.size == item.size &&
+            known->second.inode == item.inode && known->second.time == item.modified) {
+            entry.readable = true;
+            entry.summary = known->second.summary;
+            entries_.push_back(std::move(entry));
+            continue;
+        }
         if (!item.regular) {
             entry.reason = "it is " + InTheWay(item);
         } else if (ReadPopulation(path, snapshot, entry.reason)) {
@@ -227,6 +249,31 @@ void PopulationKeeper::ReadHistory() {
         unreadable_.push_back(std::move(entry));
     }
     SaveHistory::SortNewestFirst(entries_);
+    WriteIndex();
+}
+
+void PopulationKeeper::WriteIndex() {
+    if (!lock_.Held()) {
+        return;
+    }
+    std::vector<IndexedSave> saves;
+    for (const SaveEntry& entry : entries_) {
+        SaveFolder::Item item;
+        if (SaveFolder::Stat(Join(folder_, entry.file), item) && item.regular) {
+            saves.push_back(
+                IndexedSave{entry.file, item.size, item.inode, item.modified, entry.summary});
+        }
+    }
+    std::string text = SaveHistory::WriteIndex(saves);
+    if (text == indexText_ || (saves.empty() && indexText_.empty())) {
+        return;
+    }
+    std::string reason;
+    if (!OutputFile::Write(Join(folder_, SaveHistory::kIndexFile), text, reason)) {
+        Log("Cannot keep the save history's index in " + folder_ + ": " + reason);
+        return;
+    }
+    indexText_ = std::move(text);
 }
 
 bool PopulationKeeper::LoadFirstPopulation() {
@@ -443,6 +490,7 @@ bool PopulationKeeper::SaveToLine(SaveKind kind) {
         entries_.push_back(entry);
         SaveHistory::SortNewestFirst(entries_);
         Prune();
+        WriteIndex();
         Log("Saved " + Bugs(outcome.bugs) + " to " + outcome.path);
         if (!inTheWay.empty()) {
             outcome.reason = "saved as " + file + ": " + inTheWay;

@@ -91,6 +91,8 @@ class PopulationKeeper {
     // Reads the history from the folder; the lock holder sets aside what cannot be read.
     void ReadHistory();
     void Prune();
+    // Remembers what each readable file of the history holds (the lock holder only).
+    void WriteIndex();
     // Takes the folder's lock, or tells that another game holds it.
     void TakeLock();
     bool Refused(Outcome& outcome) const;
@@ -109,6 +111,8 @@ class PopulationKeeper {
     std::string line_;
     std::vector<SaveEntry> entries_;
     std::vector<SaveEntry> unreadable_;
+    // The index as it is on disk.
+    std::string indexText_;
     std::vector<std::string> startNotices_;
     std::string hint_;
     std::string loadAtIntroEnd_;

@@ -24,6 +24,7 @@ SaveFolder::Item ItemOf(std::string name, const struct stat& info) {
     item.name = std::move(name);
     item.modified = static_cast<std::int64_t>(info.st_mtime);
     item.size = static_cast<std::uint64_t>(info.st_size);
+    item.inode = static_cast<std::uint64_t>(info.st_ino);
     item.regular = S_ISREG(info.st_mode);
     item.link = S_ISLNK(info.st_mode);
     item.folder = S_ISDIR(info.st_mode);

@@ -15,6 +15,8 @@ class SaveFolder {
         // Seconds since the epoch of the last change of its content.
         std::int64_t modified = 0;
         std::uint64_t size = 0;
+        // Which file it is: a file written anew under the same name has another.
+        std::uint64_t inode = 0;
         bool regular = false;
         bool link = false;
         bool folder = false;

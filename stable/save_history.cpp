@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <ctime>
 #include <map>
 #include <set>
@@ -252,4 +253,60 @@ void SaveHistory::SortNewestFirst(std::vector<SaveEntry>& entries) {
         }
         return a.file > b.file;
     });
+}
+
+namespace {
+
+// One field of an index line, up to the next tab (or the end).
+std::string_view NextField(std::string_view& line) {
+    const std::size_t tab = line.find('\t');
+    const std::string_view field = line.substr(0, tab);
+    line = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+    return field;
+}
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+}  // namespace
+
+std::string SaveHistory::WriteIndex(const std::vector<IndexedSave>& saves) {
+    std::string text;
+    for (const IndexedSave& save : saves) {
+        std::string name = save.summary.bestName;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; },
+            ' ');
+        text += save.file + "\t" + std::to_string(save.size) + "\t" + std::to_string(save.inode) +
+                "\t" + std::to_string(save.time) + "\t" + std::to_string(save.summary.bugs) + "\t" +
+                std::to_string(save.summary.generation) + "\t" +
+                std::to_string(save.summary.bestGenome) + "\t" + name + "\n";
+    }
+    return text;
+}
+
+std::vector<IndexedSave> SaveHistory::ReadIndex(std::string_view text) {
+    std::vector<IndexedSave> saves;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        IndexedSave save;
+        save.file = std::string(NextField(line));
+        std::string owner;
+        bool newest = false;
+        if (!ParseName(save.file, owner, newest) || !ParseNumber(NextField(line), save.size) ||
+            !ParseNumber(NextField(line), save.inode) || !ParseNumber(NextField(line), save.time) ||
+            !ParseNumber(NextField(line), save.summary.bugs) ||
+            !ParseNumber(NextField(line), save.summary.generation) ||
+            !ParseNumber(NextField(line), save.summary.bestGenome)) {
+            continue;
+        }
+        save.summary.bestName = std::string(line);
+        saves.push_back(std::move(save));
+    }
+    return saves;
 }

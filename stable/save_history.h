@@ -51,8 +51,20 @@ struct SaveEntry {
     SaveSummary summary;
 };
 
+// What the history's index remembers of one readable file, so that a start reads again only
+// the files that changed since.
+struct IndexedSave {
+    std::string file;
+    std::uint64_t size = 0;
+    std::uint64_t inode = 0;
+    std::int64_t time = 0;
+    SaveSummary summary;
+};
+
 class SaveHistory {
   public:
+    // The index's name in the save folder.
+    static constexpr const char* kIndexFile = ".history-index";
     static constexpr const char* kFirstLine = "population";
     static constexpr int kEarlierSavesKept = 5;
     static constexpr int kLinesKept = 50;
@@ -87,6 +99,10 @@ class SaveHistory {
                                           std::string_view playing);
 
     static SaveSummary Summarize(const PopulationSnapshot& snapshot);
+
+    // The index as text, one file a line; and read back, skipping lines that do not parse.
+    static std::string WriteIndex(const std::vector<IndexedSave>& saves);
+    static std::vector<IndexedSave> ReadIndex(std::string_view text);
     // Newest first (then by name, the line's own file before its earlier saves).
     static void SortNewestFirst(std::vector<SaveEntry>& entries);
 };

@@ -806,6 +806,7 @@ TEST(PersistRun, StaleTemporaryFilesAreRemovedAtTheStart) {
     Play(folder, {"--frames", "5"}, kSkipIntro);
     EXPECT_EQ(Names(saves),
               (std::vector<std::string>{".lock", "notes.part", "population.json.FrEsH1.part"}));
+    EXPECT_FALSE(fs::exists(saves / ".history-index")) << "written with nothing to remember";
 }
 
 // Permissions stay on every file the game replaces or keeps.

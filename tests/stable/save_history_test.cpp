@@ -135,6 +135,41 @@ TEST(SaveHistoryTest, TheBestBugHasTheMostWinsThenTheBestTime) {
     EXPECT_EQ(summary.bestGenome, 9u);
 }
 
+// The index gives back what it was given; lines that do not parse (another game's garbage, a
+// cut-off write, a name outside the history) are skipped, never trusted.
+TEST(SaveHistoryTest, TheIndexReadsBackWhatItWroteAndSkipsTheRest) {
+    std::vector<IndexedSave> saves(2);
+    saves[0] = {"population.json", 2072, 41, kNewYear, {5, 3, "Tavo", 123}};
+    saves[1] = {"population-2.20260101T000000.json", 9, 7, kNewYear - 5, {0, 0, "", 0}};
+    const std::string text = SaveHistory::WriteIndex(saves);
+    const std::vector<IndexedSave> back = SaveHistory::ReadIndex(text);
+    ASSERT_EQ(back.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(back[i].file, saves[i].file);
+        EXPECT_EQ(back[i].size, saves[i].size);
+        EXPECT_EQ(back[i].inode, saves[i].inode);
+        EXPECT_EQ(back[i].time, saves[i].time);
+        EXPECT_EQ(back[i].summary.bugs, saves[i].summary.bugs);
+        EXPECT_EQ(back[i].summary.generation, saves[i].summary.generation);
+        EXPECT_EQ(back[i].summary.bestGenome, saves[i].summary.bestGenome);
+        EXPECT_EQ(back[i].summary.bestName, saves[i].summary.bestName);
+    }
+    // A name with a tab or a line break cannot break the lines apart.
+    saves[0].summary.bestName = "Mi\trek\nx";
+    EXPECT_EQ(SaveHistory::ReadIndex(SaveHistory::WriteIndex(saves)).at(0).summary.bestName,
+              "Mi rek x");
+    const std::string garbage =
+        "population.json\t12\n"
+        "notes.txt\t1\t2\t3\t4\t5\t6\tX\n"
+        "population.json\t-1\t2\t3\t4\t5\t6\tX\n"
+        "population.json\t1\t2\t3\t4\tfive\t6\tX\n" +
+        text.substr(0, text.size() / 3);
+    for (const IndexedSave& save : SaveHistory::ReadIndex(garbage)) {
+        EXPECT_EQ(save.file, "population.json");
+        EXPECT_EQ(save.size, 2072u);
+    }
+}
+
 // A year of play in a folder the history prunes after every save: 70 lines, each played on a
 // stretch of days of its own, several saves a day. At every step each line keeps its newest
 // population and its 5 newest earlier saves, the line being played loses nothing, and lines go

@@ -1,23 +1,24 @@
 #include "app/persist_addition.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/additions.h"
 #include "app/game_globals.h"
-#include "app/lineage_addition.h"
+#include "app/game_hub.h"
 #include "app/population_keeper.h"
+#include "core/json_builder.h"
 #include "engine/hge.h"
 #include "scene/drom.h"
 #include "scene/drom_object.h"
 #include "stable/bug_identity.h"
 #include "stable/bug_registry.h"
 #include "stable/genome_code.h"
-#include "stable/json_builder.h"
-#include "stable/lineage_book.h"
 #include "stable/population_restore.h"
+#include "stable/save_history.h"
+#include "ui/key_table.h"
 #include "ui/notice_board.h"
 #include "ui/overlay_switcher.h"
 #include "world/zbug.h"
@@ -25,67 +26,96 @@
 
 namespace {
 
+// The design's new-population key.
 constexpr int kKeyNewPopulation = 'N';
 
 std::string Bugs(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " bug" : " bugs");
 }
 
-void Notice(const std::string& text) {
-    ShowNotice(text.c_str());
-}
-
-bool CtrlHeld() {
-    return engine->Input_GetKeyState(HGE_KEY_LCTRL) || engine->Input_GetKeyState(HGE_KEY_RCTRL);
+// Pressed this frame, with Ctrl held when the binding asks for it.
+bool Pressed(KeyAction action) {
+    const KeyBinding& binding = KeyTable::Of(action);
+    if (binding.ctrl && !engine->Input_GetKeyState(HGE_KEY_LCTRL) &&
+        !engine->Input_GetKeyState(HGE_KEY_RCTRL)) {
+        return false;
+    }
+    return engine->Input_KeyDown(binding.key);
 }
 
 }  // namespace
 
 PersistAddition::PersistAddition() : panel_(screenWidth, screenHeight) {}
 
-void PersistAddition::Start() {
-    PopulationKeeper& keeper = Keeper();
+void PersistAddition::Start(GameHub& hub) {
+    hub_ = &hub;
     panel_.SetEngine(engine);
-    Overlays().Register(&panel_);
-    lastId_ = 0;
-    const std::vector<std::string>& notices = keeper.StartNotices();
+    hub.Overlays().Register(&panel_);
+    hub.AddListener(this);
+    const std::vector<std::string>& notices = hub.Keeper().StartNotices();
     if (notices.size() == 1) {
-        Notice(notices.front());
+        hub.ShowNotice(notices.front());
     } else if (notices.size() > 1) {
-        Notice(std::to_string(notices.size()) +
-               " things in the save folder need a look: see the log");
+        hub.ShowNotice(std::to_string(notices.size()) +
+                       " things in the save folder need a look: see the log");
+    }
+}
+
+void PersistAddition::Stop() {
+    if (hub_ != nullptr) {
+        hub_->RemoveListener(this);
+    }
+}
+
+void PersistAddition::OnGameEvent(const GameEvent& event) {
+    PopulationKeeper& keeper = hub_->Keeper();
+    switch (event.kind) {
+        case GameEventKind::Bred:
+            if (hub_->InPlay()) {
+                keeper.DropHint();
+            }
+            break;
+        case GameEventKind::Deleted:
+            keeper.Deleted(event.bug);
+            break;
+        case GameEventKind::PopulationReplaced:
+            if (event.source == GameEventSource::New) {
+                keeper.Renewed();
+            }
+            break;
+        default:
+            break;
     }
 }
 
 void PersistAddition::BeforeFrame() {
-    PopulationKeeper& keeper = Keeper();
+    PopulationKeeper& keeper = hub_->Keeper();
     // What the last shown frame's game frames did to the population becomes an undo step.
     keeper.Settle();
     if (const std::optional<std::size_t> chosen = panel_.TakeChoice()) {
         LoadChosen(*chosen);
     }
-    if (engine->Input_KeyDown(HGE_KEY_F5)) {
+    if (Pressed(KeyAction::SaveSlot)) {
         if (keeper.SaveLine()) {
             if (keeper.LastSave()->reason.empty()) {
-                Notice("Saved " + Bugs(keeper.LastSave()->bugs));
+                hub_->ShowNotice("Saved " + Bugs(keeper.LastSave()->bugs));
             }
-        } else if (!keeper.Playing()) {
-            Notice("Nothing to save before the first bugs hatch");
+        } else if (!hub_->InPlay()) {
+            hub_->ShowNotice("Nothing to save before the first bugs hatch");
         } else {
-            Notice("Not saved: " + keeper.LastSave()->reason);
+            hub_->ShowNotice("Not saved: " + keeper.LastSave()->reason);
         }
     }
-    if (engine->Input_KeyDown(HGE_KEY_F9)) {
+    if (Pressed(KeyAction::LoadSlot)) {
         LoadKey();
     }
-    const bool ctrl = CtrlHeld();
-    if (ctrl && engine->Input_KeyDown('Z')) {
+    if (Pressed(KeyAction::Undo)) {
         UndoKey();
     }
-    if (ctrl && engine->Input_KeyDown('C')) {
+    if (Pressed(KeyAction::CopyCode)) {
         CopyCode();
     }
-    if (ctrl && engine->Input_KeyDown('V') && keeper.Playing()) {
+    if (Pressed(KeyAction::PasteCode) && hub_->InPlay()) {
         PasteCode();
     }
     KeepHint();
@@ -98,34 +128,27 @@ void PersistAddition::AfterWorldUpdate() {
 }
 
 void PersistAddition::KeepHint() {
-    PopulationKeeper& keeper = Keeper();
+    PopulationKeeper& keeper = hub_->Keeper();
     if (keeper.Hint().empty()) {
         return;
     }
-    bool chosen = keeper.Playing() && engine->Input_GetKeyState(kKeyNewPopulation);
-    // A child bred: the newest id belongs to a bug with parents.
-    const BugRegistry& registry = Stable();
-    if (registry.NextId() != lastId_) {
-        lastId_ = registry.NextId();
-        const LineageRecord* newest = Lineage().Find(static_cast<LineageId>(lastId_ - 1));
-        chosen = chosen || (keeper.Playing() && newest != nullptr && !newest->hatched);
-    }
-    if (chosen) {
+    const bool inPlay = hub_->InPlay();
+    if (inPlay && engine->Input_GetKeyState(kKeyNewPopulation)) {
         keeper.DropHint();
     }
     // Shown once play has begun, never over the intro.
-    Notices().SetStanding(keeper.Playing() ? keeper.Hint().c_str() : nullptr);
+    hub_->Notices().SetStanding(inPlay && !keeper.Hint().empty() ? keeper.Hint().c_str() : nullptr);
 }
 
 void PersistAddition::LoadKey() {
-    PopulationKeeper& keeper = Keeper();
+    PopulationKeeper& keeper = hub_->Keeper();
     const auto& entries = keeper.Entries();
     if (entries.size() == 1) {
         LoadChosen(0);
         return;
     }
     if (entries.empty()) {
-        Notice("Not loaded: there is no saved population");
+        hub_->ShowNotice("Not loaded: there is no saved population");
         return;
     }
     std::vector<SaveListPanel::Row> rows;
@@ -141,45 +164,43 @@ void PersistAddition::LoadKey() {
         rows.push_back(std::move(row));
     }
     panel_.SetRows(std::move(rows));
-    Overlays().OpenOverlay(&panel_);
+    hub_->Overlays().OpenOverlay(&panel_);
 }
 
 void PersistAddition::LoadChosen(std::size_t index) {
-    PopulationKeeper& keeper = Keeper();
-    if (Overlays().Open() == &panel_) {
-        Overlays().Close();
+    PopulationKeeper& keeper = hub_->Keeper();
+    if (hub_->Overlays().Open() == &panel_) {
+        hub_->Overlays().Close();
     }
-    const bool playing = keeper.Playing();
+    const bool inPlay = hub_->InPlay();
     if (!keeper.LoadEntry(index)) {
-        Notice("Not loaded: " + keeper.LastLoad()->reason);
-    } else if (playing) {
-        Notice("Loaded " + Bugs(keeper.LastLoad()->bugs));
+        hub_->ShowNotice("Not loaded: " + keeper.LastLoad()->reason);
+    } else if (inPlay) {
+        hub_->ShowNotice("Loaded " + Bugs(keeper.LastLoad()->bugs));
     }
-    Notices().SetStanding(nullptr);
+    hub_->Notices().SetStanding(nullptr);
 }
 
 void PersistAddition::UndoKey() {
-    PopulationKeeper& keeper = Keeper();
-    if (!keeper.Playing()) {
+    if (!hub_->InPlay()) {
         return;
     }
     std::string what;
-    if (keeper.Undo(what)) {
-        Notice("Brought back " + what);
+    if (hub_->Keeper().Undo(what)) {
+        hub_->ShowNotice("Brought back " + what);
     } else {
-        Notice("Nothing to undo");
+        hub_->ShowNotice("Nothing to undo");
     }
 }
 
 void PersistAddition::AfterFrame() {
-    Keeper().AfterFrame();
+    hub_->Keeper().AfterFrame();
 }
 
 void PersistAddition::Dump(JsonBuilder& json) {
-    Keeper().Settle();
-    Keeper().DumpFields(json);
+    hub_->Keeper().Settle();
+    hub_->Keeper().DumpFields(json);
 }
-
 void PersistAddition::DumpBug(JsonBuilder& json, const DROM_OBJECT& /*body*/,
                               const ZBUGDATA& record) {
     PopulationKeeper::DumpBugCode(json, record);
@@ -188,38 +209,41 @@ void PersistAddition::DumpBug(JsonBuilder& json, const DROM_OBJECT& /*body*/,
 void PersistAddition::CopyCode() {
     DROM_OBJECT* hovered = mainScene ? mainScene->Lookup(bugWorld.hoverObject) : nullptr;
     if (hovered == nullptr || hovered->userData == nullptr) {
-        Notice("Point at a bug to copy its code");
+        hub_->ShowNotice("Point at a bug to copy its code");
         return;
     }
     const auto* record = static_cast<const ZBUGDATA*>(hovered->userData);
     if (!engine->System_SetClipboard(GenomeCode::FromGenome(record->genome))) {
-        Notice("The clipboard took no code");
+        hub_->ShowNotice("The clipboard took no code");
         return;
     }
-    Stable().Sync(bugWorld, *mainScene, engine->System_GetFrameCount());
-    const BugIdentity* identity = Stable().FindBody(hovered);
-    Notice("Copied " + (identity != nullptr ? identity->name : std::string("the bug")) + "'s code");
+    hub_->SyncRegistry();
+    const BugIdentity* identity = hub_->Registry().FindBody(hovered);
+    hub_->ShowNotice("Copied " + (identity != nullptr ? identity->name : std::string("the bug")) +
+                     "'s code");
 }
 
 void PersistAddition::PasteCode() {
     std::string text;
     if (!engine->System_GetClipboard(text) || text.empty()) {
-        Notice("Not a code: the clipboard holds no text");
+        hub_->ShowNotice("Not a code: the clipboard holds no text");
         return;
     }
     std::uint64_t bits = 0;
     std::string reason;
     if (!GenomeCode::Parse(text, bits, reason)) {
-        Notice("Not a code: the text " + reason);
+        hub_->ShowNotice("Not a code: the text " + reason);
         return;
     }
     float x = 0.0f;
     float y = 0.0f;
     engine->Input_GetMousePos(&x, &y);
-    Keeper().BeforeHatch(Bugs(static_cast<std::size_t>(bugWorld.bugCount)));
+    hub_->Keeper().BeforeHatch(Bugs(static_cast<std::size_t>(bugWorld.bugCount)));
     const LiveBug bug = HatchBug(bugWorld, bits, x, y);
-    Stable().Sync(bugWorld, *mainScene, engine->System_GetFrameCount());
-    const BugIdentity* identity = bug.body != nullptr ? Stable().FindBody(bug.body) : nullptr;
-    Notice(identity != nullptr ? "Hatched " + identity->name + " from its code"
-                               : std::string("Hatched a bug from its code"));
+    // Born at the game frame of the paste, on the game's one clock, as a bred child is.
+    hub_->HatchedFromCode(bug);
+    const BugIdentity* identity =
+        bug.body != nullptr ? hub_->Registry().FindBody(bug.body) : nullptr;
+    hub_->ShowNotice(identity != nullptr ? "Hatched " + identity->name + " from its code"
+                                         : std::string("Hatched a bug from its code"));
 }

@@ -5,18 +5,22 @@
 #pragma once
 
 #include "app/addition.h"
+#include "stable/game_event.h"
 #include "ui/save_list_panel.h"
 
-class PersistAddition : public Addition {
+class PersistAddition : public Addition, public GameEventListener {
   public:
     PersistAddition();
 
-    void Start() override;
+    void Start(GameHub& hub) override;
+    void Stop() override;
     void BeforeFrame() override;
     void AfterWorldUpdate() override;
     void AfterFrame() override;
     void Dump(JsonBuilder& json) override;
     void DumpBug(JsonBuilder& json, const DROM_OBJECT& body, const ZBUGDATA& record) override;
+    // A breeding ends the continue hint; a deletion or a new population is an undo step.
+    void OnGameEvent(const GameEvent& event) override;
 
   private:
     void CopyCode();
@@ -27,6 +31,6 @@ class PersistAddition : public Addition {
     // The continue hint stands until the player loads, breeds or starts anew.
     void KeepHint();
 
+    GameHub* hub_ = nullptr;
     SaveListPanel panel_;
-    unsigned long long lastId_ = 0;
 };

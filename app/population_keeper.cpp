@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
-#include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/game_options.h"
-#include "app/lineage_addition.h"
+#include "core/json_builder.h"
 #include "engine/hge.h"
 #include "engine/output_file.h"
 #include "engine/save_files.h"
@@ -20,7 +20,7 @@
 #include "stable/bug_identity.h"
 #include "stable/bug_registry.h"
 #include "stable/genome_code.h"
-#include "stable/json_builder.h"
+#include "stable/lineage_book.h"
 #include "stable/population_adoption.h"
 #include "stable/population_file.h"
 #include "stable/population_restore.h"
@@ -130,13 +130,9 @@ SavedLineage SavedLineageOf(const LineageRecord& record) {
 
 }  // namespace
 
-PopulationKeeper& Keeper() {
-    static PopulationKeeper keeper;
-    return keeper;
-}
-
-void PopulationKeeper::Start(const GameOptions& options) {
+void PopulationKeeper::Start(const GameOptions& options, Parts parts) {
     *this = PopulationKeeper();
+    parts_ = std::move(parts);
     savesBySelf_ = !options.headless || options.autosave;
     savePath_ = options.savePath;
     loadPath_ = options.loadPath;
@@ -277,8 +273,6 @@ void PopulationKeeper::WriteIndex() {
 }
 
 bool PopulationKeeper::LoadFirstPopulation() {
-    playing_ = true;
-    framesSinceSave_ = 0;
     const std::string path = !loadPath_.empty() ? loadPath_ : loadAtIntroEnd_;
     if (path.empty()) {
         return false;
@@ -287,18 +281,20 @@ bool PopulationKeeper::LoadFirstPopulation() {
         if (!loadPath_.empty()) {
             // Nothing of this run may be saved over the file it could not read.
             loadRefused_ = true;
-            ShowNotice(("Not loaded: " + lastLoad_->reason + ". Nothing will be saved").c_str());
+            parts_.notice("Not loaded: " + lastLoad_->reason + ". Nothing will be saved");
         } else {
-            ShowNotice(("Not loaded: " + lastLoad_->reason).c_str());
+            parts_.notice("Not loaded: " + lastLoad_->reason);
         }
         return false;
     }
-    ShowNotice(("Loaded " + Bugs(lastLoad_->bugs)).c_str());
+    // Loaded inside this frame of game time, which counts as the first of the five minutes.
+    timerFrom_ = parts_.gameFrame() - 1;
+    parts_.notice("Loaded " + Bugs(lastLoad_->bugs));
     return true;
 }
 
 bool PopulationKeeper::Refused(Outcome& outcome) const {
-    if (!playing_) {
+    if (!parts_.inPlay()) {
         outcome.reason = "nothing is saved before the first bugs hatch";
     } else if (loadRefused_) {
         outcome.reason = "this game's --load was refused, so nothing of it is saved";
@@ -349,7 +345,7 @@ bool PopulationKeeper::LoadEntry(std::size_t index) {
     const SaveEntry entry = entries_[index];
     const std::string path = Join(folder_, entry.file);
     hint_.clear();
-    if (!playing_) {
+    if (!parts_.inPlay()) {
         // The intro's end would wipe a population loaded now: it loads this one instead.
         loadAtIntroEnd_ = path;
         if (lock_.Held()) {
@@ -368,14 +364,20 @@ bool PopulationKeeper::LoadEntry(std::size_t index) {
 
 void PopulationKeeper::AfterFrame() {
     // Only a window saves by itself: a headless run writes nothing it was not asked for.
-    if (!playing_ || loadRefused_ || !savesBySelf_ || folder_.empty()) {
+    if (!parts_.inPlay() || loadRefused_ || !savesBySelf_ || folder_.empty()) {
         return;
     }
-    if (++framesSinceSave_ >= kAutosaveFrames) {
+    const long long now = parts_.gameFrame();
+    if (!timerFrom_) {
+        // Play began this frame, however the intro ended: this frame is the first of five
+        // minutes.
+        timerFrom_ = now - 1;
+    }
+    if (now - *timerFrom_ >= kAutosaveFrames) {
         if (!SaveToLine(SaveKind::Automatic)) {
-            ShowNotice(("Autosave failed: " + lastSave_->reason).c_str());
+            parts_.notice("Autosave failed: " + lastSave_->reason);
         }
-        framesSinceSave_ = 0;
+        timerFrom_ = now;
     }
 }
 
@@ -472,7 +474,7 @@ bool PopulationKeeper::SaveToLine(SaveKind kind) {
         }
     }
     if (outcome.ok) {
-        framesSinceSave_ = 0;
+        timerFrom_ = parts_.gameFrame();
         const std::string file = SaveHistory::LineFile(line_);
         std::erase_if(entries_, [&](const SaveEntry& e) { return e.file == file; });
         std::erase_if(unreadable_, [&](const SaveEntry& e) { return e.file == file; });
@@ -495,8 +497,7 @@ bool PopulationKeeper::SaveToLine(SaveKind kind) {
         if (!inTheWay.empty()) {
             outcome.reason = "saved as " + file + ": " + inTheWay;
             if (kind == SaveKind::Explicit) {
-                ShowNotice(
-                    ("Saved " + Bugs(outcome.bugs) + " as " + file + ": " + inTheWay).c_str());
+                parts_.notice("Saved " + Bugs(outcome.bugs) + " as " + file + ": " + inTheWay);
             }
         }
     } else {
@@ -543,7 +544,7 @@ bool PopulationKeeper::SaveToFile(const std::string& path) {
     }
     outcome.ok = OutputFile::Write(path, text, outcome.reason);
     if (outcome.ok) {
-        framesSinceSave_ = 0;
+        timerFrom_ = parts_.gameFrame();
         Log("Saved " + Bugs(outcome.bugs) + " to " + path);
     } else {
         Log("Cannot save the population to " + path + ": " + outcome.reason);
@@ -651,6 +652,10 @@ bool PopulationKeeper::Load(const std::string& path, bool undoable) {
         Restore(snapshot);
         hint_.clear();
         Log("Loaded " + Bugs(outcome.bugs) + " from " + path);
+        lastLoad_ = outcome;
+        if (parts_.loaded) {
+            parts_.loaded();
+        }
     } else {
         Log("Cannot load the population from " + path + ": " + outcome.reason);
     }
@@ -660,7 +665,9 @@ bool PopulationKeeper::Load(const std::string& path, bool undoable) {
 
 void PopulationKeeper::WatchFrame() {
     watched_.reset();
-    if (!playing_ || engine == nullptr || bugWorld.bugCount == 0) {
+    renewed_ = false;
+    deleted_.clear();
+    if (!parts_.inPlay() || engine == nullptr || bugWorld.bugCount == 0) {
         return;
     }
     // N: held, and its cooldown runs out within the game frames this shown frame may run.
@@ -681,7 +688,16 @@ void PopulationKeeper::WatchFrame() {
     }
     if (renew || remove) {
         watched_ = TakeSnapshot();
-        watchedClock_ = frameClock;
+    }
+}
+
+void PopulationKeeper::Renewed() {
+    renewed_ = watched_.has_value();
+}
+
+void PopulationKeeper::Deleted(std::uint32_t id) {
+    if (watched_) {
+        deleted_.push_back(id);
     }
 }
 
@@ -691,35 +707,30 @@ void PopulationKeeper::Settle() {
     }
     PopulationSnapshot before = std::move(*watched_);
     watched_.reset();
-    std::unordered_set<std::uint32_t> living;
-    for (const LiveBug& bug : LiveBugs(bugWorld)) {
-        if (const BugIdentity* identity = Stable().FindBody(bug.body)) {
-            living.insert(identity->id);
-        }
-    }
-    std::size_t kept = 0;
-    std::vector<const SavedBug*> deleted;
-    for (const SavedBug& bug : before.bugs) {
-        if (living.count(static_cast<std::uint32_t>(bug.id)) != 0) {
-            ++kept;
-        } else if (bug.life > kMostGameFramesPerShownFrame) {
-            // Gone with life left: not of old age.
-            deleted.push_back(&bug);
-        }
-    }
-    // The clock starts again with a new population.
-    if (frameClock < watchedClock_ && kept == 0) {
+    const bool renewed = std::exchange(renewed_, false);
+    std::vector<std::uint32_t> deleted = std::exchange(deleted_, {});
+    if (renewed) {
         hint_.clear();
         std::string what = Bugs(before.bugs.size());
         undo_.Push(UndoSteps::Kind::NewPopulation, std::move(what), std::move(before));
-    } else if (!deleted.empty()) {
-        std::string what = deleted.size() == 1 ? deleted.front()->name : Bugs(deleted.size());
-        undo_.Push(UndoSteps::Kind::Delete, std::move(what), std::move(before));
+        return;
     }
+    if (deleted.empty()) {
+        return;
+    }
+    std::string what = Bugs(deleted.size());
+    if (deleted.size() == 1) {
+        for (const SavedBug& bug : before.bugs) {
+            if (bug.id == deleted.front()) {
+                what = bug.name;
+            }
+        }
+    }
+    undo_.Push(UndoSteps::Kind::Delete, std::move(what), std::move(before));
 }
 
 void PopulationKeeper::BeforeHatch(const std::string& what) {
-    if (playing_) {
+    if (parts_.inPlay()) {
         undo_.Push(UndoSteps::Kind::Hatch, what, TakeSnapshot());
     }
 }
@@ -731,18 +742,21 @@ bool PopulationKeeper::Undo(std::string& what) {
         return false;
     }
     // Ids are never given twice: bugs made since the step keep theirs.
-    step->before.nextId = std::max<std::uint64_t>(step->before.nextId, Stable().NextId());
+    step->before.nextId = std::max<std::uint64_t>(step->before.nextId, parts_.registry->NextId());
     Restore(step->before);
+    if (parts_.undone) {
+        parts_.undone();
+    }
     what = step->kind == UndoSteps::Kind::Delete ? step->what : Bugs(step->before.bugs.size());
     Log("Undo: brought back " + what);
     return true;
 }
 
 PopulationSnapshot PopulationKeeper::TakeSnapshot() {
-    BugRegistry& registry = Stable();
+    BugRegistry& registry = *parts_.registry;
     // Bugs made since the last update (a new population, a pasted code) get their ids first.
-    registry.Sync(bugWorld, *mainScene, engine->System_GetFrameCount());
-    const LineageBook& book = Lineage();
+    registry.Sync(bugWorld, *mainScene, parts_.gameFrame());
+    const LineageBook& book = *parts_.lineage;
     PopulationSnapshot snapshot;
     std::unordered_set<std::uint64_t> seen;
     std::vector<std::uint64_t> wanted;
@@ -807,7 +821,7 @@ PopulationSnapshot PopulationKeeper::TakeSnapshot() {
         }
         wanted = std::move(next);
     }
-    const RaceRecords& records = Races().Records();
+    const RaceRecords& records = parts_.races->Records();
     snapshot.plainRecord = BestOf(records.Best(RaceKind::Plain));
     snapshot.enduranceRecord = BestOf(records.Best(RaceKind::Endurance));
     snapshot.stoneRecord = BestOf(records.Best(RaceKind::Stone));
@@ -817,6 +831,7 @@ PopulationSnapshot PopulationKeeper::TakeSnapshot() {
 
 void PopulationKeeper::Restore(const PopulationSnapshot& snapshot) {
     const std::vector<LiveBug> restored = RestoreBugs(bugWorld, snapshot.bugs);
-    AdoptPopulation(snapshot, restored, bugWorld, Stable(), Lineage(), Races().MutableRecords());
-    framesSinceSave_ = 0;
+    AdoptPopulation(snapshot, restored, bugWorld, *parts_.registry, *parts_.lineage,
+                    parts_.races->MutableRecords());
+    timerFrom_ = parts_.gameFrame();
 }

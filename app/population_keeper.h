@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@
 #include "stable/undo_steps.h"
 
 struct GameOptions;
+class BugRegistry;
 class JsonBuilder;
+class LineageBook;
+class RaceTracker;
 class ZBUGDATA;
 
 class PopulationKeeper {
@@ -28,9 +32,23 @@ class PopulationKeeper {
         std::string reason;
     };
 
+    // What the keeper works with, lent by the hub: the stable's book of bugs, the lineage book
+    // and the race records that a file holds beside the bugs, the game's clock and play state,
+    // the notices, and whom to tell that a load or an undo replaced the population.
+    struct Parts {
+        BugRegistry* registry = nullptr;
+        LineageBook* lineage = nullptr;
+        RaceTracker* races = nullptr;
+        std::function<long long()> gameFrame;
+        std::function<bool()> inPlay;
+        std::function<void(const std::string&)> notice;
+        std::function<void()> loaded;
+        std::function<void()> undone;
+    };
+
     // A new run: its options, the save folder looked over (our stale temporary files removed,
     // files that cannot be read set aside, the history read), its lock taken when free.
-    void Start(const GameOptions& options);
+    void Start(const GameOptions& options, Parts parts);
     // Before the first frame: whether --load's file can be loaded (false with the reason).
     static bool CheckLoadable(const std::string& path, std::string& reason);
 
@@ -49,9 +67,11 @@ class PopulationKeeper {
     void AfterFrame();
 
     // Undo. Before a shown frame's game frames: keeps the population when the frame may
-    // replace it (N) or delete from it (the right button); after them, Settle turns what
-    // happened into a step.
+    // replace it (N) or delete from it (the right button); the game's events tell what the
+    // frame did (Renewed, Deleted), and Settle turns that into a step.
     void WatchFrame();
+    void Renewed();
+    void Deleted(std::uint32_t id);
     void Settle();
     // Before a hatching from a code.
     void BeforeHatch(const std::string& what);
@@ -73,7 +93,6 @@ class PopulationKeeper {
     void DumpFields(JsonBuilder& json) const;
     static void DumpBugCode(JsonBuilder& json, const ZBUGDATA& record);
 
-    bool Playing() const { return playing_; }
     bool LoadRefused() const { return loadRefused_; }
     const std::string& SlotPath() const { return slotPath_; }
     const std::optional<Outcome>& LastSave() const { return lastSave_; }
@@ -117,15 +136,16 @@ class PopulationKeeper {
     std::string hint_;
     std::string loadAtIntroEnd_;
     bool loadRefused_ = false;
-    bool playing_ = false;
-    long long framesSinceSave_ = 0;
+    // The game frame of the last save or load, from which the autosave waits five minutes of
+    // play; unset until play begins.
+    std::optional<long long> timerFrom_;
+    Parts parts_;
     std::optional<Outcome> lastSave_;
     std::optional<Outcome> lastLoad_;
 
     UndoSteps undo_;
     std::optional<PopulationSnapshot> watched_;
-    float watchedClock_ = 0.0f;
+    // What the watched frame did: a new population, and the ids it deleted.
+    bool renewed_ = false;
+    std::vector<std::uint32_t> deleted_;
 };
-
-// The game's one keeper.
-PopulationKeeper& Keeper();

@@ -5,6 +5,7 @@
 
 #include "engine/hge.h"
 #include "gfx/hge_font.h"
+#include "ui/key_table.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
 #include "ui/shapes.h"
@@ -62,10 +63,11 @@ void SaveListPanel::Update() {
     if (engine_ == nullptr || rows_.empty()) {
         return;
     }
-    if (engine_->Input_KeyDown(HGE_KEY_UP) && selected_ > 0) {
+    const KeyBinding& pick = KeyTable::Of(KeyAction::PickSave);
+    if (engine_->Input_KeyDown(pick.key) && selected_ > 0) {
         --selected_;
     }
-    if (engine_->Input_KeyDown(HGE_KEY_DOWN) && selected_ + 1 < rows_.size()) {
+    if (engine_->Input_KeyDown(pick.otherKey) && selected_ + 1 < rows_.size()) {
         ++selected_;
     }
     float x = 0.0f;
@@ -77,7 +79,7 @@ void SaveListPanel::Update() {
             choice_ = *row;
         }
     }
-    if (engine_->Input_KeyDown(HGE_KEY_ENTER)) {
+    if (engine_->Input_KeyDown(KeyTable::KeyOf(KeyAction::LoadPicked))) {
         choice_ = selected_;
     }
     // Keep the chosen row in view.

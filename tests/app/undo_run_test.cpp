@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "stable/json_reader.h"
-#include "stable/json_value.h"
+#include "core/json_reader.h"
+#include "core/json_value.h"
 #include "tests/app/game_run.h"
 
 namespace fs = std::filesystem;

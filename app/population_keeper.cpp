@@ -130,6 +130,11 @@ SavedLineage SavedLineageOf(const LineageRecord& record) {
 
 }  // namespace
 
+bool PopulationKeeper::InPlay() const {
+    // A game that never started (no graphics) has lent the keeper nothing.
+    return parts_.inPlay && parts_.inPlay();
+}
+
 void PopulationKeeper::Start(const GameOptions& options, Parts parts) {
     *this = PopulationKeeper();
     parts_ = std::move(parts);
@@ -294,7 +299,7 @@ bool PopulationKeeper::LoadFirstPopulation() {
 }
 
 bool PopulationKeeper::Refused(Outcome& outcome) const {
-    if (!parts_.inPlay()) {
+    if (!InPlay()) {
         outcome.reason = "nothing is saved before the first bugs hatch";
     } else if (loadRefused_) {
         outcome.reason = "this game's --load was refused, so nothing of it is saved";
@@ -345,7 +350,7 @@ bool PopulationKeeper::LoadEntry(std::size_t index) {
     const SaveEntry entry = entries_[index];
     const std::string path = Join(folder_, entry.file);
     hint_.clear();
-    if (!parts_.inPlay()) {
+    if (!InPlay()) {
         // The intro's end would wipe a population loaded now: it loads this one instead.
         loadAtIntroEnd_ = path;
         if (lock_.Held()) {
@@ -364,7 +369,7 @@ bool PopulationKeeper::LoadEntry(std::size_t index) {
 
 void PopulationKeeper::AfterFrame() {
     // Only a window saves by itself: a headless run writes nothing it was not asked for.
-    if (!parts_.inPlay() || loadRefused_ || !savesBySelf_ || folder_.empty()) {
+    if (!InPlay() || loadRefused_ || !savesBySelf_ || folder_.empty()) {
         return;
     }
     const long long now = parts_.gameFrame();
@@ -667,7 +672,7 @@ void PopulationKeeper::WatchFrame() {
     watched_.reset();
     renewed_ = false;
     deleted_.clear();
-    if (!parts_.inPlay() || engine == nullptr || bugWorld.bugCount == 0) {
+    if (!InPlay() || engine == nullptr || bugWorld.bugCount == 0) {
         return;
     }
     // N: held, and its cooldown runs out within the game frames this shown frame may run.
@@ -730,7 +735,7 @@ void PopulationKeeper::Settle() {
 }
 
 void PopulationKeeper::BeforeHatch(const std::string& what) {
-    if (parts_.inPlay()) {
+    if (InPlay()) {
         undo_.Push(UndoSteps::Kind::Hatch, what, TakeSnapshot());
     }
 }

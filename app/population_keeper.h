@@ -115,6 +115,7 @@ class PopulationKeeper {
     // Takes the folder's lock, or tells that another game holds it.
     void TakeLock();
     bool Refused(Outcome& outcome) const;
+    bool InPlay() const;
     PopulationSnapshot TakeSnapshot();
     void Restore(const PopulationSnapshot& snapshot);
 

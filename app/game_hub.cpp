@@ -86,6 +86,7 @@ void GameHub::Start(const GameOptions& options) {
     parts.inPlay = [this] { return InPlay(); };
     parts.notice = [this](const std::string& text) { ShowNotice(text); };
     parts.loaded = [this] { PopulationReplaced(GameEventSource::Load); };
+    parts.undone = [this] { PopulationReplaced(GameEventSource::Undo); };
     keeper_.Start(options, std::move(parts));
     if (mainFont && smallFont) {
         painter_ = std::make_unique<PanelPainter>(engine, mainFont.get(), smallFont.get());
@@ -250,10 +251,10 @@ void GameHub::AfterFrame() {
 void GameHub::PopulationReplaced(GameEventSource source) {
     CheckRaceStopped();
     SyncRegistry();
-    if (source == GameEventSource::Load) {
+    if (source == GameEventSource::Load || source == GameEventSource::Undo) {
         for (const LiveBug& bug : LiveBugs(bugWorld)) {
             GameEvent event = AboutBody(GameEventKind::Hatched, *bug.body);
-            event.source = GameEventSource::Load;
+            event.source = source;
             Announce(event);
         }
     }
@@ -277,8 +278,4 @@ void GameHub::HatchedFromCode(const LiveBug& bug) {
 bool GameHub::LoadFirstPopulation() {
     // A population loaded is told by the keeper as it takes the field's place.
     return keeper_.LoadFirstPopulation();
-}
-
-bool GameHub::LoadSlot() {
-    return keeper_.LoadSlot();
 }

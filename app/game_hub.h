@@ -81,16 +81,14 @@ class GameHub : public WorldWatcher {
     void RaceCommand(bool requested, bool enduranceOnly, bool enduranceHeld);
     // At the end of each frame of game time: a race ended by a command is a stop.
     void AfterFrame();
-    // The population was replaced (N, the intro's end, a load): told once the new bugs have
-    // their ids. A load tells each bug as hatched first.
+    // The population was replaced (N, the intro's end, a load, an undo): told once the new bugs
+    // have their ids. A load or an undo tells each bug as hatched first.
     void PopulationReplaced(GameEventSource source);
     // A bug hatched from a genome code.
     void HatchedFromCode(const LiveBug& bug);
-    // When the intro's fade ends: --load's file or the slot, if asked for. False when the
-    // design's random population is to hatch.
+    // When the intro's fade ends: --load's file or the saved population chosen during the
+    // intro, if any. False when the design's random population is to hatch.
     bool LoadFirstPopulation();
-    // F9: loads the slot (or asks for it at the intro's end); false when it failed.
-    bool LoadSlot();
 
     // WorldWatcher: noted during the update, told after it.
     void Bred(const BreedingEvent& event) override;

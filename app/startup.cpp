@@ -100,6 +100,17 @@ bool StartGame(const GameOptions& options, int& exitCode) {
         exitCode = 2;
         return false;
     }
+    // A headless run is told at once that its population cannot be loaded; a window goes on
+    // with the design's bugs and saves nothing of them.
+    if (options.headless && !options.loadPath.empty()) {
+        std::string reason;
+        if (!PopulationKeeper::CheckLoadable(options.loadPath, reason)) {
+            std::fprintf(stderr, "zemabugs: cannot load the population %s: %s\n",
+                         options.loadPath.c_str(), reason.c_str());
+            exitCode = 2;
+            return false;
+        }
+    }
     hgeRunOptions runOptions;
     runOptions.headless = options.headless;
     runOptions.frameLimit = options.frames;

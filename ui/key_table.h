@@ -26,6 +26,10 @@ enum class KeyAction {
     SaveStats,
     Screenshot,
     FullScreen,
+    Undo,
+    // In the load panel: the key moves the choice up, the other key down.
+    PickSave,
+    LoadPicked,
     ClosePanel,
 };
 

@@ -6,6 +6,7 @@
 #include "app/screenshot_key.h"
 #include "app/stats_export.h"
 #include "engine/engine_paths.h"
+#include "engine/printable_text.h"
 #include "stable/population_sampler.h"
 
 TimeControl timeControl;
@@ -64,13 +65,13 @@ std::string SaveStatsToStateFolder() {
     } else {
         const std::string path = folder + "/zemabugs-stats.csv";
         if (WriteStatsFiles(path, error)) {
-            engine->System_Log("Statistics saved to %s", path.c_str());
+            engine->System_Log("Statistics saved to %s", ShownPath(path).c_str());
             const std::string notice = "Statistics saved to " + path;
             ShowNotice(notice.c_str());
             return path;
         }
     }
-    engine->System_Log("Could not save the statistics: %s", error.c_str());
+    engine->System_Log("Could not save the statistics: %s", CutReason(error).c_str());
     ShowNotice("Could not save the statistics");
     return "";
 }

@@ -10,6 +10,7 @@
 #include "app/lineage_addition.h"
 #include "engine/hge.h"
 #include "engine/output_file.h"
+#include "engine/printable_text.h"
 #include "engine/save_files.h"
 #include "scene/drom.h"
 #include "scene/drom_object.h"
@@ -180,7 +181,8 @@ std::optional<std::size_t> PopulationKeeper::SlotBugs() const {
     PopulationSnapshot slot;
     if (!SaveFiles::ReadText(slotPath_, PopulationFile::kMaxFileBytes, text, reason) ||
         !PopulationFile::Read(text, slot, reason)) {
-        Log("The saved population " + slotPath_ + " cannot be read: " + reason);
+        Log("The saved population " + ShownPath(slotPath_) +
+            " cannot be read: " + CutReason(reason));
         return std::nullopt;
     }
     return slot.bugs.size();
@@ -225,9 +227,10 @@ bool PopulationKeeper::Save(const std::string& path, SaveKind kind) {
             slotBackedUp_ = true;
             slotOwned_ = slotOwned_ || kind == SaveKind::Explicit;
         }
-        Log("Saved " + Bugs(outcome.bugs) + " to " + path);
+        Log("Saved " + Bugs(outcome.bugs) + " to " + ShownPath(path));
     } else {
-        Log("Cannot save the population to " + path + ": " + outcome.reason);
+        outcome.reason = CutReason(outcome.reason);
+        Log("Cannot save the population to " + ShownPath(path) + ": " + outcome.reason);
     }
     lastSave_ = outcome;
     return outcome.ok;
@@ -242,9 +245,10 @@ bool PopulationKeeper::Load(const std::string& path) {
         outcome.ok = true;
         outcome.bugs = snapshot.bugs.size();
         Restore(snapshot);
-        Log("Loaded " + Bugs(outcome.bugs) + " from " + path);
+        Log("Loaded " + Bugs(outcome.bugs) + " from " + ShownPath(path));
     } else {
-        Log("Cannot load the population from " + path + ": " + outcome.reason);
+        outcome.reason = CutReason(outcome.reason);
+        Log("Cannot load the population from " + ShownPath(path) + ": " + outcome.reason);
     }
     lastLoad_ = outcome;
     return outcome.ok;

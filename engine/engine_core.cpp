@@ -10,6 +10,7 @@
 #include "engine/engine_paths.h"
 #include "engine/headless_backend.h"
 #include "engine/image_codec.h"
+#include "engine/printable_text.h"
 #include "engine/process_launcher.h"
 #include "engine/resource_pack.h"
 #include "engine/stop_signals.h"
@@ -305,7 +306,7 @@ bool EngineCore::Start() {
     }
     if (options_.headless && !options_.screenshotPath.empty() &&
         !Snapshot(options_.screenshotPath.c_str(), true)) {
-        Log("Cannot write the screenshot " + options_.screenshotPath);
+        Log("Cannot write the screenshot " + ShownPath(options_.screenshotPath));
     }
     return true;
 }

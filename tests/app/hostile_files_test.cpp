@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,85 @@ std::string WithHugeGlyphs(const std::string& text, int size) {
 void ExpectUntouched(const fs::path& path, const std::string& text) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << path;
     EXPECT_EQ(ReadText(path), text) << path;
+}
+
+// An output naming the loaded population or another output, however it is spelt: refused
+// before the first frame with both options named, and nothing in work/ changes (keep.json is
+// the loaded file, alias.json a link to out.json's place).
+std::vector<Case> Collisions() {
+    struct Collision {
+        const char* what;
+        std::vector<std::string> args;
+        const char* line;
+    };
+    const Collision collisions[] = {
+        {"dump naming the loaded file",
+         {"--load", "keep.json", "--dump", "keep.json"},
+         "zemabugs: cannot write the dump keep.json: it is one of the game's inputs: --dump and "
+         "--load name one file"},
+        {"screenshot naming the loaded file",
+         {"--load", "keep.json", "--screenshot", "./keep.json"},
+         "zemabugs: cannot write the screenshot ./keep.json: it is one of the game's inputs: "
+         "--screenshot and --load name one file"},
+        {"stats naming the loaded file",
+         {"--stats", "keep.json", "--load", "keep.json"},
+         "zemabugs: cannot write the statistics keep.json: it is one of the game's inputs: --stats "
+         "and --load name one file"},
+        {"stats races table naming the loaded file",
+         {"--stats", "keep", "--load", "keep-races"},
+         "zemabugs: cannot write the statistics keep-races: it is one of the game's inputs: "
+         "--stats and --load name one file"},
+        {"save naming the loaded file",
+         {"--load", "keep.json", "--save", "../work/keep.json"},
+         "zemabugs: cannot write the population ../work/keep.json: it is one of the game's "
+         "inputs: --save and --load name one file"},
+        {"dump and save on one new file",
+         {"--dump", "out.json", "--save", "./out.json"},
+         "zemabugs: cannot write the population ./out.json: it is another output: --save and "
+         "--dump name one file"},
+        {"dump and save on one file through a link",
+         {"--dump", "out.json", "--save", "alias.json"},
+         "zemabugs: cannot write the population alias.json: it is another output: --save and "
+         "--dump name one file"},
+        {"stats and save on one file",
+         {"--stats", "out.json", "--save", "out.json"},
+         "zemabugs: cannot write the population out.json: it is another output: --save and "
+         "--stats name one file"},
+        {"stats and dump on one file",
+         {"--stats", "out.json", "--dump", "out.json"},
+         "zemabugs: cannot write the statistics out.json: it is another output: --stats and "
+         "--dump name one file"},
+        {"stats and screenshot on one file",
+         {"--stats", "out.json", "--screenshot", "out.json"},
+         "zemabugs: cannot write the statistics out.json: it is another output: --stats and "
+         "--screenshot name one file"},
+        {"stats races table and dump on one file",
+         {"--stats", "out.csv", "--dump", "out-races.csv"},
+         "zemabugs: cannot write the statistics out-races.csv: it is another output: --stats and "
+         "--dump name one file"},
+    };
+    std::vector<Case> cases;
+    for (const Collision& collision : collisions) {
+        cases.push_back({collision.what,
+                         ShortRun(collision.args),
+                         2,
+                         {collision.line},
+                         "",
+                         [](const CaseFolder& c) {
+                             UseGamePack(c);
+                             WriteText(c.Work() / "keep.json", "precious");
+                             WriteText(c.Work() / "keep-races", "precious");
+                             fs::create_symlink("out.json", c.Work() / "alias.json");
+                         },
+                         [](const CaseFolder& c, const RunResult&) {
+                             ExpectUntouched(c.Work() / "keep.json", "precious");
+                             ExpectUntouched(c.Work() / "keep-races", "precious");
+                             EXPECT_EQ(
+                                 FilesBelow(c.Work()),
+                                 (std::set<std::string>{"alias.json", "keep-races", "keep.json"}));
+                         }});
+    }
+    return cases;
 }
 
 std::vector<Case> Cases() {
@@ -321,6 +401,8 @@ TEST_P(HostileFiles, AreMetWithoutHarm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileFiles, ::testing::ValuesIn(Cases()), CaseTestName<Case>);
+INSTANTIATE_TEST_SUITE_P(Collisions, HostileFiles, ::testing::ValuesIn(Collisions()),
+                         CaseTestName<Case>);
 
 // Ctrl+C or SIGTERM during a headless run: it ends after the frame and still writes both
 // outputs, complete, with no temporary file left.

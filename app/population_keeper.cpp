@@ -176,16 +176,17 @@ std::optional<std::size_t> PopulationKeeper::SlotBugs() const {
     if (!SaveFiles::IsFile(slotPath_)) {
         return std::nullopt;
     }
+    // Counted in one pass that keeps nothing: the slot is read whole only when F9 asks.
     std::string text;
     std::string reason;
-    PopulationSnapshot slot;
+    std::size_t bugs = 0;
     if (!SaveFiles::ReadText(slotPath_, PopulationFile::kMaxFileBytes, text, reason) ||
-        !PopulationFile::Read(text, slot, reason)) {
+        !PopulationFile::CountBugs(text, bugs, reason)) {
         Log("The saved population " + ShownPath(slotPath_) +
             " cannot be read: " + CutReason(reason));
         return std::nullopt;
     }
-    return slot.bugs.size();
+    return bugs;
 }
 
 void PopulationKeeper::DumpFields(JsonBuilder& json) const {

@@ -27,10 +27,10 @@ enum class GameEventKind {
 // Where a hatched bug or a replacing population came from.
 enum class GameEventSource {
     None,
-    Code,   // a genome code (Ctrl+V, --code)
-    Load,   // a population file (F9, --load)
-    New,    // N, or the first population after the intro
-    Undo,   // brought back by undo
+    Code,  // a genome code (Ctrl+V, --code)
+    Load,  // a population file (F9, --load)
+    New,   // N, or the first population after the intro
+    Undo,  // brought back by undo
 };
 
 struct GameEvent {

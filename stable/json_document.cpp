@@ -32,6 +32,14 @@ class JsonDocumentParser {
     std::string reason;
     std::size_t nodes = 0;
     std::size_t decodedBytes = 0;
+    // Counting: the key of the root object whose array is measured, and its items once found;
+    // the key whose string is given as written.
+    std::string_view surveyedKey;
+    std::size_t surveyedItems = 0;
+    bool surveyed = false;
+    std::string_view wordKey;
+    std::string_view word;
+    bool wordFound = false;
 
   private:
     using Node = JsonDocument::Node;
@@ -92,12 +100,12 @@ class JsonDocumentParser {
         }
     }
 
-    bool Literal(std::string_view word, Kind kind) {
-        if (text_.substr(at_, word.size()) != word) {
+    bool Literal(std::string_view literal, Kind kind) {
+        if (text_.substr(at_, literal.size()) != literal) {
             return Fail("not JSON: unknown word");
         }
         Close(Open(kind), 0);
-        at_ += word.size();
+        at_ += literal.size();
         return true;
     }
 
@@ -153,6 +161,9 @@ class JsonDocumentParser {
             if (!String()) {
                 return false;
             }
+            const std::string_view rawKey = text_.substr(keyStart + 1, at_ - keyStart - 2);
+            const bool surveyedMember = depth == 1 && !surveyedKey.empty() && rawKey == surveyedKey;
+            const bool wordMember = depth == 1 && !wordKey.empty() && rawKey == wordKey;
             // Small objects are checked as they grow; large ones once, sorted, at their end,
             // so a hostile object of many keys costs n log n, not n squared.
             if (document_ != nullptr && members < kSortedCheckFrom) {
@@ -172,8 +183,18 @@ class JsonDocumentParser {
             }
             ++at_;
             SkipBlanks();
+            const bool array = Peek() == '[';
+            const std::size_t valueStart = at_;
             if (!Value(depth)) {
                 return false;
+            }
+            if (wordMember && text_[valueStart] == '"') {
+                wordFound = true;
+                word = text_.substr(valueStart + 1, at_ - valueStart - 2);
+            }
+            if (surveyedMember && array) {
+                surveyed = true;
+                surveyedItems = lastArrayItems_;
             }
             SkipBlanks();
             if (Peek() == ',') {
@@ -221,6 +242,7 @@ class JsonDocumentParser {
         if (Peek() == ']') {
             ++at_;
             Close(array, 0);
+            lastArrayItems_ = 0;
             return true;
         }
         while (true) {
@@ -237,6 +259,7 @@ class JsonDocumentParser {
             if (Peek() == ']') {
                 ++at_;
                 Close(array, items);
+                lastArrayItems_ = items;
                 return true;
             }
             return Fail("not JSON: ',' or ']' is missing");
@@ -482,6 +505,7 @@ class JsonDocumentParser {
     std::size_t at_ = 0;
     std::size_t values_ = 0;
     std::size_t maxValues_;
+    std::size_t lastArrayItems_ = 0;
     JsonDocument* document_;
 };
 
@@ -507,6 +531,26 @@ bool JsonDocument::Parse(std::string_view text, JsonDocument& document, std::str
         return false;
     }
     document = std::move(built);
+    return true;
+}
+
+bool JsonDocument::Survey(std::string_view text, SurveyedRoot& root, std::string& reason,
+                          std::size_t maxValues) {
+    if (text.size() > kMaxTextBytes) {
+        reason = "the text is larger than 256 MiB";
+        return false;
+    }
+    JsonDocumentParser counting(text, maxValues, nullptr);
+    counting.surveyedKey = root.listKey;
+    counting.wordKey = root.wordKey;
+    if (!counting.Document()) {
+        reason = counting.reason;
+        return false;
+    }
+    root.listFound = counting.surveyed;
+    root.listItems = counting.surveyedItems;
+    root.wordFound = counting.wordFound;
+    root.word = counting.word;
     return true;
 }
 

@@ -80,6 +80,22 @@ class JsonDocument {
     static bool Parse(std::string_view text, JsonDocument& document, std::string& reason,
                       std::size_t maxValues = kDefaultMaxValues);
 
+    // What Survey tells of the root object: the items of one list member, and one string
+    // member as written (escapes undecoded). Keys are matched as written, without escapes.
+    struct SurveyedRoot {
+        std::string_view listKey;
+        std::string_view wordKey;
+        bool listFound = false;
+        std::size_t listItems = 0;
+        bool wordFound = false;
+        std::string_view word;
+    };
+
+    // Checks the whole text as Parse does (all but repeated keys), keeping nothing of it, and
+    // fills in what `root` asks of the root object. Costs no memory beyond a few variables.
+    static bool Survey(std::string_view text, SurveyedRoot& root, std::string& reason,
+                       std::size_t maxValues = kDefaultMaxValues);
+
     JsonNode Root() const { return JsonNode(this, 0); }
     // Bytes of memory the document holds beyond its own object.
     std::size_t HeldBytes() const { return nodes_.capacity() * sizeof(Node) + decoded_.capacity(); }

@@ -632,3 +632,32 @@ bool PopulationFile::Read(std::string_view text, PopulationSnapshot& snapshot,
     snapshot = std::move(read);
     return true;
 }
+
+bool PopulationFile::CountBugs(std::string_view text, std::size_t& count, std::string& reason) {
+    if (text.size() > kMaxFileBytes) {
+        reason = "the file is larger than 64 MiB";
+        return false;
+    }
+    JsonDocument::SurveyedRoot root;
+    root.listKey = "bugs";
+    root.wordKey = "format";
+    std::string why;
+    if (!JsonDocument::Survey(text, root, why)) {
+        reason = "not a population file: " + why;
+        return false;
+    }
+    if (!root.wordFound || root.word != kFormat) {
+        reason = "not a Zema Bugs population file";
+        return false;
+    }
+    if (!root.listFound) {
+        reason = "\"bugs\" is not a list";
+        return false;
+    }
+    if (root.listItems > kMaxBugs) {
+        reason = "more than 10,000 bugs";
+        return false;
+    }
+    count = root.listItems;
+    return true;
+}

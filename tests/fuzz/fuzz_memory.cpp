@@ -17,10 +17,19 @@ struct Worst {
     std::size_t size = 0;
     std::size_t largestPeak = 0;
     ~Worst() {
-        std::fprintf(stderr,
+        // libFuzzer may close the program's standard error: the report can go to a file.
+        const char* path = std::getenv("ZEMA_FUZZ_MEMORY_REPORT");
+        std::FILE* out = path != nullptr ? std::fopen(path, "w") : stderr;
+        if (out == nullptr) {
+            return;
+        }
+        std::fprintf(out,
                      "FuzzMemory: largest peak %zu bytes; highest ratio %.2f (%zu bytes for an "
                      "input of %zu)\n",
                      largestPeak, ratio, peak, size);
+        if (out != stderr) {
+            std::fclose(out);
+        }
     }
 };
 Worst worst;

@@ -9,7 +9,8 @@ namespace FuzzMemory {
 // Starts watching one input.
 void Begin();
 // Ends it: aborts (a finding for the fuzzer) when the peak since Begin passed the bound for an
-// input of `size` bytes. The largest peak and the largest ratio seen are printed at exit.
+// input of `size` bytes. The largest peak and the largest ratio seen are printed at exit, to
+// standard error or to the file ZEMA_FUZZ_MEMORY_REPORT names.
 void End(std::size_t size);
 
 }  // namespace FuzzMemory

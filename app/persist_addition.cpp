@@ -13,6 +13,7 @@
 #include "stable/bug_registry.h"
 #include "stable/genome_code.h"
 #include "stable/json_builder.h"
+#include "stable/population_file.h"
 #include "stable/population_restore.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
@@ -27,7 +28,24 @@ void Notice(const std::string& text) {
     ShowNotice(text.c_str());
 }
 
+// Whether one more bug still fits in a save; if not, the notice says why nothing came.
+bool RoomForOneMore(const char* what) {
+    if (LiveBugs(bugWorld).size() < PopulationFile::kMaxBugs) {
+        return true;
+    }
+    Notice(std::string(what) + ": the field holds 10,000 bugs, the most a save keeps");
+    return false;
+}
+
 }  // namespace
+
+void PersistAddition::Start() {
+    bugWorld.mayBreed = [] { return RoomForOneMore("Not bred"); };
+}
+
+void PersistAddition::Stop() {
+    bugWorld.mayBreed = nullptr;
+}
 
 void PersistAddition::BeforeFrame() {
     PopulationKeeper& keeper = Keeper();
@@ -99,6 +117,9 @@ void PersistAddition::PasteCode() {
     std::string reason;
     if (!GenomeCode::Parse(text, bits, reason)) {
         Notice("Not a code: the text " + reason);
+        return;
+    }
+    if (!RoomForOneMore("Not hatched")) {
         return;
     }
     float x = 0.0f;

@@ -6,6 +6,9 @@
 
 class PersistAddition : public Addition {
   public:
+    // The field never holds more bugs than a save keeps: breeding and hatching stop there.
+    void Start() override;
+    void Stop() override;
     void BeforeFrame() override;
     void AfterFrame() override;
     void Dump(JsonBuilder& json) override;

@@ -25,8 +25,10 @@ std::string PrintableText(std::string_view raw, std::size_t maxChars) {
 }
 
 std::string CutReason(std::string_view reason, std::size_t maxChars) {
-    const std::string whole = Utf8Text::Valid(reason.substr(0, maxChars * 4 + 4));
-    if (Utf8Text::Length(whole) <= maxChars && whole.size() == reason.size()) {
+    // No character takes more than 4 bytes: what lies further on is never shown.
+    const std::size_t looked = maxChars * 4 + 4;
+    const std::string whole = Utf8Text::Valid(reason.substr(0, looked));
+    if (reason.size() <= looked && Utf8Text::Length(whole) <= maxChars) {
         return whole;
     }
     if (maxChars == 0) {

@@ -90,6 +90,9 @@ class ZBUG {
     // Told of every child right after it is bred, with the cut and mutation the breeding
     // drew; it only watches and must not change the world. Empty by default.
     std::function<void(const BreedingEvent&)> onBred;
+    // Asked when a dropped bug is about to breed; false stops it: no child is made and the
+    // dragged bug is let go where it is. Empty by default: then every drop on a bug breeds.
+    std::function<bool()> mayBreed;
 
   private:
     // The object behind a reference, or null when it has left the scene (or there is none).

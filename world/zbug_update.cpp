@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/hge.h"
 #include "genetics/zema_data.h"
@@ -148,6 +149,10 @@ void ZBUG::UpdateDrop(bool leftHeld) {
     if (target == nullptr || leftHeld) {
         return;
     }
+    if (mayBreed && !mayBreed()) {
+        dragObject.Reset();
+        return;
+    }
 
     ZBUGDATA* targetRecord = RecordOf(target);
     ZBUGDATA* draggedRecord = RecordOf(dragged);
@@ -167,7 +172,9 @@ void ZBUG::UpdateDrop(bool leftHeld) {
         ApplyTraits(Live(child->body), child);
         child->parentA = SceneRef(target);
         child->parentB = SceneRef(dragged);
-        child->generation = std::max(targetRecord->generation, draggedRecord->generation) + 1;
+        // One more than the older parent's, stopping at the largest a generation can be.
+        const auto older = std::max(targetRecord->generation, draggedRecord->generation);
+        child->generation = older < std::numeric_limits<decltype(older)>::max() ? older + 1 : older;
         if (onBred) {
             // Point p flips global bit n-1-p; the last point, n, lands below bit 0.
             const int bits = child->genome.totalBits();

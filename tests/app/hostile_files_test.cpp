@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "build_settings.h"
+#include "engine/utf8_text.h"
 #include "tests/app/game_run.h"
 
 namespace fs = std::filesystem;
@@ -156,6 +157,41 @@ std::vector<Case> Cases() {
     const std::string dumpStart = "{\"frame\":3,";
 
     return {
+        // Outside text stays text: stray clipboard bytes reach the dump as U+FFFD, and a path
+        // with terminal escapes reaches the log escaped.
+        {"clipboard of stray bytes",
+         with({"--input", "play.txt", "--dump", "state.json"}),
+         0,
+         {},
+         "",
+         [](const CaseFolder& c) {
+             UseGamePack(c);
+             WriteText(c.Work() / "play.txt",
+                       "1 clipboard \xFF\xFE"
+                       "ab\xC3\n");
+         },
+         [](const CaseFolder& c, const RunResult&) {
+             const std::string dump = ReadText(c.Work() / "state.json");
+             EXPECT_TRUE(Utf8Text::IsValid(dump));
+             EXPECT_NE(dump.find("\"\xEF\xBF\xBD\xEF\xBF\xBD"
+                                 "ab\xEF\xBF\xBD\""),
+                       std::string::npos);
+         }},
+        {"loaded path with terminal escapes",
+         with({"--frames", "40", "--input", "skip.txt", "--load", "\x1b]0;PWNED\x07.json"}),
+         0,
+         {"Cannot load the population from \\x1B]0;PWNED\\x07.json: there is no file"},
+         "Cannot load the population from \\x1B]0;PWNED\\x07.json: there is no file",
+         [](const CaseFolder& c) {
+             UseGamePack(c);
+             WriteText(c.Work() / "skip.txt",
+                       "1 mouse 10 10\n2 button left down\n3 button left up\n");
+         },
+         [](const CaseFolder& c, const RunResult& r) {
+             EXPECT_EQ(ReadText(c.Log()).find('\x1b'), std::string::npos);
+             EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+         }},
+
         // Outputs: whatever stands at the path or its old temporary names survives.
         {"dump beside a planted link and file at the temporary names",
          with({"--dump", "state.json"}),

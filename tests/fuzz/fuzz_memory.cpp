@@ -104,3 +104,24 @@ void operator delete(void* pointer, std::size_t) noexcept {
 void operator delete[](void* pointer, std::size_t) noexcept {
     Give(pointer);
 }
+// libFuzzer itself allocates with the nothrow forms: they must carry the same header.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Take(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Take(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* pointer, const std::nothrow_t&) noexcept {
+    Give(pointer);
+}
+void operator delete[](void* pointer, const std::nothrow_t&) noexcept {
+    Give(pointer);
+}

@@ -6,9 +6,7 @@
 
 class PersistAddition : public Addition {
   public:
-    // The field never holds more bugs than a save keeps: breeding and hatching stop there.
-    void Start() override;
-    void Stop() override;
+    void Start(GameHub& hub) override;
     void BeforeFrame() override;
     void AfterFrame() override;
     void Dump(JsonBuilder& json) override;
@@ -17,4 +15,6 @@ class PersistAddition : public Addition {
   private:
     void CopyCode();
     void PasteCode();
+
+    GameHub* hub_ = nullptr;
 };

@@ -4,8 +4,8 @@
 
 #include "app/game_options.h"
 #include "app/stats_export.h"
+#include "core/printable_text.h"
 #include "engine/file_identity.h"
-#include "engine/printable_text.h"
 
 std::vector<RunFile> RunFiles(const GameOptions& options, const std::string& packPath) {
     std::vector<RunFile> all = {

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "app/additions.h"
 #include "app/game_globals.h"
+#include "app/game_hub.h"
+#include "core/printable_text.h"
 #include "engine/engine_paths.h"
 #include "engine/output_file.h"
-#include "engine/printable_text.h"
 
 std::string ScreenshotFolder() {
     return EnginePaths::PicturesFolder();
@@ -35,7 +35,7 @@ std::string SaveScreenshotFromKey() {
         if (engine->System_SnapshotNew(path.c_str())) {
             engine->System_Log("Screenshot saved to %s", ShownPath(path).c_str());
             const std::string notice = "Screenshot saved to " + path;
-            ShowNotice(notice.c_str());
+            TheHub().ShowNotice(notice);
             return path;
         }
         if (std::string_view(engine->System_GetErrorMessage()) != OutputFile::kAlreadyExists) {
@@ -44,6 +44,6 @@ std::string SaveScreenshotFromKey() {
     }
     engine->System_Log("Could not save the screenshot %s: %s", ShownPath(path).c_str(),
                        CutReason(engine->System_GetErrorMessage()).c_str());
-    ShowNotice("Could not save the screenshot");
+    TheHub().ShowNotice("Could not save the screenshot");
     return "";
 }

@@ -10,19 +10,19 @@
 #include "app/additions.h"
 #include "app/frame_func.h"
 #include "app/game_globals.h"
+#include "app/game_hub.h"
 #include "app/game_time.h"
+#include "app/load_graphics.h"
 #include "app/pack_password.h"
-#include "app/population_keeper.h"
 #include "app/render_func.h"
 #include "app/run_files.h"
 #include "app/state_dump.h"
 #include "app/stats_export.h"
+#include "core/printable_text.h"
 #include "engine/engine_paths.h"
 #include "engine/input_script.h"
 #include "engine/output_file.h"
-#include "engine/printable_text.h"
 #include "genetics/bug_genes.h"
-#include "scene/load_graphics.h"
 #include "world/world_context.h"
 
 namespace {
@@ -68,16 +68,6 @@ void ReleaseContent() {
 }
 
 }  // namespace
-
-void resetWorld() {
-    mainScene->RemoveAllObjects();
-    underlayScene->RemoveAllObjects();
-    bugWorld.RemoveAll();
-    bugWorld.AddCursor(0.0f, 0.0f);
-    frameClock = 0.0f;
-    commandReadyAt = 0.0f;
-    logoObject.Reset();
-}
 
 namespace {
 
@@ -179,8 +169,7 @@ bool StartGame(const GameOptions& options, int& exitCode) {
     context.screenHeight = screenHeight;
     bugWorld.Attach(context);
     resetWorld();
-    Keeper().Start(options);
-    AdditionsStart();
+    AdditionsStart(options);
     logoObject =
         SceneRef(mainScene->CreateObject(makerAddress, mainScene->FindGraphic(makerAddress),
                                          screenWidth * 0.5f, screenHeight * 0.5f - 100.0f));
@@ -193,10 +182,11 @@ int FinishGame(const GameOptions& options, int exitCode) {
     }
     if (mainScene) {
         // The population first, so the dump tells how its save went.
-        if (!Keeper().SaveAtEnd()) {
+        PopulationKeeper& keeper = TheHub().Keeper();
+        if (!keeper.SaveAtEnd()) {
             std::fprintf(stderr, "zemabugs: cannot write the population %s: %s\n",
                          ShownPath(options.savePath).c_str(),
-                         CutReason(Keeper().LastSave()->reason).c_str());
+                         CutReason(keeper.LastSave()->reason).c_str());
             exitCode = 2;
         }
         if (!options.screenshotPath.empty() &&

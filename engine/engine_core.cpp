@@ -6,11 +6,11 @@
 #include <fstream>
 #include <memory>
 
+#include "core/printable_text.h"
 #include "engine/desktop_dialog.h"
 #include "engine/engine_paths.h"
 #include "engine/headless_backend.h"
 #include "engine/image_codec.h"
-#include "engine/printable_text.h"
 #include "engine/process_launcher.h"
 #include "engine/resource_pack.h"
 #include "engine/stop_signals.h"

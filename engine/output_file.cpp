@@ -1,5 +1,5 @@
 #include "engine/output_file.h"
-#include "engine/printable_text.h"
+#include "core/printable_text.h"
 
 #include <fcntl.h>
 #include <limits.h>

@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
+#include "core/printable_text.h"
 #include "engine/painter_choice.h"
-#include "engine/printable_text.h"
 
 #if defined(__linux__)
 #include <sys/prctl.h>

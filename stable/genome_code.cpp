@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/utf8_text.h"
+#include "core/utf8_text.h"
 #include "genetics/zema_data.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <limits>
 #include <utility>
 
-#include "engine/random_source.h"
+#include "core/json_builder.h"
+#include "core/json_document.h"
+#include "core/random_source.h"
 #include "genetics/bug_genes.h"
 #include "genetics/zema_genom.h"
 #include "stable/genome_code.h"
-#include "stable/json_builder.h"
-#include "stable/json_document.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 

@@ -99,9 +99,16 @@ void ZBUG::Update(float /*dt*/, float mouseX, float mouseY) {
 
     if (raceState == kRaceRequested) {
         raceState = kRaceRunning;
+        if (watcher_ != nullptr) {
+            // With no bug to line up the W key was not read; it is read here alone.
+            watcher_->LinedUp(pass.count > 0 ? pass.stonesLinedUp : KeyHeld(kKeyW));
+        }
     }
     if (pass.finished) {
         raceState = kNoRace;
+        if (watcher_ != nullptr) {
+            watcher_->Finished();
+        }
     }
     stonesOut_.Clear();
 }
@@ -131,6 +138,9 @@ void ZBUG::UpdateMouse(float mouseX, float mouseY, bool leftHeld, bool rightHeld
     if (rightHeld) {
         DROM_OBJECT* hovered = Live(hoverObject);
         if (ZBUGDATA* record = RecordOf(hovered)) {
+            if (watcher_ != nullptr) {
+                watcher_->Deleting(*hovered);
+            }
             scene.RemoveObject(hovered);
             Remove(record);
             hoverObject.Reset();
@@ -149,7 +159,7 @@ void ZBUG::UpdateDrop(bool leftHeld) {
     if (target == nullptr || leftHeld) {
         return;
     }
-    if (mayBreed && !mayBreed()) {
+    if (watcher_ != nullptr && !watcher_->MayBreed()) {
         dragObject.Reset();
         return;
     }
@@ -175,12 +185,12 @@ void ZBUG::UpdateDrop(bool leftHeld) {
         // One more than the older parent's, stopping at the largest a generation can be.
         const auto older = std::max(targetRecord->generation, draggedRecord->generation);
         child->generation = older < std::numeric_limits<decltype(older)>::max() ? older + 1 : older;
-        if (onBred) {
+        if (watcher_ != nullptr) {
             // Point p flips global bit n-1-p; the last point, n, lands below bit 0.
             const int bits = child->genome.totalBits();
             const int flipped = bits - 1 - point;
-            onBred(BreedingEvent{child, targetRecord, draggedRecord, cut,
-                                 flipped >= 0 && flipped < bits ? flipped : -1});
+            watcher_->Bred(BreedingEvent{child, targetRecord, draggedRecord, cut,
+                                         flipped >= 0 && flipped < bits ? flipped : -1});
         }
     }
     dragObject.Reset();
@@ -198,6 +208,9 @@ void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, FramePass& 
         if (Live(dragObject) == body) {
             dragObject.Reset();
         }
+        if (watcher_ != nullptr) {
+            watcher_->Dying(*body);
+        }
         scene.RemoveObject(body);
         Remove(record);
         return;
@@ -208,6 +221,9 @@ void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, FramePass& 
     if (!stonesOut_.Empty() && scene.HitTestAmong(body, stonesOut_.Near(*body)) != nullptr) {
         if (raceState == kRaceRunning) {
             record->stoneSpeed += StoneKick(Trait(record, "mass"), record->speed);
+            if (watcher_ != nullptr) {
+                watcher_->StoneHit(*body);
+            }
         }
         record->speed = 0.0f;
     }
@@ -274,7 +290,8 @@ void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, FramePass& 
             body->SetX(x);
             body->SetY(startY);
             if (DROM_OBJECT* stone = Live(record->stone)) {
-                if (KeyHeld(kKeyW)) {
+                pass.stonesLinedUp = KeyHeld(kKeyW);
+                if (pass.stonesLinedUp) {
                     stone->SetX(x);
                     stone->SetY(startY - kStoneLead);
                     stone->visible = true;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "build_settings.h"
-#include "engine/utf8_text.h"
+#include "core/utf8_text.h"
 #include "tests/app/game_run.h"
 
 namespace fs = std::filesystem;

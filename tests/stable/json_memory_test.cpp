@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "stable/json_document.h"
+#include "core/json_document.h"
 #include "stable/population_file.h"
 
 namespace {

@@ -34,7 +34,23 @@ class BreedingEventTest : public WorldFixture {
         world_.AddCursor(0.0f, 0.0f);
     }
 
+    // Keeps every breeding the world reports.
+    struct Recorder : WorldWatcher {
+        explicit Recorder(std::vector<BreedingEvent>& sink) : events(sink) {}
+        bool MayBreed() override { return allow; }
+        void Bred(const BreedingEvent& event) override { events.push_back(event); }
+        void Deleting(const DROM_OBJECT& /*body*/) override {}
+        void Dying(const DROM_OBJECT& /*body*/) override {}
+        void StoneHit(const DROM_OBJECT& /*body*/) override {}
+        void LinedUp(bool /*stones*/) override {}
+        void Finished() override {}
+        std::vector<BreedingEvent>& events;
+        // What the recorder answers when a drop asks to breed.
+        bool allow = true;
+    };
+
     std::vector<BreedingEvent> events_;
+    Recorder recorder_{events_};
 };
 
 std::vector<bool> BitsOf(const ZBUGDATA* record) {
@@ -46,7 +62,7 @@ std::vector<bool> BitsOf(const ZBUGDATA* record) {
 }
 
 TEST_F(BreedingEventTest, CutAndMutatedBitExplainEveryBitOfTheChild) {
-    world_.onBred = [this](const BreedingEvent& event) { events_.push_back(event); };
+    world_.SetWatcher(&recorder_);
     std::set<int> cuts;
     bool sawNoFlip = false;
     // Parents that differ in every bit, both ways round, so each child bit names its source.
@@ -92,10 +108,7 @@ TEST_F(BreedingEventTest, WatchingChangesNeitherTheChildNorTheDraws) {
         Clear();
         genes_.Seed(4242);
         placement_.Seed(77);
-        world_.onBred = nullptr;
-        if (watched) {
-            world_.onBred = [this](const BreedingEvent& event) { events_.push_back(event); };
-        }
+        world_.SetWatcher(watched ? &recorder_ : nullptr);
         world_.spawnPopulation(2);
         scene_.Query("zbugbug");
         auto* first = static_cast<ZBUGDATA*>(scene_.QueryResult(0)->userData);
@@ -109,6 +122,27 @@ TEST_F(BreedingEventTest, WatchingChangesNeitherTheChildNorTheDraws) {
     const Outcome watched = breed(true);
     EXPECT_EQ(plain.child, watched.child);
     EXPECT_EQ(plain.nextDraw, watched.nextDraw);
+    EXPECT_EQ(events_.size(), 1u);
+}
+
+TEST_F(BreedingEventTest, ARefusedDropBreedsNothingAndAnAllowedOneBreeds) {
+    const auto drop = [this](bool allowed) {
+        Clear();
+        genes_.Seed(4242);
+        placement_.Seed(77);
+        recorder_.allow = allowed;
+        world_.SetWatcher(&recorder_);
+        events_.clear();
+        world_.spawnPopulation(2);
+        scene_.Query("zbugbug");
+        auto* first = static_cast<ZBUGDATA*>(scene_.QueryResult(0)->userData);
+        auto* second = static_cast<ZBUGDATA*>(scene_.QueryResult(1)->userData);
+        return DropOnto(first, second);
+    };
+    EXPECT_EQ(drop(false), nullptr);
+    EXPECT_TRUE(events_.empty());
+    // The same drop allowed breeds as it always did.
+    EXPECT_NE(drop(true), nullptr);
     EXPECT_EQ(events_.size(), 1u);
 }
 

@@ -7,6 +7,7 @@
 #include "gfx/hge_font.h"
 #include "scene/drom.h"
 #include "scene/drom_object.h"
+#include "stable/population_file.h"
 #include "stable/population_restore.h"
 #include "ui/overlay.h"
 #include "world/breeding_event.h"
@@ -52,6 +53,14 @@ bool GameHub::InPlay() const {
 void GameHub::Announce(GameEvent event) {
     event.frame = GameFrame();
     events_.Announce(event);
+}
+
+bool GameHub::RoomForOneMore(const std::string& what) {
+    if (LiveBugs(bugWorld).size() < PopulationFile::kMaxBugs) {
+        return true;
+    }
+    ShowNotice(what + ": the field holds 10,000 bugs, the most a save keeps");
+    return false;
 }
 
 void GameHub::ShowNotice(const std::string& text) {
@@ -125,6 +134,10 @@ GameEvent GameHub::AboutBody(GameEventKind kind, const DROM_OBJECT& body) const 
     event.y = body.y;
     event.size = body.scale;
     return event;
+}
+
+bool GameHub::MayBreed() {
+    return RoomForOneMore("Not bred");
 }
 
 void GameHub::Bred(const BreedingEvent& event) {

@@ -64,6 +64,9 @@ class GameHub : public WorldWatcher {
 
     // Shows a short message above the start line (the newest one wins) and tells it.
     void ShowNotice(const std::string& text);
+    // Whether one more bug still fits in a save (the field never holds more than a save keeps);
+    // if not, a notice starting with `what` says why nothing came.
+    bool RoomForOneMore(const std::string& what);
     // Gives the bugs made since the last look their ids, born at this game frame, and notes
     // those that left.
     void SyncRegistry();
@@ -90,6 +93,8 @@ class GameHub : public WorldWatcher {
     // intro, if any. False when the design's random population is to hatch.
     bool LoadFirstPopulation();
 
+    // WorldWatcher: a drop breeds while the field has room for one more.
+    bool MayBreed() override;
     // WorldWatcher: noted during the update, told after it.
     void Bred(const BreedingEvent& event) override;
     void Deleting(const DROM_OBJECT& body) override;

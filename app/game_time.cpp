@@ -6,6 +6,7 @@
 #include "app/game_hub.h"
 #include "app/screenshot_key.h"
 #include "app/stats_export.h"
+#include "core/printable_text.h"
 #include "engine/engine_paths.h"
 #include "stable/population_sampler.h"
 #include "ui/key_table.h"
@@ -61,13 +62,13 @@ std::string SaveStatsToStateFolder() {
     } else {
         const std::string path = folder + "/zemabugs-stats.csv";
         if (WriteStatsFiles(path, error)) {
-            engine->System_Log("Statistics saved to %s", path.c_str());
+            engine->System_Log("Statistics saved to %s", ShownPath(path).c_str());
             const std::string notice = "Statistics saved to " + path;
             TheHub().ShowNotice(notice);
             return path;
         }
     }
-    engine->System_Log("Could not save the statistics: %s", error.c_str());
+    engine->System_Log("Could not save the statistics: %s", CutReason(error).c_str());
     TheHub().ShowNotice("Could not save the statistics");
     return "";
 }

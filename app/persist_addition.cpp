@@ -233,6 +233,9 @@ void PersistAddition::PasteCode() {
         hub_->ShowNotice("Not a code: the text " + reason);
         return;
     }
+    if (!hub_->RoomForOneMore("Not hatched")) {
+        return;
+    }
     float x = 0.0f;
     float y = 0.0f;
     engine->Input_GetMousePos(&x, &y);

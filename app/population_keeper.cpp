@@ -11,6 +11,7 @@
 #include "app/game_globals.h"
 #include "app/game_options.h"
 #include "core/json_builder.h"
+#include "core/printable_text.h"
 #include "engine/hge.h"
 #include "engine/output_file.h"
 #include "engine/save_files.h"
@@ -498,7 +499,7 @@ bool PopulationKeeper::SaveToLine(SaveKind kind) {
         SaveHistory::SortNewestFirst(entries_);
         Prune();
         WriteIndex();
-        Log("Saved " + Bugs(outcome.bugs) + " to " + outcome.path);
+        Log("Saved " + Bugs(outcome.bugs) + " to " + ShownPath(outcome.path));
         if (!inTheWay.empty()) {
             outcome.reason = "saved as " + file + ": " + inTheWay;
             if (kind == SaveKind::Explicit) {
@@ -538,7 +539,7 @@ bool PopulationKeeper::SaveToFile(const std::string& path) {
         }
         if (old && kept.empty()) {
             outcome.reason = reason;
-            Log("Cannot save the population to " + path + ": " + outcome.reason);
+            Log("Cannot save the population to " + ShownPath(path) + ": " + outcome.reason);
             lastSave_ = outcome;
             return false;
         }
@@ -550,9 +551,9 @@ bool PopulationKeeper::SaveToFile(const std::string& path) {
     outcome.ok = OutputFile::Write(path, text, outcome.reason);
     if (outcome.ok) {
         timerFrom_ = parts_.gameFrame();
-        Log("Saved " + Bugs(outcome.bugs) + " to " + path);
+        Log("Saved " + Bugs(outcome.bugs) + " to " + ShownPath(path));
     } else {
-        Log("Cannot save the population to " + path + ": " + outcome.reason);
+        Log("Cannot save the population to " + ShownPath(path) + ": " + outcome.reason);
     }
     lastSave_ = outcome;
     return outcome.ok;
@@ -656,13 +657,14 @@ bool PopulationKeeper::Load(const std::string& path, bool undoable) {
         }
         Restore(snapshot);
         hint_.clear();
-        Log("Loaded " + Bugs(outcome.bugs) + " from " + path);
+        Log("Loaded " + Bugs(outcome.bugs) + " from " + ShownPath(path));
         lastLoad_ = outcome;
         if (parts_.loaded) {
             parts_.loaded();
         }
     } else {
-        Log("Cannot load the population from " + path + ": " + outcome.reason);
+        outcome.reason = CutReason(outcome.reason);
+        Log("Cannot load the population from " + ShownPath(path) + ": " + outcome.reason);
     }
     lastLoad_ = outcome;
     return outcome.ok;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "core/printable_text.h"
 #include "engine/desktop_dialog.h"
 #include "engine/engine_paths.h"
 #include "engine/headless_backend.h"
@@ -305,7 +306,7 @@ bool EngineCore::Start() {
     }
     if (options_.headless && !options_.screenshotPath.empty() &&
         !Snapshot(options_.screenshotPath.c_str(), true)) {
-        Log("Cannot write the screenshot " + options_.screenshotPath);
+        Log("Cannot write the screenshot " + ShownPath(options_.screenshotPath));
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/printable_text.h"
 #include "engine/painter_choice.h"
 
 #if defined(__linux__)
@@ -455,7 +456,7 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
     frameLog_ = FrameLog::FromEnvironment();
     if (frameLog_ && !frameLog_->IsOpen()) {
         std::fprintf(stderr, "zemabugs: cannot write the frame log %s\n",
-                     std::getenv("ZEMABUGS_FRAME_LOG"));
+                     ShownPath(std::getenv("ZEMABUGS_FRAME_LOG")).c_str());
         frameLog_.reset();
     }
     firstFrame_ = true;

@@ -941,3 +941,129 @@ TEST(PersistRun, AKillDuringASaveLeavesThePreviousFileWhole) {
 }
 
 }  // namespace
+
+// The game never saves what it would refuse to load: from a file at the reader's limits, one
+// breeding, a race and a new population later, the saved file reads back. Generations and race
+// counts stop at their largest, ids run out (a bug made after the last id is not kept), and the
+// field stops at 10,000 bugs (breeding and hatching say so).
+TEST(PersistRun, TheGameNeverSavesWhatItCannotRead) {
+    const std::string good = kTwoBugs;
+    auto replaced = [&good](std::vector<std::pair<std::string, std::string>> changes) {
+        std::string text = good;
+        for (const auto& [from, to] : changes) {
+            const std::size_t at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) {
+                text.replace(at, from.size(), to);
+            }
+        }
+        return text;
+    };
+    // Ten thousand bugs: Tavo and Mirek where the script drags, the rest out of the way.
+    const std::string full = [] {
+        PopulationSnapshot snapshot;
+        std::string reason;
+        EXPECT_TRUE(PopulationFile::Read(kTwoBugs, snapshot, reason)) << reason;
+        SavedBug other = snapshot.bugs[0];
+        for (std::uint64_t id = 10; snapshot.bugs.size() < PopulationFile::kMaxBugs; ++id) {
+            other.id = id;
+            other.name = "Bug" + std::to_string(id);
+            other.x = 100.0f + static_cast<float>(id % 700);
+            other.y = 880.0f;
+            snapshot.bugs.push_back(other);
+        }
+        snapshot.nextId = 20000;
+        return PopulationFile::Write(snapshot);
+    }();
+    const std::string breed = std::string(kSkipIntro) +
+                              "30 mouse 300 500\n31 button left down\n32 mouse 450 500\n"
+                              "33 mouse 603 500\n34 button left up\n40 mouse 10 10\n";
+    const std::string race = "50 key R down\n51 key R up\n";
+    const std::string paste =
+        "60 clipboard BQ3AXK9D\n61 mouse 480 300\n62 key LCTRL down\n"
+        "63 key V down\n64 key V up\n65 key LCTRL up\n";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string script;
+        std::size_t savedBugs;
+        // A piece of the saved file, and the notice at the end ("" for either: not looked at).
+        std::string savedPiece;
+        std::string notice;
+        const char* frames = "120";
+    };
+    const Case cases[] = {
+        {"generation at its largest",
+         replaced({{"\"generation\":2,", "\"generation\":2147483647,"}}), breed, 3,
+         "\"generation\":2147483647,\"records\":{\"races\":0", ""},
+        {"race counts at their largest",
+         replaced({{"\"races\":3,\"wins\":1,\"podiums\":2",
+                    "\"races\":2147483647,\"wins\":"
+                    "2147483647,\"podiums\":2147483647"}}),
+         breed + race, 3, "\"races\":2147483647,\"wins\":2147483647,\"podiums\":2147483647", "",
+         "700"},
+        {"the last id given",
+         replaced({{"\"nextId\":9", "\"nextId\":4294967295"}, {"\"id\":7", "\"id\":4294967294"}}),
+         breed, 2, "\"nextId\":4294967295", ""},
+        {"ten thousand bugs bred", full, breed, PopulationFile::kMaxBugs, "",
+         "Not bred: the field holds 10,000 bugs, the most a save keeps"},
+        {"ten thousand bugs and a code pasted", full, std::string(kSkipIntro) + paste,
+         PopulationFile::kMaxBugs, "",
+         "Not hatched: the field holds 10,000 bugs, the most a save keeps"},
+    };
+    CaseFolder folder("persist_limits");
+    folder.UseGamePack();
+    for (const Case& c : cases) {
+        WriteText(folder.Work() / "limit.json", c.file);
+        fs::remove(folder.Work() / "saved.json");
+        const JsonValue dump =
+            Play(folder, {"--load", "limit.json", "--save", "saved.json", "--frames", c.frames},
+                 c.script);
+        EXPECT_TRUE(Member(Member(dump, "lastLoad"), "ok").boolean) << c.what;
+        const std::string saved = ReadText(folder.Work() / "saved.json");
+        PopulationSnapshot back;
+        std::string reason;
+        ASSERT_TRUE(PopulationFile::Read(saved, back, reason)) << c.what << ": " << reason;
+        EXPECT_EQ(back.bugs.size(), c.savedBugs) << c.what;
+        if (!c.savedPiece.empty()) {
+            EXPECT_NE(saved.find(c.savedPiece), std::string::npos) << c.what;
+        }
+        if (!c.notice.empty()) {
+            EXPECT_EQ(Member(dump, "notice").text, c.notice) << c.what;
+        }
+    }
+}
+
+// F9 and a click on the stable's first row in one frame: the click was aimed at a row of the
+// bugs on screen, which the load replaces, so it selects nobody; without F9 the same click
+// selects the bug of that row.
+TEST(PersistRun, AClickInTheFrameOfALoadActsOnlyOnTheRowsThatWereSeen) {
+    CaseFolder folder("persist_stale_click");
+    folder.UseGamePack();
+    fs::create_directories(folder.Home() / "data" / "zemabugs");
+    WriteText(folder.Home() / "data" / "zemabugs" / "population.json", kTwoBugs);
+    const std::string open =
+        std::string(kSkipIntro) + "20 key TAB down\n21 key TAB up\n" + "30 mouse 700 84\n";
+    struct Case {
+        const char* what;
+        std::string script;
+        bool selects;
+    };
+    const Case cases[] = {
+        {"click alone", open + "40 button left down\n41 button left up\n", true},
+        {"click with F9",
+         open + "40 key F9 down\n40 button left down\n41 key F9 up\n41 button left up\n", false},
+    };
+    for (const Case& c : cases) {
+        const JsonValue dump = Play(folder, {"--frames", "60"}, c.script);
+        const JsonValue& selected = Member(dump, "selected");
+        const JsonValue& rows = Member(Member(dump, "stable"), "rows");
+        if (c.selects) {
+            ASSERT_FALSE(rows.items.empty()) << c.what;
+            EXPECT_EQ(Text(selected), Text(rows.items[0])) << c.what;
+        } else {
+            EXPECT_TRUE(selected.IsNull()) << c.what << ": " << Text(selected);
+            EXPECT_TRUE(Member(Member(dump, "lastLoad"), "ok").boolean) << c.what;
+        }
+    }
+}

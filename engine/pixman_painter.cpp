@@ -245,6 +245,17 @@ void PixmanPainter::Line(float x1, float y1, float x2, float y2, std::uint32_t a
     // Blended as SDL blends its lines, each product cut to a whole step, so both painters
     // give the same pixels.
     const std::uint32_t a = argb >> 24;
+    if (a == 0u) {
+        return;  // blends to what is there already
+    }
+    if (a == 255u) {
+        // Opaque: the blend below gives the colour itself.
+        for (int y = top; y <= bottom; ++y) {
+            std::fill(bits_ + static_cast<std::size_t>(y) * stride_ + left,
+                      bits_ + static_cast<std::size_t>(y) * stride_ + right + 1, argb);
+        }
+        return;
+    }
     const std::uint32_t keep = 255u - a;
     const std::uint32_t r = ((argb >> 16) & 0xFFu) * a / 255u;
     const std::uint32_t g = ((argb >> 8) & 0xFFu) * a / 255u;

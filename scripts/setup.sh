@@ -51,7 +51,7 @@ if [ "$what" = game ]; then
     cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEMA_BUILD_TESTS=OFF \
       -DZEMA_BUILD_BENCHMARKS=OFF ${ZEMA_CMAKE_ARGS:-} >/dev/null
   fi
-  cmake --build "$build_dir" -j"$(nproc)" --target zemabugs zemabugs_icons make_font make_art
+  cmake --build "$build_dir" -j"$(nproc)" --target zemabugs zemabugs_pack zemabugs_icons make_font make_art
 else
   # A folder made by ./run.sh is switched over to the tests and benchmarks; what the game
   # built already stays built.

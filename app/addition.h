@@ -1,9 +1,12 @@
 // Addition: one of the breeder's tools (results, stable, inspector, saving, time, ...) as the
 // game runs it: hooks around the world's update, drawing after the game's own screen, and
-// fields of its own in the state dump. Every hook is optional.
+// fields of its own in the state dump. Every hook is optional. A tool takes what it shares
+// with the others from the hub it is handed at its start; to hear the game's events it adds
+// itself as a listener there.
 #pragma once
 
 class DROM_OBJECT;
+class GameHub;
 class JsonBuilder;
 class ZBUGDATA;
 
@@ -11,8 +14,9 @@ class Addition {
   public:
     virtual ~Addition() = default;
 
-    // A game starts (the engine, fonts and scenes are up; the world is reset).
-    virtual void Start() {}
+    // A game starts (the engine, fonts and scenes are up; the world is reset). The hub stays
+    // the same for the whole process.
+    virtual void Start(GameHub& /*hub*/) {}
     // The game shuts down: give back sprites and anything else that needs the engine.
     virtual void Stop() {}
     // At the very start of a frame, before the world reads its input; keys for the additions

@@ -6,22 +6,17 @@
 
 #include "app/addition.h"
 #include "app/game_globals.h"
+#include "app/game_hub.h"
 #include "app/lineage_addition.h"
 #include "app/persist_addition.h"
 #include "app/results_addition.h"
 #include "app/time_addition.h"
+#include "core/json_builder.h"
 #include "stable/bug_identity.h"
-#include "stable/bug_registry.h"
-#include "stable/json_builder.h"
-#include "stable/race_tracker.h"
-#include "ui/key_card.h"
-#include "ui/notice_board.h"
-#include "ui/overlay_switcher.h"
-#include "ui/panel_painter.h"
+#include "ui/key_table.h"
 
 namespace {
 
-constexpr const char* kBugGraphic = "zbugbug";
 // Notices sit this far above the start line, clear of the bugs lined up on it.
 constexpr float kNoticeLift = 40.0f;
 
@@ -29,20 +24,14 @@ constexpr float kNoticeLift = 40.0f;
 // playfield must not see).
 enum class Gesture { None, Field, Panel };
 
-struct Hub {
-    BugRegistry registry;
-    RaceTracker races{frameRate};
-    NoticeBoard notices;
-    OverlaySwitcher overlays;
-    std::unique_ptr<PanelPainter> painter;
-    std::unique_ptr<KeyCard> keyCard;
-    std::vector<std::unique_ptr<Addition>> additions;
+struct Tools {
+    std::vector<std::unique_ptr<Addition>> list;
     Gesture gesture = Gesture::None;
 };
 
-Hub& TheHub() {
-    static Hub hub;
-    return hub;
+Tools& TheTools() {
+    static Tools tools;
+    return tools;
 }
 
 // Every addition, in the order their hooks run and their panels draw. Each tool adds its
@@ -54,30 +43,10 @@ void MakeAdditions(std::vector<std::unique_ptr<Addition>>& list) {
     list.push_back(std::make_unique<PersistAddition>());
 }
 
-// Frames of game time: races are timed, and bugs born, in the game's time, which a pause stops
-// and a higher speed runs faster than the shown frames.
-long long Frame() {
-    return engine != nullptr ? engine->System_GetGameFrameCount() : 0;
-}
-
-RaceKeys ReadRaceKeys() {
-    RaceKeys keys;
-    keys.race = engine->Input_GetKeyState('R');
-    keys.endurance = engine->Input_GetKeyState('E');
-    keys.stone = engine->Input_GetKeyState('W');
-    return keys;
-}
-
-void SyncStable() {
-    if (mainScene) {
-        TheHub().registry.Sync(bugWorld, *mainScene, Frame());
-    }
-}
-
 // Clicks that start on an open panel belong to it until the button is let go: the playfield
 // sees no button then, so nothing is dragged, deleted or bred under a panel. A press that
 // started on the playfield stays the playfield's.
-void RoutePointer(Hub& hub) {
+void RoutePointer(Tools& tools, const OverlaySwitcher& overlays) {
     float x = 0.0f;
     float y = 0.0f;
     engine->Input_GetMousePos(&x, &y);
@@ -86,130 +55,112 @@ void RoutePointer(Hub& hub) {
     const bool held = engine->Input_GetRawKeyState(HGE_KEY_LBUTTON) ||
                       engine->Input_GetRawKeyState(HGE_KEY_RBUTTON);
     if (!held && !pressed) {
-        hub.gesture = Gesture::None;
-    } else if (pressed && hub.gesture == Gesture::None) {
-        hub.gesture = hub.overlays.Covers(x, y) ? Gesture::Panel : Gesture::Field;
+        tools.gesture = Gesture::None;
+    } else if (pressed && tools.gesture == Gesture::None) {
+        tools.gesture = overlays.Covers(x, y) ? Gesture::Panel : Gesture::Field;
     }
-    engine->Input_HideButtons(hub.gesture == Gesture::Panel);
+    engine->Input_HideButtons(tools.gesture == Gesture::Panel);
 }
 
 }  // namespace
 
 BugRegistry& Stable() {
-    return TheHub().registry;
+    return TheHub().Registry();
 }
 RaceTracker& Races() {
-    return TheHub().races;
+    return TheHub().Races();
 }
 NoticeBoard& Notices() {
-    return TheHub().notices;
+    return TheHub().Notices();
 }
 OverlaySwitcher& Overlays() {
-    return TheHub().overlays;
+    return TheHub().Overlays();
 }
 PanelPainter* Painter() {
-    return TheHub().painter.get();
+    return TheHub().Painter();
+}
+LineageBook& Lineage() {
+    return TheHub().Lineage();
 }
 
-void ShowNotice(const char* text) {
-    TheHub().notices.Show(text);
+void ShowNotice(const std::string& text) {
+    TheHub().ShowNotice(text);
 }
 
-void AdditionsStart() {
-    Hub& hub = TheHub();
-    hub.registry.Clear();
-    hub.races.Clear();
-    hub.notices.Clear();
-    hub.overlays.Clear();
-    hub.gesture = Gesture::None;
-    if (hub.additions.empty()) {
-        MakeAdditions(hub.additions);
+void AdditionsStart(const GameOptions& options) {
+    GameHub& hub = TheHub();
+    Tools& tools = TheTools();
+    hub.Start(options);
+    tools.gesture = Gesture::None;
+    if (tools.list.empty()) {
+        MakeAdditions(tools.list);
     }
-    if (mainFont && smallFont) {
-        hub.painter = std::make_unique<PanelPainter>(engine, mainFont.get(), smallFont.get());
-        if (const DROM_GRAPHICS* bug = mainScene ? mainScene->FindGraphic(kBugGraphic) : nullptr;
-            bug != nullptr && bug->sprite) {
-            float hotX = 0.0f;
-            float hotY = 0.0f;
-            bug->sprite->GetHotSpot(&hotX, &hotY);
-            hub.painter->UseBugPicture(bug->sprite->GetTexture(), bug->sprite->GetWidth(),
-                                       bug->sprite->GetHeight(), hotX, hotY);
-        }
+    for (auto& addition : tools.list) {
+        addition->Start(hub);
     }
-    hub.keyCard = std::make_unique<KeyCard>(screenWidth, screenHeight);
-    hub.overlays.Register(hub.keyCard.get());
-    for (auto& addition : hub.additions) {
-        addition->Start();
-    }
-    SyncStable();
+    hub.SyncRegistry();
 }
 
 void AdditionsStop() {
-    Hub& hub = TheHub();
-    for (auto& addition : hub.additions) {
+    for (auto& addition : TheTools().list) {
         addition->Stop();
     }
-    hub.overlays.Clear();
-    hub.keyCard.reset();
-    hub.painter.reset();
+    TheHub().Stop();
     if (engine != nullptr) {
         engine->Input_HideButtons(false);
     }
 }
 
 void AdditionsBeforeFrame() {
-    Hub& hub = TheHub();
+    GameHub& hub = TheHub();
     // Dead bugs that no family tree reaches any more are forgotten. Last frame's banner and
     // dump have had what they needed of them; the race records keep their own copies.
-    hub.registry.ForgetDead([](std::uint32_t id) { return Lineage().Find(id) != nullptr; });
-    hub.notices.Tick();
-    hub.overlays.HandleKeys([](int key) { return engine->Input_KeyDown(key); }, HGE_KEY_ESCAPE);
-    hub.overlays.Update();
-    RoutePointer(hub);
-    for (auto& addition : hub.additions) {
+    const LineageBook& book = hub.Lineage();
+    hub.Registry().ForgetDead([&book](std::uint32_t id) { return book.Find(id) != nullptr; });
+    hub.Notices().Tick();
+    hub.Overlays().HandleKeys([](int key) { return engine->Input_KeyDown(key); },
+                              KeyTable::KeyOf(KeyAction::ClosePanel));
+    hub.Overlays().Update();
+    RoutePointer(TheTools(), hub.Overlays());
+    for (auto& addition : TheTools().list) {
         addition->BeforeFrame();
     }
 }
 
 void AdditionsAfterWorldUpdate() {
-    Hub& hub = TheHub();
-    SyncStable();
-    if (mainScene) {
-        hub.races.AfterWorldUpdate(bugWorld, *mainScene, hub.registry, ReadRaceKeys(), Frame());
-    }
-    for (auto& addition : hub.additions) {
+    TheHub().AfterWorldUpdate();
+    for (auto& addition : TheTools().list) {
         addition->AfterWorldUpdate();
     }
 }
 
 void AdditionsAfterFrame() {
-    Hub& hub = TheHub();
-    SyncStable();
-    hub.races.AfterFrame(bugWorld, ReadRaceKeys(), Frame());
-    for (auto& addition : hub.additions) {
+    TheHub().AfterFrame();
+    for (auto& addition : TheTools().list) {
         addition->AfterFrame();
     }
 }
 
 void AdditionsRender() {
-    Hub& hub = TheHub();
-    if (!hub.painter) {
+    GameHub& hub = TheHub();
+    PanelPainter* painter = hub.Painter();
+    if (painter == nullptr) {
         return;
     }
-    hub.painter->Begin();
-    for (auto& addition : hub.additions) {
+    painter->Begin();
+    for (auto& addition : TheTools().list) {
         addition->Render();
     }
-    hub.notices.Draw(*hub.painter, screenWidth * 0.5f,
-                     static_cast<float>(bugWorld.startLineY) - kNoticeLift);
-    hub.overlays.Draw(*hub.painter);
-    hub.painter->End();
+    hub.Notices().Draw(*painter, screenWidth * 0.5f,
+                       static_cast<float>(bugWorld.startLineY) - kNoticeLift);
+    hub.Overlays().Draw(*painter);
+    painter->End();
 }
 
 void AdditionsDump(JsonBuilder& json) {
-    Hub& hub = TheHub();
+    GameHub& hub = TheHub();
     json.Key("overlay");
-    if (const char* name = hub.overlays.OpenName()) {
+    if (const char* name = hub.Overlays().OpenName()) {
         json.String(name);
     } else {
         json.Null();
@@ -222,19 +173,18 @@ void AdditionsDump(JsonBuilder& json) {
         json.Null();
     }
     json.Key("notice");
-    if (const char* text = hub.notices.Text()) {
+    if (const char* text = hub.Notices().Text()) {
         json.String(text);
     } else {
         json.Null();
     }
-    for (auto& addition : hub.additions) {
+    for (auto& addition : TheTools().list) {
         addition->Dump(json);
     }
 }
 
 void AdditionsDumpBug(JsonBuilder& json, const DROM_OBJECT& body, const ZBUGDATA& record) {
-    Hub& hub = TheHub();
-    const BugIdentity* bug = hub.registry.FindBody(&body);
+    const BugIdentity* bug = TheHub().Registry().FindBody(&body);
     json.Key("id");
     if (bug != nullptr) {
         json.Integer(bug->id);
@@ -247,7 +197,7 @@ void AdditionsDumpBug(JsonBuilder& json, const DROM_OBJECT& body, const ZBUGDATA
     } else {
         json.Null();
     }
-    for (auto& addition : hub.additions) {
+    for (auto& addition : TheTools().list) {
         addition->DumpBug(json, body, record);
     }
 }

@@ -2,19 +2,20 @@
 
 #include <cmath>
 
+#include "app/draw_line.h"
+#include "app/game_colours.h"
 #include "app/game_globals.h"
-#include "app/render_func.h"
 #include "world/zbug_data.h"
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+using GameColours::kWhite;
 constexpr std::uint32_t kBarBackground = 0x80FFFFFF;
 constexpr std::uint32_t kLifeRed = 0xFFFF0000;
 constexpr std::uint32_t kLifeOrange = 0xFFFF8000;
-constexpr std::uint32_t kLifeYellow = 0xFFFFFF00;
+constexpr std::uint32_t kLifeYellow = GameColours::kYellow;
 constexpr std::uint32_t kLifeGreen = 0xFF00FF00;
-constexpr std::uint32_t kStaminaYellow = 0xFFFFFF00;
+constexpr std::uint32_t kStaminaYellow = GameColours::kYellow;
 constexpr std::uint32_t kParentACircle = 0xFFA08080;
 constexpr std::uint32_t kParentBCircle = 0xFF8080A0;
 constexpr std::uint32_t kPropertyGrey = 0xFFA0A0A0;

@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "app/additions.h"
+#include "app/footer_links.h"
 #include "app/game_globals.h"
+#include "app/game_hub.h"
 #include "app/link_launcher.h"
-#include "app/population_keeper.h"
-#include "app/startup.h"
-#include "engine/color_rgba.h"
+#include "app/world_reset.h"
+#include "core/color_rgba.h"
 
 namespace {
 
@@ -44,23 +45,29 @@ bool Held(int key) {
 void NewPopulation() {
     resetWorld();
     bugWorld.spawnPopulation(populationSize);
+    TheHub().PopulationReplaced(GameEventSource::New);
 }
 
 void HandleRaceKeys() {
+    const bool race = Held(kKeyRace);
     const bool stoneRace = Held(kKeyStoneRace);
-    const bool fires =
-        Held(kKeyRace) || stoneRace || (Held(kKeyEndurance) && bugWorld.raceState == 0);
-    if (!fires || !TakeCommand()) {
-        return;
+    const bool endurance = Held(kKeyEndurance);
+    const bool fires = race || stoneRace || (endurance && bugWorld.raceState == 0);
+    bool requested = false;
+    if (fires && TakeCommand()) {
+        if (bugWorld.raceState != 0) {
+            bugWorld.raceState = 0;
+        } else if (stoneRace && bugWorld.bugCount > kMaxStoneRaceBugs) {
+            RememberText(shownMessages, "Max. 30 bugs");
+            engine->System_MessageBox("Max. 30 bugs", "", HGE_MB_OK);
+        } else {
+            bugWorld.raceState = 1;
+            requested = true;
+        }
     }
-    if (bugWorld.raceState != 0) {
-        bugWorld.raceState = 0;
-    } else if (stoneRace && bugWorld.bugCount > kMaxStoneRaceBugs) {
-        RememberText(shownMessages, "Max. 30 bugs");
-        engine->System_MessageBox("Max. 30 bugs", "", HGE_MB_OK);
-    } else {
-        bugWorld.raceState = 1;
-    }
+    // The hub learns the kind of race asked for where the keys are read: E alone asks for an
+    // endurance race, and a series goes on while E is held.
+    TheHub().RaceCommand(requested, !race && !stoneRace, endurance);
 }
 
 void FadeLogo(bool clickedOrPressed) {
@@ -82,8 +89,9 @@ void FadeLogo(bool clickedOrPressed) {
             // one the player asked to load.
             logoObject.Reset();
             resetWorld();
-            if (!Keeper().LoadFirstPopulation()) {
+            if (!TheHub().LoadFirstPopulation()) {
                 bugWorld.spawnPopulation(populationSize);
+                TheHub().PopulationReplaced(GameEventSource::New);
             }
         }
     }
@@ -119,11 +127,11 @@ bool frameFunc() {
         StartCooldown();
     }
     const bool leftHeld = Held(HGE_KEY_LBUTTON);
-    const bool inFooter = y > screenHeight - 20.0f;
-    if (leftHeld && inFooter && x < 120.0f && TakeCommand()) {
+    const bool inFooter = FooterLinks::InFooter(y, screenHeight);
+    if (leftHeld && inFooter && FooterLinks::OverMaker(x) && TakeCommand()) {
         LaunchLink(makerLink);
     }
-    if (leftHeld && inFooter && x > screenWidth - 100.0f && TakeCommand()) {
+    if (leftHeld && inFooter && FooterLinks::OverEngine(x, screenWidth) && TakeCommand()) {
         LaunchLink(engineLink);
     }
     if (logoObject) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/random_source.h"
 #include "engine/hge.h"
-#include "engine/random_source.h"
 #include "genetics/zema_genom.h"
 #include "gfx/hge_font.h"
 #include "scene/drom.h"

@@ -5,10 +5,11 @@
 #include <string_view>
 
 #include "build_settings.h"
+#include "core/printable_text.h"
 #include "engine/library_versions.h"
-#include "engine/printable_text.h"
 #include "stable/code_report.h"
 #include "stable/genome_code.h"
+#include "ui/key_table.h"
 
 namespace {
 
@@ -84,10 +85,10 @@ std::string UsageText(const char* programName) {
         "                     of play and when the run ends\n"
         "  --code CODE        print the genes and traits of a bug's genome code and exit\n"
         "\n"
-        "Keys: N new population, R race, E endurance race (hold), W rolling-stone race,\n"
-        "L labels, F12 screenshot. P or Space pause, + and - game speed. F5 save, F9 load,\n"
-        "Ctrl+C copy a bug's code, Ctrl+V hatch a bug from a code. F1 shows every key.\n"
-        "Left mouse drags, right mouse deletes.\n"
+        "Keys (F1 in the game shows them too):\n";
+    text += KeyTable::HelpLines();
+    text +=
+        "\n"
         "Environment: ZEMABUGS_PACK_PASSWORD sets the password of Graphics.paq.\n"
         "\n"
         "Exit status: 0 the game ended normally; 1 it could not start (no display, graphics\n"

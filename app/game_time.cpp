@@ -3,43 +3,40 @@
 #include "app/additions.h"
 #include "app/frame_func.h"
 #include "app/game_globals.h"
+#include "app/game_hub.h"
 #include "app/screenshot_key.h"
 #include "app/stats_export.h"
 #include "engine/engine_paths.h"
 #include "stable/population_sampler.h"
+#include "ui/key_table.h"
 
 TimeControl timeControl;
-PopulationStats populationStats;
+PopulationStats& populationStats = TheHub().Statistics();
 
 namespace {
 
-constexpr int kKeyPause = 'P';
-constexpr int kKeySave = 'S';
-
 bool Held(int key) {
-    return engine->Input_GetKeyState(key);
-}
-
-// The intro is not play: until the logo has gone every key, these too, only hurries it on.
-bool IntroShowing() {
-    return logoObject && mainScene->DrawIndexOf(logoObject) >= 0;
+    return key != 0 && engine->Input_GetKeyState(key);
 }
 
 }  // namespace
 
 bool shownFrameFunc() {
     AdditionsBeforeFrame();
+    const KeyBinding& pause = KeyTable::Of(KeyAction::Pause);
+    const KeyBinding& speed = KeyTable::Of(KeyAction::Speed);
     TimeControl::Keys keys;
-    keys.pause = Held(kKeyPause) || Held(HGE_KEY_SPACE);
-    keys.faster = Held(HGE_KEY_PLUS);
-    keys.slower = Held(HGE_KEY_MINUS);
-    timeControl.Update(keys, !IntroShowing());
+    keys.pause = Held(pause.key) || Held(pause.otherKey);
+    keys.faster = Held(speed.key);
+    keys.slower = Held(speed.otherKey);
+    // The intro is not play: until the logo has gone every key, these too, only hurries it on.
+    timeControl.Update(keys, TheHub().InPlay());
     engine->System_SetState(HGE_STATE_GAME_SPEED, timeControl.GameRuns());
     const bool ctrl = Held(HGE_KEY_LCTRL) || Held(HGE_KEY_RCTRL);
-    if (ctrl && engine->Input_KeyDown(kKeySave)) {
+    if (ctrl && engine->Input_KeyDown(KeyTable::KeyOf(KeyAction::SaveStats))) {
         SaveStatsToStateFolder();
     }
-    if (engine->Input_GetKey() == HGE_KEY_F12) {
+    if (engine->Input_GetKey() == KeyTable::KeyOf(KeyAction::Screenshot)) {
         SaveScreenshotFromKey();
     }
     return false;
@@ -47,10 +44,11 @@ bool shownFrameFunc() {
 
 bool gameFrameFunc() {
     const bool stop = frameFunc();
-    const long long gameFrame = engine->System_GetGameFrameCount();
+    GameHub& hub = TheHub();
+    const long long gameFrame = hub.GameFrame();
     if (gameFrame % PopulationStats::kSampleEvery == 0) {
         if (const auto sample = SamplePopulation(bugWorld, gameFrame)) {
-            populationStats.Add(*sample);
+            hub.Statistics().Add(*sample);
         }
     }
     return stop;
@@ -66,16 +64,16 @@ std::string SaveStatsToStateFolder() {
         if (WriteStatsFiles(path, error)) {
             engine->System_Log("Statistics saved to %s", path.c_str());
             const std::string notice = "Statistics saved to " + path;
-            ShowNotice(notice.c_str());
+            TheHub().ShowNotice(notice);
             return path;
         }
     }
     engine->System_Log("Could not save the statistics: %s", error.c_str());
-    ShowNotice("Could not save the statistics");
+    TheHub().ShowNotice("Could not save the statistics");
     return "";
 }
 
 void ResetGameTime() {
     timeControl.Reset();
-    populationStats.Clear();
+    TheHub().Statistics().Clear();
 }

@@ -9,7 +9,8 @@
 #include "stable/population_stats.h"
 
 extern TimeControl timeControl;
-extern PopulationStats populationStats;
+// The hub's population statistics.
+extern PopulationStats& populationStats;
 
 // Once per shown frame, before any game time runs, paused or not: the additions' keys and
 // overlays, the pause and speed keys (which set how many game frames this shown frame runs),

@@ -3,20 +3,18 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/additions.h"
 #include "app/game_globals.h"
+#include "app/game_hub.h"
+#include "core/json_builder.h"
 #include "scene/drom.h"
 #include "scene/drom_object.h"
 #include "stable/bug_registry.h"
-#include "stable/json_builder.h"
+#include "ui/key_table.h"
 #include "ui/overlay_switcher.h"
 #include "ui/shapes.h"
-#include "world/breeding_event.h"
 #include "world/zbug_data.h"
 
 namespace {
-
-LineageBook* activeBook = nullptr;
 
 // The ring's size around a body: the bug's collision circle, scaled, and a margin.
 constexpr float kBugRadius = 15.0f;
@@ -43,49 +41,47 @@ void IntOrNull(JsonBuilder& json, std::int32_t value) {
 
 }  // namespace
 
-LineageBook& Lineage() {
-    static LineageBook fallback;
-    return activeBook != nullptr ? *activeBook : fallback;
-}
+LineageAddition::LineageAddition() : inspector_(view_), stable_(view_) {}
 
-LineageAddition::LineageAddition() : inspector_(view_), stable_(view_) {
-    activeBook = &book_;
-}
-
-void LineageAddition::Start() {
-    book_.Clear();
+void LineageAddition::Start(GameHub& hub) {
+    hub_ = &hub;
     births_.clear();
     aliveCount_ = 0;
     view_ = LineageView{};
     view_.engine = engine;
     view_.world = &bugWorld;
     view_.scene = mainScene.get();
-    view_.registry = &Stable();
-    view_.lineage = &book_;
+    view_.registry = &hub.Registry();
+    view_.lineage = &hub.Lineage();
     view_.table = &table_;
     table_ = StableTable{};
-    Overlays().Register(&inspector_);
-    Overlays().Register(&stable_);
-    bugWorld.onBred = [this](const BreedingEvent& event) { OnBred(event); };
+    hub.Overlays().Register(&inspector_);
+    hub.Overlays().Register(&stable_);
+    hub.AddListener(this);
 }
 
 void LineageAddition::Stop() {
-    bugWorld.onBred = nullptr;
+    if (hub_ != nullptr) {
+        hub_->RemoveListener(this);
+    }
 }
 
-void LineageAddition::OnBred(const BreedingEvent& event) {
+void LineageAddition::OnGameEvent(const GameEvent& event) {
+    if (event.kind != GameEventKind::Bred || event.bug == 0) {
+        return;
+    }
     Birth birth;
-    birth.body = event.child->body;
-    birth.parentA = Stable().IdOf(event.target);
-    birth.parentB = Stable().IdOf(event.dragged);
+    birth.id = event.bug;
+    birth.parentA = event.parentA;
+    birth.parentB = event.parentB;
     birth.cut = event.cut;
     birth.mutatedBit = event.mutatedBit;
     births_.push_back(birth);
 }
 
 void LineageAddition::BeforeFrame() {
-    view_.frame = engine->System_GetFrameCount();
-    if (engine->Input_KeyDown(HGE_KEY_ESCAPE)) {
+    view_.frame = hub_->GameFrame();
+    if (engine->Input_KeyDown(KeyTable::KeyOf(KeyAction::ClosePanel))) {
         view_.selected = 0;
     }
 }
@@ -94,10 +90,11 @@ void LineageAddition::Sync() {
     if (!mainScene || view_.registry == nullptr) {
         return;  // not started, or already shut down
     }
-    const BugRegistry& registry = Stable();
+    const BugRegistry& registry = hub_->Registry();
+    LineageBook& book = hub_->Lineage();
     for (const Birth& birth : births_) {
-        const DROM_OBJECT* body = mainScene->Lookup(birth.body);
-        const std::uint32_t id = registry.IdOf(body);
+        const std::uint32_t id = birth.id;
+        const DROM_OBJECT* body = registry.BodyOf(id, *mainScene);
         const BugIdentity* bug = registry.Find(id);
         const auto* record =
             body != nullptr ? static_cast<const ZBUGDATA*>(body->userData) : nullptr;
@@ -117,16 +114,16 @@ void LineageAddition::Sync() {
         lineage.genomeBitCount = record->genome.totalBits();
         lineage.tint = body->tint;
         lineage.name = bug->name;
-        if (book_.Find(id) == nullptr) {
+        if (book.Find(id) == nullptr) {
             ++aliveCount_;
         }
-        book_.Add(lineage);
+        book.Add(lineage);
     }
     births_.clear();
 
     // Bugs that came without a breeding: a new population's, or a pasted genome's.
     for (const std::uint32_t id : registry.Living()) {
-        if (book_.Find(id) != nullptr) {
+        if (book.Find(id) != nullptr) {
             continue;
         }
         const BugIdentity* bug = registry.Find(id);
@@ -144,17 +141,17 @@ void LineageAddition::Sync() {
         lineage.genomeBitCount = record->genome.totalBits();
         lineage.tint = body->tint;
         lineage.name = bug->name;
-        book_.Add(lineage);
+        book.Add(lineage);
         ++aliveCount_;
     }
 
     // Fewer living bugs than living records: some have died since the last look.
     if (aliveCount_ != registry.Living().size()) {
-        aliveCount_ = book_.MarkDeadUnless([&registry](LineageId id) {
+        aliveCount_ = book.MarkDeadUnless([&registry](LineageId id) {
             const BugIdentity* bug = registry.Find(id);
             return bug != nullptr && bug->alive;
         });
-        book_.Prune();
+        book.Prune();
     }
     if (view_.BodyOf(view_.selected) == nullptr) {
         view_.selected = 0;
@@ -189,7 +186,7 @@ void LineageAddition::Dump(JsonBuilder& json) {
     IdOrNull(json, view_.selected);
 
     json.Key("stable");
-    if (Overlays().Open() == &stable_ && view_.registry != nullptr) {
+    if (hub_->Overlays().Open() == &stable_ && view_.registry != nullptr) {
         stable_.Refresh();
         json.BeginObject();
         json.Key("sortBy");
@@ -210,7 +207,7 @@ void LineageAddition::Dump(JsonBuilder& json) {
     }
 
     json.Key("inspector");
-    if (Overlays().Open() == &inspector_) {
+    if (hub_->Overlays().Open() == &inspector_) {
         json.BeginObject();
         json.Key("id");
         IdOrNull(json, inspector_.Shown());
@@ -228,7 +225,7 @@ void LineageAddition::Dump(JsonBuilder& json) {
 
 void LineageAddition::DumpBug(JsonBuilder& json, const DROM_OBJECT& body,
                               const ZBUGDATA& /*record*/) {
-    const LineageRecord* lineage = book_.Find(Stable().IdOf(&body));
+    const LineageRecord* lineage = hub_->Lineage().Find(hub_->Registry().IdOf(&body));
     json.Key("parents");
     if (lineage != nullptr && !lineage->hatched) {
         json.BeginArray();

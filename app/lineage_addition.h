@@ -1,48 +1,46 @@
 // LineageAddition: the breeder's lineage tools in the running game: it writes each bug's
-// lineage record as it is hatched or bred, keeps the selection, rings the selected bug, and
-// runs the inspector (I) and the stable (Tab).
+// lineage record into the hub's lineage book as it hears the bug bred or finds it hatched,
+// keeps the selection, rings the selected bug, and runs the inspector (I) and the stable (Tab).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "app/addition.h"
-#include "scene/scene_ref.h"
+#include "stable/game_event.h"
 #include "stable/lineage_book.h"
 #include "stable/stable_table.h"
 #include "ui/birth_card_panel.h"
 #include "ui/lineage_view.h"
 #include "ui/stable_panel.h"
 
-struct BreedingEvent;
-
-class LineageAddition : public Addition {
+class LineageAddition : public Addition, public GameEventListener {
   public:
     LineageAddition();
 
-    void Start() override;
+    void Start(GameHub& hub) override;
     void Stop() override;
     void BeforeFrame() override;
     void AfterWorldUpdate() override;
     void Render() override;
     void Dump(JsonBuilder& json) override;
     void DumpBug(JsonBuilder& json, const DROM_OBJECT& body, const ZBUGDATA& record) override;
+    void OnGameEvent(const GameEvent& event) override;
 
   private:
-    // A child bred during the world's update, waiting for the id the stable gives it after.
+    // A child bred during the world's update, waiting for its record.
     struct Birth {
-        SceneRef body;
+        LineageId id = 0;
         LineageId parentA = 0;
         LineageId parentB = 0;
         std::int32_t cut = -1;
         std::int32_t mutatedBit = -1;
     };
-    void OnBred(const BreedingEvent& event);
     // Writes the records of this frame's newborns, marks the dead and drops what no living
     // bug needs any more.
     void Sync();
 
-    LineageBook book_;
+    GameHub* hub_ = nullptr;
     StableTable table_;
     LineageView view_;
     BirthCardPanel inspector_;
@@ -51,6 +49,3 @@ class LineageAddition : public Addition {
     // Living bugs with a record marked alive.
     std::size_t aliveCount_ = 0;
 };
-
-// The lineage records of the running game (the population file reads and writes them).
-LineageBook& Lineage();

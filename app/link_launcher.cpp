@@ -1,8 +1,8 @@
 #include "app/link_launcher.h"
 
-#include "app/additions.h"
 #include "app/delimited_field.h"
 #include "app/game_globals.h"
+#include "app/game_hub.h"
 
 namespace {
 
@@ -65,6 +65,6 @@ void LaunchLink(const std::string& link) {
     if (!engine->System_Launch(argv) || !installed) {
         // Without a program that opens links, the click would otherwise do nothing at all.
         engine->System_Log("No program to open links was found (%s)", kDesktopOpener);
-        ShowNotice("No program to open links was found");
+        TheHub().ShowNotice("No program to open links was found");
     }
 }

@@ -3,17 +3,18 @@
 #include <cstdint>
 #include <string>
 
-#include "app/additions.h"
 #include "app/game_globals.h"
+#include "app/game_hub.h"
 #include "app/population_keeper.h"
+#include "core/json_builder.h"
 #include "engine/hge.h"
 #include "scene/drom.h"
 #include "scene/drom_object.h"
 #include "stable/bug_identity.h"
 #include "stable/bug_registry.h"
 #include "stable/genome_code.h"
-#include "stable/json_builder.h"
 #include "stable/population_restore.h"
+#include "ui/key_table.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 
@@ -23,49 +24,57 @@ std::string Bugs(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " bug" : " bugs");
 }
 
-void Notice(const std::string& text) {
-    ShowNotice(text.c_str());
+// Pressed this frame, with Ctrl held when the binding asks for it.
+bool Pressed(KeyAction action) {
+    const KeyBinding& binding = KeyTable::Of(action);
+    if (binding.ctrl && !engine->Input_GetKeyState(HGE_KEY_LCTRL) &&
+        !engine->Input_GetKeyState(HGE_KEY_RCTRL)) {
+        return false;
+    }
+    return engine->Input_KeyDown(binding.key);
 }
 
 }  // namespace
 
+void PersistAddition::Start(GameHub& hub) {
+    hub_ = &hub;
+}
+
 void PersistAddition::BeforeFrame() {
-    PopulationKeeper& keeper = Keeper();
-    if (engine->Input_KeyDown(HGE_KEY_F5)) {
-        if (!keeper.Playing()) {
-            Notice("Nothing to save before the first bugs hatch");
+    PopulationKeeper& keeper = hub_->Keeper();
+    const bool inPlay = hub_->InPlay();
+    if (Pressed(KeyAction::SaveSlot)) {
+        if (!inPlay) {
+            hub_->ShowNotice("Nothing to save before the first bugs hatch");
         } else if (keeper.SaveSlot()) {
-            Notice("Saved " + Bugs(keeper.LastSave()->bugs));
+            hub_->ShowNotice("Saved " + Bugs(keeper.LastSave()->bugs));
         } else {
-            Notice("Not saved: " + keeper.LastSave()->reason);
+            hub_->ShowNotice("Not saved: " + keeper.LastSave()->reason);
         }
     }
-    if (engine->Input_KeyDown(HGE_KEY_F9)) {
-        const bool playing = keeper.Playing();
-        if (keeper.LoadSlot()) {
-            if (playing) {
-                Notice("Loaded " + Bugs(keeper.LastLoad()->bugs));
+    if (Pressed(KeyAction::LoadSlot)) {
+        if (hub_->LoadSlot()) {
+            if (inPlay) {
+                hub_->ShowNotice("Loaded " + Bugs(keeper.LastLoad()->bugs));
             }
         } else {
-            Notice("Not loaded: " + keeper.LastLoad()->reason);
+            hub_->ShowNotice("Not loaded: " + keeper.LastLoad()->reason);
         }
     }
-    const bool ctrl =
-        engine->Input_GetKeyState(HGE_KEY_LCTRL) || engine->Input_GetKeyState(HGE_KEY_RCTRL);
-    if (ctrl && engine->Input_KeyDown('C')) {
+    if (Pressed(KeyAction::CopyCode)) {
         CopyCode();
     }
-    if (ctrl && engine->Input_KeyDown('V') && keeper.Playing()) {
+    if (Pressed(KeyAction::PasteCode) && hub_->InPlay()) {
         PasteCode();
     }
 }
 
 void PersistAddition::AfterFrame() {
-    Keeper().AfterFrame();
+    hub_->Keeper().AfterFrame();
 }
 
 void PersistAddition::Dump(JsonBuilder& json) {
-    Keeper().DumpFields(json);
+    hub_->Keeper().DumpFields(json);
 }
 
 void PersistAddition::DumpBug(JsonBuilder& json, const DROM_OBJECT& /*body*/,
@@ -76,37 +85,40 @@ void PersistAddition::DumpBug(JsonBuilder& json, const DROM_OBJECT& /*body*/,
 void PersistAddition::CopyCode() {
     DROM_OBJECT* hovered = mainScene ? mainScene->Lookup(bugWorld.hoverObject) : nullptr;
     if (hovered == nullptr || hovered->userData == nullptr) {
-        Notice("Point at a bug to copy its code");
+        hub_->ShowNotice("Point at a bug to copy its code");
         return;
     }
     const auto* record = static_cast<const ZBUGDATA*>(hovered->userData);
     if (!engine->System_SetClipboard(GenomeCode::FromGenome(record->genome))) {
-        Notice("The clipboard took no code");
+        hub_->ShowNotice("The clipboard took no code");
         return;
     }
-    Stable().Sync(bugWorld, *mainScene, engine->System_GetFrameCount());
-    const BugIdentity* identity = Stable().FindBody(hovered);
-    Notice("Copied " + (identity != nullptr ? identity->name : std::string("the bug")) + "'s code");
+    hub_->SyncRegistry();
+    const BugIdentity* identity = hub_->Registry().FindBody(hovered);
+    hub_->ShowNotice("Copied " + (identity != nullptr ? identity->name : std::string("the bug")) +
+                     "'s code");
 }
 
 void PersistAddition::PasteCode() {
     std::string text;
     if (!engine->System_GetClipboard(text) || text.empty()) {
-        Notice("Not a code: the clipboard holds no text");
+        hub_->ShowNotice("Not a code: the clipboard holds no text");
         return;
     }
     std::uint64_t bits = 0;
     std::string reason;
     if (!GenomeCode::Parse(text, bits, reason)) {
-        Notice("Not a code: the text " + reason);
+        hub_->ShowNotice("Not a code: the text " + reason);
         return;
     }
     float x = 0.0f;
     float y = 0.0f;
     engine->Input_GetMousePos(&x, &y);
     const LiveBug bug = HatchBug(bugWorld, bits, x, y);
-    Stable().Sync(bugWorld, *mainScene, engine->System_GetFrameCount());
-    const BugIdentity* identity = bug.body != nullptr ? Stable().FindBody(bug.body) : nullptr;
-    Notice(identity != nullptr ? "Hatched " + identity->name + " from its code"
-                               : std::string("Hatched a bug from its code"));
+    // Born at the game frame of the paste, on the game's one clock, as a bred child is.
+    hub_->HatchedFromCode(bug);
+    const BugIdentity* identity =
+        bug.body != nullptr ? hub_->Registry().FindBody(bug.body) : nullptr;
+    hub_->ShowNotice(identity != nullptr ? "Hatched " + identity->name + " from its code"
+                                         : std::string("Hatched a bug from its code"));
 }

@@ -6,6 +6,7 @@
 
 class PersistAddition : public Addition {
   public:
+    void Start(GameHub& hub) override;
     void BeforeFrame() override;
     void AfterFrame() override;
     void Dump(JsonBuilder& json) override;
@@ -14,4 +15,6 @@ class PersistAddition : public Addition {
   private:
     void CopyCode();
     void PasteCode();
+
+    GameHub* hub_ = nullptr;
 };

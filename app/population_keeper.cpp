@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
-#include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/game_options.h"
-#include "app/lineage_addition.h"
+#include "core/json_builder.h"
 #include "engine/hge.h"
 #include "engine/output_file.h"
 #include "engine/save_files.h"
@@ -16,7 +16,7 @@
 #include "stable/bug_identity.h"
 #include "stable/bug_registry.h"
 #include "stable/genome_code.h"
-#include "stable/json_builder.h"
+#include "stable/lineage_book.h"
 #include "stable/population_adoption.h"
 #include "stable/population_file.h"
 #include "stable/population_restore.h"
@@ -89,13 +89,9 @@ SavedLineage SavedLineageOf(const LineageRecord& record) {
 
 }  // namespace
 
-PopulationKeeper& Keeper() {
-    static PopulationKeeper keeper;
-    return keeper;
-}
-
-void PopulationKeeper::Start(const GameOptions& options) {
+void PopulationKeeper::Start(const GameOptions& options, Parts parts) {
     *this = PopulationKeeper();
+    parts_ = std::move(parts);
     savesBySelf_ = !options.headless || options.autosave;
     savePath_ = options.savePath;
     loadPath_ = options.loadPath;
@@ -104,23 +100,23 @@ void PopulationKeeper::Start(const GameOptions& options) {
 }
 
 bool PopulationKeeper::LoadFirstPopulation() {
-    playing_ = true;
-    framesSinceSave_ = 0;
     const std::string path = !loadPath_.empty()    ? loadPath_
                              : loadSlotAtIntroEnd_ ? slotPath_
                                                    : std::string();
     if (path.empty()) {
         if (const std::optional<std::size_t> bugs = SlotBugs()) {
-            ShowNotice(("F9 continues with your " + Bugs(*bugs)).c_str());
+            parts_.notice("F9 continues with your " + Bugs(*bugs));
         }
         return false;
     }
     if (!Load(path)) {
-        ShowNotice(("Not loaded: " + lastLoad_->reason).c_str());
+        parts_.notice("Not loaded: " + lastLoad_->reason);
         return false;
     }
     slotOwned_ = slotOwned_ || path == slotPath_;
-    ShowNotice(("Loaded " + Bugs(lastLoad_->bugs)).c_str());
+    // Loaded inside this frame of game time, which counts as the first of the five minutes.
+    timerFrom_ = parts_.gameFrame() - 1;
+    parts_.notice("Loaded " + Bugs(lastLoad_->bugs));
     return true;
 }
 
@@ -129,7 +125,7 @@ bool PopulationKeeper::SaveAtEnd() {
         return Save(savePath_, SaveKind::Explicit);
     }
     // Closing the window keeps the population, unless none was ever shown.
-    if (savesBySelf_ && playing_ && !slotPath_.empty()) {
+    if (savesBySelf_ && parts_.inPlay() && !slotPath_.empty()) {
         Save(slotPath_, SaveKind::Automatic);
     }
     return true;
@@ -144,7 +140,7 @@ bool PopulationKeeper::SaveSlot() {
 }
 
 bool PopulationKeeper::LoadSlot() {
-    if (!playing_) {
+    if (!parts_.inPlay()) {
         // The intro's end would wipe a population loaded now: it loads the slot instead.
         loadSlotAtIntroEnd_ = true;
         return true;
@@ -160,14 +156,20 @@ bool PopulationKeeper::LoadSlot() {
 
 void PopulationKeeper::AfterFrame() {
     // Only a window saves by itself: a headless run writes nothing it was not asked for.
-    if (!playing_ || !savesBySelf_ || slotPath_.empty()) {
+    if (!parts_.inPlay() || !savesBySelf_ || slotPath_.empty()) {
         return;
     }
-    if (++framesSinceSave_ >= kAutosaveFrames) {
+    const long long now = parts_.gameFrame();
+    if (!timerFrom_) {
+        // Play began this frame, however the intro ended: this frame is the first of five
+        // minutes.
+        timerFrom_ = now - 1;
+    }
+    if (now - *timerFrom_ >= kAutosaveFrames) {
         if (!Save(slotPath_, SaveKind::Automatic)) {
-            ShowNotice(("Autosave failed: " + lastSave_->reason).c_str());
+            parts_.notice("Autosave failed: " + lastSave_->reason);
         }
-        framesSinceSave_ = 0;
+        timerFrom_ = now;
     }
 }
 
@@ -220,7 +222,7 @@ bool PopulationKeeper::Save(const std::string& path, SaveKind kind) {
         outcome.ok = true;
     }
     if (outcome.ok) {
-        framesSinceSave_ = 0;
+        timerFrom_ = parts_.gameFrame();
         if (slot) {
             slotBackedUp_ = true;
             slotOwned_ = slotOwned_ || kind == SaveKind::Explicit;
@@ -243,6 +245,10 @@ bool PopulationKeeper::Load(const std::string& path) {
         outcome.bugs = snapshot.bugs.size();
         Restore(snapshot);
         Log("Loaded " + Bugs(outcome.bugs) + " from " + path);
+        lastLoad_ = outcome;
+        if (parts_.loaded) {
+            parts_.loaded();
+        }
     } else {
         Log("Cannot load the population from " + path + ": " + outcome.reason);
     }
@@ -251,10 +257,10 @@ bool PopulationKeeper::Load(const std::string& path) {
 }
 
 PopulationSnapshot PopulationKeeper::TakeSnapshot() {
-    BugRegistry& registry = Stable();
+    BugRegistry& registry = *parts_.registry;
     // Bugs made since the last update (a new population, a pasted code) get their ids first.
-    registry.Sync(bugWorld, *mainScene, engine->System_GetFrameCount());
-    const LineageBook& book = Lineage();
+    registry.Sync(bugWorld, *mainScene, parts_.gameFrame());
+    const LineageBook& book = *parts_.lineage;
     PopulationSnapshot snapshot;
     std::unordered_set<std::uint64_t> seen;
     std::vector<std::uint64_t> wanted;
@@ -319,7 +325,7 @@ PopulationSnapshot PopulationKeeper::TakeSnapshot() {
         }
         wanted = std::move(next);
     }
-    const RaceRecords& records = Races().Records();
+    const RaceRecords& records = parts_.races->Records();
     snapshot.plainRecord = BestOf(records.Best(RaceKind::Plain));
     snapshot.enduranceRecord = BestOf(records.Best(RaceKind::Endurance));
     snapshot.stoneRecord = BestOf(records.Best(RaceKind::Stone));
@@ -329,6 +335,7 @@ PopulationSnapshot PopulationKeeper::TakeSnapshot() {
 
 void PopulationKeeper::Restore(const PopulationSnapshot& snapshot) {
     const std::vector<LiveBug> restored = RestoreBugs(bugWorld, snapshot.bugs);
-    AdoptPopulation(snapshot, restored, bugWorld, Stable(), Lineage(), Races().MutableRecords());
-    framesSinceSave_ = 0;
+    AdoptPopulation(snapshot, restored, bugWorld, *parts_.registry, *parts_.lineage,
+                    parts_.races->MutableRecords());
+    timerFrom_ = parts_.gameFrame();
 }

@@ -4,13 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "stable/population_snapshot.h"
 
 struct GameOptions;
+class BugRegistry;
 class JsonBuilder;
+class LineageBook;
+class RaceTracker;
 class ZBUGDATA;
 
 class PopulationKeeper {
@@ -23,11 +27,25 @@ class PopulationKeeper {
         std::string reason;
     };
 
-    // A new run: its options, the slot's path, nothing saved or loaded yet.
-    void Start(const GameOptions& options);
+    // What the keeper works with, lent by the hub: the stable's book of bugs, the lineage book
+    // and the race records that a file holds beside the bugs, the game's clock and play state,
+    // and the notices.
+    struct Parts {
+        BugRegistry* registry = nullptr;
+        LineageBook* lineage = nullptr;
+        RaceTracker* races = nullptr;
+        std::function<long long()> gameFrame;
+        std::function<bool()> inPlay;
+        std::function<void(const std::string&)> notice;
+        std::function<void()> loaded;
+    };
 
-    // When the intro ends, after the world's reset: loads --load's file (or the slot, when F9
-    // was pressed during the intro). False when the design's random population is to hatch.
+    // A new run: its options, the slot's path, nothing saved or loaded yet.
+    void Start(const GameOptions& options, Parts parts);
+
+    // When the intro's fade ends, after the world's reset: loads --load's file (or the slot,
+    // when F9 was pressed during the intro). False when the design's random population is to
+    // hatch.
     bool LoadFirstPopulation();
     // When the run ends: to --save's file, or in a window (and with --autosave) to the slot.
     // False when the file that was asked for could not be written.
@@ -45,7 +63,6 @@ class PopulationKeeper {
     void DumpFields(JsonBuilder& json) const;
     static void DumpBugCode(JsonBuilder& json, const ZBUGDATA& record);
 
-    bool Playing() const { return playing_; }
     const std::string& SlotPath() const { return slotPath_; }
     const std::optional<Outcome>& LastSave() const { return lastSave_; }
     const std::optional<Outcome>& LastLoad() const { return lastLoad_; }
@@ -69,11 +86,10 @@ class PopulationKeeper {
     bool slotOwned_ = false;
     bool slotBackedUp_ = false;
     bool loadSlotAtIntroEnd_ = false;
-    bool playing_ = false;
-    long long framesSinceSave_ = 0;
+    // The game frame of the last save or load, from which the autosave waits five minutes of
+    // play; unset until play begins.
+    std::optional<long long> timerFrom_;
+    Parts parts_;
     std::optional<Outcome> lastSave_;
     std::optional<Outcome> lastLoad_;
 };
-
-// The game's one keeper.
-PopulationKeeper& Keeper();

@@ -1,7 +1,12 @@
 #include "app/render_func.h"
 
+#include <cstdint>
+
 #include "app/additions.h"
 #include "app/bug_info_panel.h"
+#include "app/draw_line.h"
+#include "app/footer_links.h"
+#include "app/game_colours.h"
 #include "app/game_globals.h"
 #include "app/time_tags.h"
 
@@ -10,9 +15,9 @@ namespace {
 constexpr std::uint32_t kClearColour = 0x00304040;
 constexpr std::uint32_t kStartLineColour = 0x80FFFFFF;
 constexpr std::uint32_t kFinishLineColour = 0x80111111;
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
-constexpr std::uint32_t kHoverYellow = 0xFFFFFF00;
-constexpr std::uint32_t kLightGrey = 0xFFC0C0C0;
+using GameColours::kLightGrey;
+using GameColours::kWhite;
+constexpr std::uint32_t kHoverYellow = GameColours::kYellow;
 
 constexpr const char* kHelpText =
     "Help\n"
@@ -38,17 +43,10 @@ constexpr const char* kCreditsText =
 // Footer regions react only while the pointer is really inside the window; the engine is
 // asked only when the position already matches.
 bool FooterHovered(float y, bool inRegion) {
-    return y > screenHeight - 20.0f && inRegion && engine->Input_IsMouseOver();
+    return FooterLinks::InFooter(y, screenHeight) && inRegion && engine->Input_IsMouseOver();
 }
 
 }  // namespace
-
-void DrawLine(HGE* hge, std::uint32_t colour, float x1, float y1, float x2, float y2, float z) {
-    if (hge == nullptr) {
-        return;
-    }
-    hge->Gfx_RenderLine(x1, y1, x2, y2, colour, z);
-}
 
 bool renderFunc() {
     float mx = 0.0f;
@@ -72,17 +70,17 @@ bool renderFunc() {
     mainFont->Printf(w * 0.5f, 5.0f, TEXT_CENTRE, "Bugs %d", bugWorld.bugCount);
     DrawTimeTags();
 
-    const bool leftHovered = FooterHovered(my, mx < 120.0f);
+    const bool leftHovered = FooterHovered(my, FooterLinks::OverMaker(mx));
     smallFont->SetColor(leftHovered ? kHoverYellow : kWhite);
     smallFont->Printf(5.0f, h - 15.0f, TEXT_LEFT, "www.%s", makerAddress.c_str());
     DrawLine(engine, kWhite, 5.0f, h - 2.0f, 117.0f, h - 2.0f, 0.0f);
 
-    const bool rightHovered = FooterHovered(my, mx > w - 100.0f);
+    const bool rightHovered = FooterHovered(my, FooterLinks::OverEngine(mx, w));
     smallFont->SetColor(rightHovered ? kHoverYellow : kWhite);
     smallFont->Printf(w - 5.0f, h - 15.0f, TEXT_RIGHT, "HGE Relish Games");
     DrawLine(engine, kWhite, w - 95.0f, h - 2.0f, w - 5.0f, h - 2.0f, 0.0f);
 
-    const bool helpHovered = FooterHovered(my, w * 0.5f - 40.0f < mx && mx < w * 0.5f + 40.0f);
+    const bool helpHovered = FooterHovered(my, FooterLinks::OverHelp(mx, w));
     smallFont->SetColor(helpHovered ? kHoverYellow : kWhite);
     smallFont->Printf(w * 0.5f, h - 15.0f, TEXT_CENTRE, "Help & Credits");
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/additions.h"
 #include "app/game_globals.h"
+#include "app/game_hub.h"
+#include "core/json_builder.h"
 #include "scene/drom_object.h"
 #include "stable/bug_registry.h"
-#include "stable/json_builder.h"
 #include "stable/race_tracker.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
@@ -35,8 +35,8 @@ void Id(JsonBuilder& json, std::uint32_t id) {
     }
 }
 
-std::uint32_t TintOf(std::uint32_t id) {
-    const BugIdentity* bug = Stable().Find(id);
+std::uint32_t TintOf(const BugRegistry& registry, std::uint32_t id) {
+    const BugIdentity* bug = registry.Find(id);
     if (bug == nullptr || !bug->alive || !mainScene) {
         return 0;
     }
@@ -46,28 +46,44 @@ std::uint32_t TintOf(std::uint32_t id) {
 
 }  // namespace
 
-void ResultsAddition::Start() {
-    seenEndings_ = Races().Endings();
-    seenLineUps_ = Races().LineUps();
+void ResultsAddition::Start(GameHub& hub) {
+    hub_ = &hub;
+    hub.AddListener(this);
+    linedUp_ = false;
+    finished_ = false;
     framesLeft_ = 0;
     lineCount_ = 0;
+}
+
+void ResultsAddition::Stop() {
+    if (hub_ != nullptr) {
+        hub_->RemoveListener(this);
+    }
+}
+
+void ResultsAddition::OnGameEvent(const GameEvent& event) {
+    if (event.kind == GameEventKind::RaceLinedUp) {
+        linedUp_ = true;
+    } else if (event.kind == GameEventKind::RaceFinished) {
+        finished_ = true;
+    }
 }
 
 void ResultsAddition::AfterFrame() {
     if (framesLeft_ > 0) {
         --framesLeft_;
     }
-    const RaceTracker& races = Races();
-    if (races.LineUps() != seenLineUps_) {
-        seenLineUps_ = races.LineUps();
+    const RaceTracker& races = hub_->Races();
+    if (linedUp_) {
+        linedUp_ = false;
         // Bugs going back to the start line end the banner, except in an endurance series,
         // whose next race lines up the moment one ends.
         if (!races.InSeries()) {
             framesLeft_ = 0;
         }
     }
-    if (races.Endings() != seenEndings_) {
-        seenEndings_ = races.Endings();
+    if (finished_) {
+        finished_ = false;
         const auto& last = races.Last();
         if (last && !last->stopped && last->winner != 0) {
             Build();
@@ -76,8 +92,8 @@ void ResultsAddition::AfterFrame() {
 }
 
 void ResultsAddition::Build() {
-    const RaceResult& race = *Races().Last();
-    const BugRegistry& stable = Stable();
+    const RaceResult& race = *hub_->Races().Last();
+    const BugRegistry& stable = hub_->Registry();
     lineCount_ = 0;
     auto add = [&](std::uint32_t tint, bool place, bool record, const char* format,
                    auto... values) {
@@ -94,11 +110,11 @@ void ResultsAddition::Build() {
     if (winner == nullptr) {
         return;
     }
-    add(TintOf(winner->id), false, false, "Winner: %s (gen %d) in %.2f s", winner->name.c_str(),
-        static_cast<int>(winner->generation), race.time);
+    add(TintOf(stable, winner->id), false, false, "Winner: %s (gen %d) in %.2f s",
+        winner->name.c_str(), static_cast<int>(winner->generation), race.time);
     for (std::size_t place = 1; place < 3 && place < race.order.size(); ++place) {
         if (const BugIdentity* bug = stable.Find(race.order[place])) {
-            add(TintOf(bug->id), true, false, "%d. %s", static_cast<int>(place + 1),
+            add(TintOf(stable, bug->id), true, false, "%d. %s", static_cast<int>(place + 1),
                 bug->name.c_str());
         }
     }
@@ -120,7 +136,7 @@ float ResultsAddition::Fade() const {
 }
 
 void ResultsAddition::Measure() {
-    PanelPainter* painter = Painter();
+    PanelPainter* painter = hub_->Painter();
     if (painter == nullptr || lineCount_ == 0) {
         return;
     }
@@ -138,7 +154,7 @@ void ResultsAddition::Measure() {
 }
 
 void ResultsAddition::Render() {
-    PanelPainter* painter = Painter();
+    PanelPainter* painter = hub_->Painter();
     if (painter == nullptr || framesLeft_ <= 0 || lineCount_ == 0) {
         return;
     }
@@ -179,7 +195,7 @@ void ResultsAddition::Render() {
 }
 
 void ResultsAddition::Dump(JsonBuilder& json) {
-    const RaceTracker& races = Races();
+    const RaceTracker& races = hub_->Races();
     json.Key("lastRace");
     if (const auto& race = races.Last()) {
         json.BeginObject();
@@ -240,7 +256,7 @@ void ResultsAddition::Dump(JsonBuilder& json) {
 
 void ResultsAddition::DumpBug(JsonBuilder& json, const DROM_OBJECT& body,
                               const ZBUGDATA& /*record*/) {
-    const BugIdentity* bug = Stable().FindBody(&body);
+    const BugIdentity* bug = hub_->Registry().FindBody(&body);
     const BugResults results = bug != nullptr ? bug->results : BugResults{};
     json.Key("races");
     json.Integer(results.races);

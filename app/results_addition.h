@@ -6,8 +6,9 @@
 #include <cstdint>
 
 #include "app/addition.h"
+#include "stable/game_event.h"
 
-class ResultsAddition : public Addition {
+class ResultsAddition : public Addition, public GameEventListener {
   public:
     // The banner stays 4 seconds, then fades over half a second (frames at 50 a second).
     static constexpr int kShowFrames = 200;
@@ -15,11 +16,13 @@ class ResultsAddition : public Addition {
     static constexpr int kMaxLines = 5;
     static constexpr std::size_t kLineLength = 128;
 
-    void Start() override;
+    void Start(GameHub& hub) override;
+    void Stop() override;
     void AfterFrame() override;
     void Render() override;
     void Dump(JsonBuilder& json) override;
     void DumpBug(JsonBuilder& json, const DROM_OBJECT& body, const ZBUGDATA& record) override;
+    void OnGameEvent(const GameEvent& event) override;
 
     // The banner's lines while it shows (count 0 when it does not).
     int BannerLines() const { return framesLeft_ > 0 ? lineCount_ : 0; }
@@ -30,8 +33,10 @@ class ResultsAddition : public Addition {
     float Fade() const;
     void Measure();
 
-    std::uint64_t seenEndings_ = 0;
-    std::uint64_t seenLineUps_ = 0;
+    GameHub* hub_ = nullptr;
+    // Heard during the frame, acted on at its end.
+    bool linedUp_ = false;
+    bool finished_ = false;
     int framesLeft_ = 0;
     int lineCount_ = 0;
     char lines_[kMaxLines][kLineLength] = {};

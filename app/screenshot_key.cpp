@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/additions.h"
 #include "app/game_globals.h"
+#include "app/game_hub.h"
 #include "engine/engine_paths.h"
 #include "engine/output_file.h"
 
@@ -34,7 +34,7 @@ std::string SaveScreenshotFromKey() {
         if (engine->System_SnapshotNew(path.c_str())) {
             engine->System_Log("Screenshot saved to %s", path.c_str());
             const std::string notice = "Screenshot saved to " + path;
-            ShowNotice(notice.c_str());
+            TheHub().ShowNotice(notice);
             return path;
         }
         if (std::string_view(engine->System_GetErrorMessage()) != OutputFile::kAlreadyExists) {
@@ -43,6 +43,6 @@ std::string SaveScreenshotFromKey() {
     }
     engine->System_Log("Could not save the screenshot %s: %s", path.c_str(),
                        engine->System_GetErrorMessage());
-    ShowNotice("Could not save the screenshot");
+    TheHub().ShowNotice("Could not save the screenshot");
     return "";
 }

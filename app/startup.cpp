@@ -10,9 +10,10 @@
 #include "app/additions.h"
 #include "app/frame_func.h"
 #include "app/game_globals.h"
+#include "app/game_hub.h"
 #include "app/game_time.h"
+#include "app/load_graphics.h"
 #include "app/pack_password.h"
-#include "app/population_keeper.h"
 #include "app/render_func.h"
 #include "app/state_dump.h"
 #include "app/stats_export.h"
@@ -20,7 +21,6 @@
 #include "engine/input_script.h"
 #include "engine/output_file.h"
 #include "genetics/bug_genes.h"
-#include "scene/load_graphics.h"
 #include "world/world_context.h"
 
 namespace {
@@ -66,16 +66,6 @@ void ReleaseContent() {
 }
 
 }  // namespace
-
-void resetWorld() {
-    mainScene->RemoveAllObjects();
-    underlayScene->RemoveAllObjects();
-    bugWorld.RemoveAll();
-    bugWorld.AddCursor(0.0f, 0.0f);
-    frameClock = 0.0f;
-    commandReadyAt = 0.0f;
-    logoObject.Reset();
-}
 
 namespace {
 
@@ -173,8 +163,7 @@ bool StartGame(const GameOptions& options, int& exitCode) {
     context.screenHeight = screenHeight;
     bugWorld.Attach(context);
     resetWorld();
-    Keeper().Start(options);
-    AdditionsStart();
+    AdditionsStart(options);
     logoObject =
         SceneRef(mainScene->CreateObject(makerAddress, mainScene->FindGraphic(makerAddress),
                                          screenWidth * 0.5f, screenHeight * 0.5f - 100.0f));
@@ -187,9 +176,10 @@ int FinishGame(const GameOptions& options, int exitCode) {
     }
     if (mainScene) {
         // The population first, so the dump tells how its save went.
-        if (!Keeper().SaveAtEnd()) {
+        PopulationKeeper& keeper = TheHub().Keeper();
+        if (!keeper.SaveAtEnd()) {
             std::fprintf(stderr, "zemabugs: cannot write the population %s: %s\n",
-                         options.savePath.c_str(), Keeper().LastSave()->reason.c_str());
+                         options.savePath.c_str(), keeper.LastSave()->reason.c_str());
             exitCode = 2;
         }
         if (!options.screenshotPath.empty() &&

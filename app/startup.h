@@ -1,7 +1,8 @@
-// Start-up and shutdown of the game, and the world reset shared with the frame commands.
+// Start-up and shutdown of the game.
 #pragma once
 
 #include "app/game_options.h"
+#include "app/world_reset.h"
 
 // Runs the whole game: seeds, engine, content, frame loop, shutdown. Returns the exit code:
 // 0 normally, 1 when the game could not start (no display, graphics that cannot be loaded: the
@@ -15,7 +16,3 @@ int RunGame(const GameOptions& options);
 // files and shuts everything down, returning the exit code.
 bool StartGame(const GameOptions& options, int& exitCode);
 int FinishGame(const GameOptions& options, int exitCode);
-
-// Empties both scenes and the population, adds the mouse probe, restarts the shell clock and
-// forgets the logo.
-void resetWorld();

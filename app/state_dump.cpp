@@ -4,9 +4,10 @@
 
 #include "app/additions.h"
 #include "app/game_globals.h"
+#include "app/game_hub.h"
 #include "app/game_time.h"
+#include "core/json_builder.h"
 #include "engine/output_file.h"
-#include "stable/json_builder.h"
 #include "world/zbug_data.h"
 
 namespace {
@@ -147,7 +148,7 @@ std::string StateDumpJson() {
     json.Key("frame");
     json.Integer(engine != nullptr ? engine->System_GetFrameCount() : 0);
     json.Key("gameFrames");
-    json.Integer(engine != nullptr ? engine->System_GetGameFrameCount() : 0);
+    json.Integer(TheHub().GameFrame());
     json.Key("speed");
     json.Integer(timeControl.Speed());
     json.Key("paused");

@@ -1,6 +1,6 @@
 #include "app/stats_export.h"
 
-#include "app/game_time.h"
+#include "app/game_hub.h"
 #include "engine/output_file.h"
 #include "stable/stats_csv.h"
 
@@ -28,6 +28,7 @@ std::string RacesPathFor(const std::string& statsPath) {
 }
 
 bool WriteStatsFiles(const std::string& statsPath, std::string& error) {
-    return WriteWhole(statsPath, PopulationCsv(populationStats), error) &&
-           WriteWhole(RacesPathFor(statsPath), RacesCsv(populationStats), error);
+    const PopulationStats& stats = TheHub().Statistics();
+    return WriteWhole(statsPath, PopulationCsv(stats), error) &&
+           WriteWhole(RacesPathFor(statsPath), RacesCsv(stats), error);
 }

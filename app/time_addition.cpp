@@ -1,37 +1,34 @@
 #include "app/time_addition.h"
 
-#include "app/additions.h"
 #include "app/game_globals.h"
-#include "app/game_time.h"
-#include "stable/race_tracker.h"
+#include "app/game_hub.h"
 #include "ui/graphs_overlay.h"
-#include "ui/overlay_switcher.h"
 
 TimeAddition::TimeAddition() = default;
 TimeAddition::~TimeAddition() = default;
 
-void TimeAddition::Start() {
+void TimeAddition::Start(GameHub& hub) {
+    hub_ = &hub;
     // The switcher has let go of the last game's overlay by now (it may still have closed it
     // while stopping, which is why Stop keeps it).
-    graphs_ = std::make_unique<GraphsOverlay>(engine, &populationStats);
-    Overlays().Register(graphs_.get());
-    seenEndings_ = Races().Endings();
+    graphs_ = std::make_unique<GraphsOverlay>(engine, &hub.Statistics());
+    hub.Overlays().Register(graphs_.get());
+    hub.AddListener(this);
 }
 
 void TimeAddition::Stop() {
     // The overlay stays until the next start or the end of the process: the switcher closes
     // the open overlay after every addition has stopped.
+    if (hub_ != nullptr) {
+        hub_->RemoveListener(this);
+    }
 }
 
-void TimeAddition::AfterFrame() {
-    const RaceTracker& races = Races();
-    if (races.Endings() == seenEndings_) {
+void TimeAddition::OnGameEvent(const GameEvent& event) {
+    if (event.kind != GameEventKind::RaceFinished || event.bug == 0) {
         return;
     }
-    seenEndings_ = races.Endings();
-    const auto& last = races.Last();
-    if (last && !last->stopped && last->winner != 0) {
-        populationStats.AddRace(
-            {engine->System_GetGameFrameCount(), RaceKindName(last->kind), last->time});
+    if (const auto& last = hub_->Races().Last()) {
+        hub_->Statistics().AddRace({event.frame, RaceKindName(last->kind), last->time});
     }
 }

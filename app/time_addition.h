@@ -2,23 +2,23 @@
 // overlay switcher, and each finished race's kind and winning time handed to the statistics.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
 #include "app/addition.h"
+#include "stable/game_event.h"
 
 class GraphsOverlay;
 
-class TimeAddition : public Addition {
+class TimeAddition : public Addition, public GameEventListener {
   public:
     TimeAddition();
     ~TimeAddition() override;
 
-    void Start() override;
+    void Start(GameHub& hub) override;
     void Stop() override;
-    void AfterFrame() override;
+    void OnGameEvent(const GameEvent& event) override;
 
   private:
+    GameHub* hub_ = nullptr;
     std::unique_ptr<GraphsOverlay> graphs_;
-    std::uint64_t seenEndings_ = 0;
 };

@@ -24,7 +24,6 @@ class TimeControl {
     // Frame-function runs each shown frame: 0 while paused, else the speed.
     int GameRuns() const { return paused_ ? 0 : Speed(); }
 
-    void SetPaused(bool paused) { paused_ = paused; }
     // Takes the nearest speed step at or below `speed` (1 for anything smaller).
     void SetSpeed(int speed);
 

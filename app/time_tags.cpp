@@ -1,11 +1,12 @@
 #include "app/time_tags.h"
 
+#include "app/game_colours.h"
 #include "app/game_globals.h"
 #include "app/game_time.h"
 
 namespace {
 
-constexpr std::uint32_t kTagColour = 0xFFC0C0C0;
+constexpr std::uint32_t kTagColour = GameColours::kLightGrey;
 // Just below the counter, which the main font prints from y = 5.
 constexpr float kTagY = 28.0f;
 

@@ -22,8 +22,8 @@
 #include "app/startup.h"
 #include "bench/allocation_counter.h"
 #include "bench/bench_game.h"
+#include "bench/render_floor.h"
 #include "bench/true_floor.h"
-#include "engine/render_floor.h"
 #include "stable/race_tracker.h"
 #include "ui/overlay_switcher.h"
 

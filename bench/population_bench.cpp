@@ -12,7 +12,7 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/world_rig.h"
-#include "engine/random_source.h"
+#include "core/random_source.h"
 #include "stable/bug_registry.h"
 #include "stable/lineage_book.h"
 #include "stable/population_adoption.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/random_source.h"
 #include "engine/hge.h"
-#include "engine/random_source.h"
 #include "genetics/zema_genom.h"
 #include "scene/drom.h"
 #include "world/zbug.h"

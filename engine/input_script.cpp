@@ -9,8 +9,8 @@
 #include <optional>
 #include <sstream>
 
+#include "core/printable_text.h"
 #include "engine/key_names.h"
-#include "engine/printable_text.h"
 
 namespace {
 

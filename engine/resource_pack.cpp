@@ -10,36 +10,9 @@
 #include <unordered_map>
 #include <utility>
 
-namespace {
+#include "core/relative_path.h"
 
-// Turns a name as the game writes it, or as an archive stores it, into the one form we index:
-// slash-separated, no empty or "." parts. A ".." part could only mean "outside the pack", so
-// such a name matches nothing.
-std::optional<std::string> NormalizeName(std::string_view name) {
-    std::string result;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find_first_of("/\\", start);
-        if (end == std::string_view::npos) {
-            end = name.size();
-        }
-        const std::string_view part = name.substr(start, end - start);
-        if (part == "..") {
-            return std::nullopt;
-        }
-        if (!part.empty() && part != ".") {
-            if (!result.empty()) {
-                result += '/';
-            }
-            result.append(part);
-        }
-        start = end + 1;
-    }
-    if (result.empty()) {
-        return std::nullopt;
-    }
-    return result;
-}
+namespace {
 
 std::string FoldCase(std::string text) {
     for (char& c : text) {
@@ -80,7 +53,7 @@ struct ResourcePack::Archive {
     const char* Password() const { return password.empty() ? nullptr : password.c_str(); }
 
     std::optional<zip_uint64_t> Find(std::string_view name) const {
-        const std::optional<std::string> key = NormalizeName(name);
+        const std::optional<std::string> key = NormalRelativePath(name);
         if (!key) {
             return std::nullopt;
         }
@@ -128,7 +101,7 @@ std::unique_ptr<ResourcePack> ResourcePack::Open(const std::string& path,
         if (stored.empty() || stored.back() == '/') {
             continue;  // a folder entry holds no data
         }
-        const std::optional<std::string> key = NormalizeName(stored);
+        const std::optional<std::string> key = NormalRelativePath(stored);
         if (!key) {
             continue;
         }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/random_source.h"
+#include "core/random_source.h"
 
 ZEMA_DATA::ZEMA_DATA() {
     Reset();

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/string_list.h"
+#include "core/string_list.h"
 
 class ZEMA_GENOM {
   public:

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/printable_text.h"
+#include "core/printable_text.h"
+#include "core/relative_path.h"
 
 HGE* hgeFont::hge_ = nullptr;
 
@@ -237,7 +238,9 @@ bool hgeFont::ReadBitmapLine(std::string_view filename, std::string_view line) {
     // A texture is only of use to the glyphs after its line: one that no glyph took is let go
     // before the next is chosen, and a name read before is not loaded twice. Together they
     // keep a description of many Bitmap lines to one texture per glyph at most.
-    const std::string key = TextureKey(name);
+    // The name as the pack indexes it; a ".." part would leave the font's folder, so such a
+    // name gives no key.
+    const std::string key = NormalRelativePath(name).value_or(std::string());
     HTEXTURE known = 0;
     for (const auto& [loadedKey, loaded] : loadedTextures_) {
         if (loadedKey == key) {
@@ -261,28 +264,6 @@ bool hgeFont::ReadBitmapLine(std::string_view filename, std::string_view line) {
     }
     loadedTextures_.emplace_back(key, texture_);
     return true;
-}
-
-std::string hgeFont::TextureKey(std::string_view name) {
-    // The name as the pack indexes it: either separator, no empty or "." parts. A ".." part
-    // would leave the font's folder, so such a name gives no key.
-    std::string key;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find_first_of("/\\", start);
-        if (end == std::string_view::npos) {
-            end = name.size();
-        }
-        const std::string_view part = name.substr(start, end - start);
-        if (part == "..") {
-            return {};
-        }
-        if (!part.empty() && part != ".") {
-            key.append(key.empty() ? "" : "/").append(part);
-        }
-        start = end + 1;
-    }
-    return key;
 }
 
 void hgeFont::ReleaseUnusedTexture() {

@@ -60,8 +60,6 @@ class hgeFont {
     // False when the named texture failed to load: reading ends there.
     bool ReadBitmapLine(std::string_view filename, std::string_view line);
     void ReadCharLine(std::string_view line);
-    // The form under which a Bitmap name is remembered; empty for a name with a ".." part.
-    static std::string TextureKey(std::string_view name);
     // Frees the current texture when no glyph uses it.
     void ReleaseUnusedTexture();
     // Glyph index used for byte b: its own, else '?', else -1 (skipped).

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/string_list.h"
 #include "engine/hge.h"
-#include "engine/string_list.h"
 #include "scene/drom_collision_circle.h"
 #include "scene/drom_graphics.h"
 #include "scene/drom_object.h"

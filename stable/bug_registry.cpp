@@ -5,23 +5,13 @@
 #include "scene/drom.h"
 #include "scene/drom_object.h"
 #include "stable/bug_names.h"
+#include "stable/genome_code.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 
 namespace {
 
 constexpr const char* kBugName = "zbugbug";
-
-std::uint64_t GenomeBits(const ZBUGDATA& record) {
-    std::uint64_t bits = 0;
-    const int count = std::min<int>(record.genome.totalBits(), 64);
-    for (int k = 0; k < count; ++k) {
-        if (record.genome.GetBit(k)) {
-            bits |= std::uint64_t{1} << k;
-        }
-    }
-    return bits;
-}
 
 }  // namespace
 
@@ -69,8 +59,8 @@ void BugRegistry::Sync(const ZBUG& world, const DROM& scene, long long frame) {
 
     for (const ZBUGDATA* record : newcomers_) {
         const std::uint32_t id = nextId_;
-        Register(*record->body.get(), *record, id, BugNames::BaseName(id, GenomeBits(*record)),
-                 frame);
+        Register(*record->body.get(), *record, id,
+                 BugNames::BaseName(id, GenomeCode::BitsOf(record->genome)), frame);
     }
 }
 
@@ -111,7 +101,7 @@ BugIdentity& BugRegistry::Register(const DROM_OBJECT& body, const ZBUGDATA& reco
     bug.id = id;
     bug.name = FreeName(baseName);
     bug.generation = record.generation;
-    bug.genomeBits = GenomeBits(record);
+    bug.genomeBits = GenomeCode::BitsOf(record.genome);
     bug.parentA = IdBySerial(record.parentA.serial());
     bug.parentB = IdBySerial(record.parentB.serial());
     bug.bornFrame = frame;

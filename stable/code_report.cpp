@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/random_source.h"
+#include "core/random_source.h"
 #include "genetics/bug_genes.h"
 #include "genetics/zema_genom.h"
 #include "stable/genome_code.h"

@@ -10,7 +10,8 @@
 
 enum class GameEventKind {
     Bred,                // a child was bred: bug = the child, parentA/parentB, cut, mutatedBit
-    Hatched,             // a bug hatched from a code: bug, source
+    Hatched,             // a bug hatched from a code or a load: bug, source (one per loaded
+                         // bug, in the file's order, before their PopulationReplaced)
     Died,                // a bug died of age: bug
     Deleted,             // a bug was deleted with a right click: bug
     PopulationReplaced,  // the whole field was replaced: source, count = bugs now on the field
@@ -19,18 +20,18 @@ enum class GameEventKind {
     RaceFinished,        // a bug crossed the finish line: race, bug = winner, newRecord
     RaceStopped,         // a race ended before anyone finished: race
     StoneHit,            // a rolling stone hit a bug: bug
-    NoticeShown,         // a notice appeared above the start line
-    PanelOpened,         // an overlay opened
-    PanelClosed,         // an overlay closed
+    NoticeShown,         // a notice appeared above the start line: text
+    PanelOpened,         // an overlay opened: text = its name
+    PanelClosed,         // an overlay closed: text = its name
 };
 
 // Where a hatched bug or a replacing population came from.
 enum class GameEventSource {
     None,
-    Code,   // a genome code (Ctrl+V, --code)
-    Load,   // a population file (F9, --load)
-    New,    // N, or the first population after the intro
-    Undo,   // brought back by undo
+    Code,  // a genome code (Ctrl+V, --code)
+    Load,  // a population file (F9, --load)
+    New,   // N, or the first population after the intro
+    Undo,  // brought back by undo
 };
 
 struct GameEvent {
@@ -54,6 +55,9 @@ struct GameEvent {
     float y = 0.0f;
     // The bug's size (its body scale), 0 when none: a bigger bug chirps lower.
     float size = 0.0f;
+    // NoticeShown: the notice's text; PanelOpened and PanelClosed: the panel's name in the
+    // dump ("keys", "stable", ...). Null otherwise; valid only while the event is heard.
+    const char* text = nullptr;
 };
 
 // Hears the game's events, in the order they happen.

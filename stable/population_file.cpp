@@ -7,13 +7,13 @@
 #include <limits>
 #include <utility>
 
-#include "engine/random_source.h"
+#include "core/json_builder.h"
+#include "core/json_reader.h"
+#include "core/json_value.h"
+#include "core/random_source.h"
 #include "genetics/bug_genes.h"
 #include "genetics/zema_genom.h"
 #include "stable/genome_code.h"
-#include "stable/json_builder.h"
-#include "stable/json_reader.h"
-#include "stable/json_value.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 

@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
-#include "engine/color_rgba.h"
-#include "engine/random_source.h"
+#include "core/color_rgba.h"
+#include "core/random_source.h"
 #include "scene/drom.h"
 #include "scene/drom_object.h"
 #include "stable/genome_code.h"

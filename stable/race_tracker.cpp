@@ -21,19 +21,16 @@ float PlaceKey(float y) {
 
 }  // namespace
 
-double RaceTracker::Seconds(long long updates) const {
+double RaceTracker::Seconds(long long frames) const {
     // Divided rather than multiplied by a period, so whole hundredths come out exact.
     return updatesPerSecond_ > 0
-               ? static_cast<double>(updates) / static_cast<double>(updatesPerSecond_)
+               ? static_cast<double>(frames) / static_cast<double>(updatesPerSecond_)
                : 0.0;
 }
 
 void RaceTracker::Clear() {
-    lastState_ = 0;
-    updates_ = 0;
     running_ = false;
     kind_ = RaceKind::Plain;
-    startUpdate_ = 0;
     startFrame_ = 0;
     enduranceRequested_ = false;
     series_ = 0;
@@ -44,49 +41,36 @@ void RaceTracker::Clear() {
     lineUps_ = 0;
 }
 
-void RaceTracker::AfterWorldUpdate(const ZBUG& world, DROM& scene, BugRegistry& registry,
-                                   const RaceKeys& keys, long long frame) {
-    ++updates_;
-    const std::int32_t state = world.raceState;
-    if (lastState_ == ZBUG::kRaceRequested && state == ZBUG::kRaceRunning) {
-        // This update put the bugs on the start line; the stones went out if W was held.
-        running_ = true;
-        startUpdate_ = updates_;
-        startFrame_ = frame;
-        kind_ = keys.stone            ? RaceKind::Stone
-                : enduranceRequested_ ? RaceKind::Endurance
-                                      : RaceKind::Plain;
-        series_ = kind_ != RaceKind::Endurance ? 0 : (seriesGoesOn_ ? series_ + 1 : 1);
-        seriesGoesOn_ = false;
-        ++lineUps_;
-    } else if (lastState_ == ZBUG::kRaceRunning && state == ZBUG::kNoRace && running_) {
-        Finish(world, scene, registry, frame);
-    }
-    lastState_ = state;
+void RaceTracker::Requested(bool enduranceOnly) {
+    enduranceRequested_ = enduranceOnly;
 }
 
-void RaceTracker::AfterFrame(const ZBUG& world, const RaceKeys& keys, long long frame) {
-    const std::int32_t state = world.raceState;
-    if (running_ && state != ZBUG::kRaceRunning) {
-        Stop(frame);
-    }
-    if (lastState_ == ZBUG::kNoRace && state == ZBUG::kRaceRequested) {
-        // The race keys fire in this order: R, then W, then E only while no race runs.
-        enduranceRequested_ = keys.endurance && !keys.race && !keys.stone;
-    }
-    if (!keys.endurance) {
+void RaceTracker::EnduranceHeld(bool held) {
+    if (!held) {
         seriesGoesOn_ = false;
     }
-    lastState_ = state;
 }
 
-void RaceTracker::Finish(const ZBUG& world, DROM& scene, BugRegistry& registry, long long frame) {
+void RaceTracker::LinedUp(bool stones, long long frame) {
+    running_ = true;
+    startFrame_ = frame;
+    kind_ = stones ? RaceKind::Stone : enduranceRequested_ ? RaceKind::Endurance : RaceKind::Plain;
+    series_ = kind_ != RaceKind::Endurance ? 0 : (seriesGoesOn_ ? series_ + 1 : 1);
+    seriesGoesOn_ = false;
+    enduranceRequested_ = false;
+    ++lineUps_;
+}
+
+bool RaceTracker::Finish(const ZBUG& world, DROM& scene, BugRegistry& registry, long long frame) {
+    if (!running_) {
+        return false;
+    }
     running_ = false;
     RaceResult result;
     result.kind = kind_;
     result.startFrame = startFrame_;
     result.endFrame = frame;
-    result.time = Seconds(updates_ - startUpdate_);
+    result.time = Seconds(frame - startFrame_);
     result.seriesRace = series_;
 
     // The bugs in the order the update moved them, then ordered by height: a stable sort
@@ -138,18 +122,23 @@ void RaceTracker::Finish(const ZBUG& world, DROM& scene, BugRegistry& registry, 
     }
     last_ = std::move(result);
     ++endings_;
+    return true;
 }
 
-void RaceTracker::Stop(long long frame) {
+bool RaceTracker::Stop(long long frame) {
+    if (!running_) {
+        return false;
+    }
     running_ = false;
     RaceResult result;
     result.kind = kind_;
     result.startFrame = startFrame_;
     result.endFrame = frame;
-    result.time = Seconds(updates_ - startUpdate_);
+    result.time = Seconds(frame - startFrame_);
     result.stopped = true;
     result.seriesRace = series_;
     seriesGoesOn_ = false;
     last_ = std::move(result);
     ++endings_;
+    return true;
 }

@@ -1,11 +1,10 @@
-// RaceTracker: watches the world's race state from outside and turns each race into a result:
-// its kind, its time from the line-up to the finish, the winner and the places, and the stops.
-// It also keeps every bug's record and the session's best times.
+// RaceTracker: turns each race into a result: its kind, its time from the line-up to the finish
+// in game frames, the winner and the places, and the stops. It also keeps every bug's record and
+// the session's best times.
 //
-// The world ends a race inside its update when some bug is at or above the finish line; the R
-// and W keys (and a new population) end one outside it. So the tracker is told both after
-// every world update and after every whole frame, and a running race that is over by the
-// second call was stopped.
+// It is told what happened rather than finding out: the command that asked for a race (and
+// whether E alone asked), the line-up with the kind of race, the finish the world's update
+// reports, and a stop (R, W, a new or loaded population ending a running race).
 #pragma once
 
 #include <cstdint>
@@ -19,13 +18,6 @@ class BugRegistry;
 class DROM;
 class ZBUG;
 
-// The race keys as the frame saw them.
-struct RaceKeys {
-    bool race = false;       // R
-    bool endurance = false;  // E
-    bool stone = false;      // W
-};
-
 class RaceTracker {
   public:
     // World updates in one second of game time.
@@ -34,11 +26,20 @@ class RaceTracker {
     // A new session: no races, no records.
     void Clear();
 
-    // After each world update, once the registry knows this update's newborns.
-    void AfterWorldUpdate(const ZBUG& world, DROM& scene, BugRegistry& registry,
-                          const RaceKeys& keys, long long frame);
-    // After the whole frame: the commands have had their say.
-    void AfterFrame(const ZBUG& world, const RaceKeys& keys, long long frame);
+    // The race command was taken this frame and asked for a race (raceState 0 to 1);
+    // `enduranceOnly` when E alone asked for it.
+    void Requested(bool enduranceOnly);
+    // Whether E is held this frame: an endurance series goes on only while it is.
+    void EnduranceHeld(bool held);
+    // The world lined the bugs up in the update of `frame`; their stones went out with them when
+    // `stones`. The kind of the race follows.
+    void LinedUp(bool stones, long long frame);
+    // The world ended the running race in the update of `frame`: places from the bodies'
+    // heights, the results and records of the bugs. False when no race was running.
+    bool Finish(const ZBUG& world, DROM& scene, BugRegistry& registry, long long frame);
+    // The running race ended without a finish in `frame` (R, W, a new or loaded population).
+    // False when no race was running.
+    bool Stop(long long frame);
 
     // The last race that ended, finished or stopped.
     const std::optional<RaceResult>& Last() const { return last_; }
@@ -51,18 +52,14 @@ class RaceTracker {
     // True when the race now lining up continues an endurance series.
     bool InSeries() const { return running_ && kind_ == RaceKind::Endurance && series_ > 1; }
     bool Running() const { return running_; }
+    // The kind of the race running or last run.
+    RaceKind Kind() const { return kind_; }
 
   private:
-    void Finish(const ZBUG& world, DROM& scene, BugRegistry& registry, long long frame);
-    void Stop(long long frame);
-
     int updatesPerSecond_;
-    double Seconds(long long updates) const;
-    std::int32_t lastState_ = 0;
-    long long updates_ = 0;
+    double Seconds(long long frames) const;
     bool running_ = false;
     RaceKind kind_ = RaceKind::Plain;
-    long long startUpdate_ = 0;
     long long startFrame_ = 0;
     // The pending request came from E alone.
     bool enduranceRequested_ = false;

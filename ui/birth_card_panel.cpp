@@ -11,6 +11,7 @@
 #include "stable/bit_origin.h"
 #include "stable/bug_registry.h"
 #include "stable/lineage_record.h"
+#include "ui/key_table.h"
 #include "ui/lineage_view.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
@@ -94,7 +95,7 @@ const char* NameOf(const LineageBook& book, LineageId id) {
 }  // namespace
 
 int BirthCardPanel::ToggleKey() const {
-    return 'I';
+    return KeyTable::KeyOf(KeyAction::Inspector);
 }
 
 bool BirthCardPanel::Covers(float x, float y) const {

@@ -7,6 +7,7 @@
 #include "gfx/hge_font.h"
 #include "stable/population_stats.h"
 #include "ui/chart_scale.h"
+#include "ui/key_table.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
 
@@ -203,4 +204,8 @@ void GraphsOverlay::Draw(PanelPainter& painter) {
             RaceChart(hge, painter, plot, stats, endMinutes);
         }
     }
+}
+
+int GraphsOverlay::ToggleKey() const {
+    return KeyTable::KeyOf(KeyAction::Graphs);
 }

@@ -22,7 +22,7 @@ class GraphsOverlay : public Overlay {
     GraphsOverlay(HGE* hge, const PopulationStats* stats) : engine_(hge), stats_(stats) {}
 
     const char* Name() const override { return "graphs"; }
-    int ToggleKey() const override { return 'G'; }
+    int ToggleKey() const override;
     // Draws the panel with the engine's lines and the painter's fonts; allocates nothing.
     void Draw(PanelPainter& painter) override;
     bool Covers(float x, float y) const override {

@@ -5,39 +5,11 @@
 
 #include "engine/hge.h"
 #include "gfx/hge_font.h"
+#include "ui/key_table.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
 
 namespace {
-
-constexpr KeyCard::Row kRows[] = {
-    {"Breeding and races", nullptr},
-    {"N", "New population"},
-    {"R", "Start or stop a race"},
-    {"E (hold)", "Endurance races, one after another"},
-    {"W", "Start or stop a rolling-stone race (at most 30 bugs)"},
-    {"Pointer", "Over a bug: its properties, and circles around its parents"},
-    {"Drag", "Move a bug; drop it on another bug to breed a child"},
-    {"Right click", "Delete the bug under the pointer"},
-    {"Ctrl+C", "Copy the hovered bug's genome code"},
-    {"Ctrl+V", "Hatch a bug from a genome code"},
-    {"Views", nullptr},
-    {"F1", "This key card"},
-    {"Tab", "Stable: the living bugs"},
-    {"I", "Inspector: birth card and family tree"},
-    {"G", "Graphs of the population over time"},
-    {"L", "Labels and life bars on or off"},
-    {"F11", "Full screen on or off"},
-    {"Escape", "Close the open panel"},
-    {"Time", nullptr},
-    {"P, Space", "Pause and resume"},
-    {"+ / -", "Game speed 1x, 2x, 4x, 8x"},
-    {"Files", nullptr},
-    {"F5", "Save the population"},
-    {"F9", "Load the population"},
-    {"F12", "Save a screenshot"},
-    {"Ctrl+S", "Save the statistics as CSV in the state folder"},
-};
 
 constexpr float kRowGap = 4.0f;
 constexpr float kGroupGap = 6.0f;
@@ -45,13 +17,20 @@ constexpr float kColumnGap = 16.0f;
 
 }  // namespace
 
-const KeyCard::Row* KeyCard::Rows(int& count) {
-    count = static_cast<int>(std::size(kRows));
-    return kRows;
+KeyCard::KeyCard(float width, float height) : screenWidth_(width), screenHeight_(height) {
+    // A heading before each group, then its keys, all in the key table's order.
+    const KeyBinding* previous = nullptr;
+    for (const KeyBinding& binding : KeyTable::All()) {
+        if (previous == nullptr || previous->group != binding.group) {
+            rows_.push_back(Row{KeyTable::GroupName(binding.group), nullptr});
+        }
+        previous = &binding;
+        rows_.push_back(Row{binding.label, binding.does});
+    }
 }
 
 int KeyCard::ToggleKey() const {
-    return HGE_KEY_F1;
+    return KeyTable::KeyOf(KeyAction::KeyCard);
 }
 
 void KeyCard::Measure(PanelPainter& painter) {
@@ -59,7 +38,7 @@ void KeyCard::Measure(PanelPainter& painter) {
     float keyWidth = 0.0f;
     float doesWidth = 0.0f;
     float height = painter.HeadingHeight() + kGroupGap;  // the title
-    for (const Row& row : kRows) {
+    for (const Row& row : rows_) {
         if (row.does == nullptr) {
             height += kGroupGap + painter.HeadingHeight();
         } else {
@@ -86,7 +65,7 @@ void KeyCard::Draw(PanelPainter& painter) {
     float y = top_ + pad;
     painter.Heading(left_ + width_ * 0.5f, y, TEXT_CENTRE, "Keys");
     y += painter.HeadingHeight() + kGroupGap;
-    for (const Row& row : kRows) {
+    for (const Row& row : rows_) {
         if (row.does == nullptr) {
             y += kGroupGap;
             painter.Heading(x, y, TEXT_LEFT, "%s", row.key);

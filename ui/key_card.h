@@ -1,6 +1,8 @@
 // KeyCard: the overlay (F1) that lists every key of the game, grouped, one key and what it
-// does per row.
+// does per row, as the key table has them.
 #pragma once
+
+#include <vector>
 
 #include "ui/overlay.h"
 
@@ -13,7 +15,7 @@ class KeyCard : public Overlay {
     };
 
     // The panel is centred in a screen of this size.
-    KeyCard(float width, float height) : screenWidth_(width), screenHeight_(height) {}
+    KeyCard(float width, float height);
 
     const char* Name() const override { return "keys"; }
     int ToggleKey() const override;
@@ -21,12 +23,13 @@ class KeyCard : public Overlay {
     bool Covers(float x, float y) const override;
 
     // Every row of the card, in order.
-    static const Row* Rows(int& count);
+    const std::vector<Row>& Rows() const { return rows_; }
 
   private:
     // Works out the panel's size from the fonts (once they are known).
     void Measure(PanelPainter& painter);
 
+    std::vector<Row> rows_;
     float screenWidth_;
     float screenHeight_;
     bool measured_ = false;

@@ -39,6 +39,9 @@ void OverlaySwitcher::OpenOverlay(Overlay* overlay) {
     open_ = overlay;
     if (open_ != nullptr) {
         open_->Opened();
+        if (onChange_) {
+            onChange_(*open_, true);
+        }
     }
 }
 
@@ -47,6 +50,9 @@ void OverlaySwitcher::Close() {
     open_ = nullptr;
     if (closing != nullptr) {
         closing->Closed();
+        if (onChange_) {
+            onChange_(*closing, false);
+        }
     }
 }
 

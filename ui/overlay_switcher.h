@@ -3,6 +3,8 @@
 // they go down, so holding one does not flicker.
 #pragma once
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 class Overlay;
@@ -10,6 +12,10 @@ class PanelPainter;
 
 class OverlaySwitcher {
   public:
+    // Told after an overlay has opened (true) or closed (false), whatever opened or closed it.
+    using ChangeListener = std::function<void(const Overlay& overlay, bool opened)>;
+    void OnChange(ChangeListener listener) { onChange_ = std::move(listener); }
+
     // Adds an overlay (not owned; it must outlive the switcher's use). Null is ignored.
     void Register(Overlay* overlay);
     // Closes whatever is open and forgets every overlay.
@@ -47,4 +53,5 @@ class OverlaySwitcher {
 
     std::vector<Overlay*> overlays_;
     Overlay* open_ = nullptr;
+    ChangeListener onChange_;
 };

@@ -11,6 +11,7 @@
 #include "scene/drom_object.h"
 #include "stable/bug_registry.h"
 #include "stable/stable_table.h"
+#include "ui/key_table.h"
 #include "ui/lineage_view.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
@@ -53,7 +54,7 @@ void ReadChanging(StableRow& row, const ZBUGDATA& record, const BugIdentity& bug
 }  // namespace
 
 int StablePanel::ToggleKey() const {
-    return HGE_KEY_TAB;
+    return KeyTable::KeyOf(KeyAction::Stable);
 }
 
 int StablePanel::VisibleRows() {

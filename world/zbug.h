@@ -2,15 +2,15 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
-#include "engine/random_source.h"
-#include "engine/string_list.h"
+#include "core/random_source.h"
+#include "core/string_list.h"
 #include "scene/hit_grid.h"
 #include "scene/scene_ref.h"
 #include "world/breeding_event.h"
 #include "world/world_context.h"
+#include "world/world_watcher.h"
 
 class DROM_OBJECT;
 class ZBUGDATA;
@@ -87,9 +87,10 @@ class ZBUG {
     SceneRef dragObject;
     // The invisible probe that follows the mouse.
     SceneRef cursorObject;
-    // Told of every child right after it is bred, with the cut and mutation the breeding
-    // drew; it only watches and must not change the world. Empty by default.
-    std::function<void(const BreedingEvent&)> onBred;
+    // Told of every child bred, bug deleted or dead, stone hit, line-up and finish as the
+    // update makes them; it only watches. None by default. The game's hub is the one watcher
+    // and tells everyone else.
+    void SetWatcher(WorldWatcher* watcher) { watcher_ = watcher; }
 
   private:
     // The object behind a reference, or null when it has left the scene (or there is none).
@@ -106,12 +107,15 @@ class ZBUG {
         int count = 0;
         // Some body reached the finish line in a running race.
         bool finished = false;
+        // A body was lined up with its stone out (W held at its line-up).
+        bool stonesLinedUp = false;
     };
 
     // One bug's frame: the index-th body found this frame.
     void UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, FramePass& pass);
 
     TStringList bugs_;
+    WorldWatcher* watcher_ = nullptr;
     // The stones out during an update, filed by place: those active when it began and those its
     // line-up puts out, less those it takes in or that leave with a bug that dies. A bug is
     // tested only against the stones out near it, so hidden stones cost nothing and a crowd

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/color_rgba.h"
+#include "core/color_rgba.h"
 #include "scene/drom_object.h"
 #include "world/zbug_data.h"
 

@@ -98,9 +98,16 @@ void ZBUG::Update(float /*dt*/, float mouseX, float mouseY) {
 
     if (raceState == kRaceRequested) {
         raceState = kRaceRunning;
+        if (watcher_ != nullptr) {
+            // With no bug to line up the W key was not read; it is read here alone.
+            watcher_->LinedUp(pass.count > 0 ? pass.stonesLinedUp : KeyHeld(kKeyW));
+        }
     }
     if (pass.finished) {
         raceState = kNoRace;
+        if (watcher_ != nullptr) {
+            watcher_->Finished();
+        }
     }
     stonesOut_.Clear();
 }
@@ -130,6 +137,9 @@ void ZBUG::UpdateMouse(float mouseX, float mouseY, bool leftHeld, bool rightHeld
     if (rightHeld) {
         DROM_OBJECT* hovered = Live(hoverObject);
         if (ZBUGDATA* record = RecordOf(hovered)) {
+            if (watcher_ != nullptr) {
+                watcher_->Deleting(*hovered);
+            }
             scene.RemoveObject(hovered);
             Remove(record);
             hoverObject.Reset();
@@ -168,12 +178,12 @@ void ZBUG::UpdateDrop(bool leftHeld) {
         child->parentA = SceneRef(target);
         child->parentB = SceneRef(dragged);
         child->generation = std::max(targetRecord->generation, draggedRecord->generation) + 1;
-        if (onBred) {
+        if (watcher_ != nullptr) {
             // Point p flips global bit n-1-p; the last point, n, lands below bit 0.
             const int bits = child->genome.totalBits();
             const int flipped = bits - 1 - point;
-            onBred(BreedingEvent{child, targetRecord, draggedRecord, cut,
-                                 flipped >= 0 && flipped < bits ? flipped : -1});
+            watcher_->Bred(BreedingEvent{child, targetRecord, draggedRecord, cut,
+                                         flipped >= 0 && flipped < bits ? flipped : -1});
         }
     }
     dragObject.Reset();
@@ -191,6 +201,9 @@ void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, FramePass& 
         if (Live(dragObject) == body) {
             dragObject.Reset();
         }
+        if (watcher_ != nullptr) {
+            watcher_->Dying(*body);
+        }
         scene.RemoveObject(body);
         Remove(record);
         return;
@@ -201,6 +214,9 @@ void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, FramePass& 
     if (!stonesOut_.Empty() && scene.HitTestAmong(body, stonesOut_.Near(*body)) != nullptr) {
         if (raceState == kRaceRunning) {
             record->stoneSpeed += StoneKick(Trait(record, "mass"), record->speed);
+            if (watcher_ != nullptr) {
+                watcher_->StoneHit(*body);
+            }
         }
         record->speed = 0.0f;
     }
@@ -267,7 +283,8 @@ void ZBUG::UpdateBug(DROM_OBJECT* body, ZBUGDATA* record, int index, FramePass& 
             body->SetX(x);
             body->SetY(startY);
             if (DROM_OBJECT* stone = Live(record->stone)) {
-                if (KeyHeld(kKeyW)) {
+                pass.stonesLinedUp = KeyHeld(kKeyW);
+                if (pass.stonesLinedUp) {
                     stone->SetX(x);
                     stone->SetY(startY - kStoneLead);
                     stone->visible = true;

@@ -4,7 +4,6 @@
 
 #include <ostream>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,33 +14,14 @@
 #include "app/game_globals.h"
 #include "app/game_time.h"
 #include "tests/app/game_fixture.h"
+#include "tests/support/reference_picture.h"
 #include "ui/overlay_switcher.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kReferenceFolder = fs::path(ZEMA_SOURCE_DIR) / "tests/data/app";
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-};
-
-bool ReadPicture(const fs::path& path, Picture& out) {
-    int channels = 0;
-    stbi_uc* data = stbi_load(path.string().c_str(), &out.width, &out.height, &channels, 4);
-    if (data == nullptr) {
-        return false;
-    }
-    out.rgba.assign(data, data + static_cast<std::size_t>(out.width) * out.height * 4);
-    stbi_image_free(data);
-    return true;
-}
 
 }  // namespace
 
@@ -75,36 +55,9 @@ TEST_P(GoldenScreen, FrameLooksLikeTheReviewedPicture) {
     ASSERT_TRUE(started);
     const fs::path actual = scratch / "frame.png";
     ASSERT_TRUE(engine->System_Snapshot(actual.c_str()));
-    const fs::path reference = kReferenceFolder / (std::string(GetParam().name) + ".png");
-    if (const char* update = std::getenv("ZEMA_UPDATE_REFERENCE"); update && *update == '1') {
-        fs::create_directories(kReferenceFolder);
-        fs::copy_file(actual, reference, fs::copy_options::overwrite_existing);
-        GTEST_SKIP() << "reference rewritten: " << reference;
-    }
-
-    Picture got;
-    Picture want;
-    ASSERT_TRUE(ReadPicture(actual, got));
-    ASSERT_TRUE(ReadPicture(reference, want)) << reference;
-    ASSERT_EQ(got.width, want.width);
-    ASSERT_EQ(got.height, want.height);
-    constexpr int kChannelTolerance = 8;
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < got.rgba.size(); i += 4) {
-        for (std::size_t c = 0; c < 3; ++c) {
-            if (std::abs(int{got.rgba[i + c]} - int{want.rgba[i + c]}) > kChannelTolerance) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    if (differing > 0) {
-        const fs::path kept =
-            fs::temp_directory_path() / ("zema_golden_" + std::string(GetParam().name) + ".png");
-        fs::copy_file(actual, kept, fs::copy_options::overwrite_existing);
-        ADD_FAILURE() << differing << " pixels differ from " << reference
-                      << "; this run's frame is kept at " << kept;
-    }
+    ExpectLooksLikeReference(actual, kReferenceFolder / (std::string(GetParam().name) + ".png"),
+                             PictureTolerance{},
+                             "zema_golden_" + std::string(GetParam().name) + ".png");
 }
 
 namespace {

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <stb/stb_image.h>
-
 #include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/lineage_addition.h"
@@ -19,6 +17,7 @@
 #include "stable/bug_registry.h"
 #include "stable/lineage_book.h"
 #include "tests/app/game_fixture.h"
+#include "tests/support/reference_picture.h"
 #include "world/zbug_data.h"
 
 namespace {
@@ -32,40 +31,10 @@ class LineageTest : public GameTest {
     void ExpectLooksLike(const std::string& name) {
         const fs::path actual = scratch / "frame.png";
         ASSERT_TRUE(engine->System_Snapshot(actual.c_str()));
-        const fs::path reference = fs::path(ZEMA_SOURCE_DIR) / "tests/data/app" / (name + ".png");
-        if (const char* update = std::getenv("ZEMA_UPDATE_REFERENCE"); update && *update == '1') {
-            fs::copy_file(actual, reference, fs::copy_options::overwrite_existing);
-            return;
-        }
-        int w[2] = {0, 0};
-        int h[2] = {0, 0};
-        int channels = 0;
-        stbi_uc* got = stbi_load(actual.c_str(), &w[0], &h[0], &channels, 4);
-        stbi_uc* want = stbi_load(reference.c_str(), &w[1], &h[1], &channels, 4);
-        ASSERT_NE(got, nullptr);
-        ASSERT_NE(want, nullptr) << reference;
-        std::size_t differing = 0;
-        if (w[0] == w[1] && h[0] == h[1]) {
-            // The software renderer is deterministic; the tolerance only absorbs rounding.
-            for (std::size_t i = 0; i < static_cast<std::size_t>(w[0]) * h[0] * 4; i += 4) {
-                for (std::size_t c = 0; c < 3; ++c) {
-                    if (std::abs(int{got[i + c]} - int{want[i + c]}) > 8) {
-                        ++differing;
-                        break;
-                    }
-                }
-            }
-        } else {
-            differing = 1;
-        }
-        stbi_image_free(got);
-        stbi_image_free(want);
-        if (differing > 0) {
-            const fs::path kept = fs::temp_directory_path() / ("zema_golden_" + name + ".png");
-            fs::copy_file(actual, kept, fs::copy_options::overwrite_existing);
-            ADD_FAILURE() << differing << " pixels differ from " << reference << "; kept at "
-                          << kept;
-        }
+        // The software renderer is deterministic; the tolerance only absorbs rounding.
+        ExpectLooksLikeReference(actual,
+                                 fs::path(ZEMA_SOURCE_DIR) / "tests/data/app" / (name + ".png"),
+                                 PictureTolerance{}, "zema_golden_" + name + ".png");
     }
 
     // A started game with five bugs set out on a grid, away from the panels' edges. Key

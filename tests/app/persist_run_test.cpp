@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "stable/json_reader.h"
-#include "stable/json_value.h"
+#include "core/json_reader.h"
+#include "core/json_value.h"
 #include "stable/population_file.h"
 #include "tests/app/game_run.h"
 

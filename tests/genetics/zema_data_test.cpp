@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/random_source.h"
+#include "core/random_source.h"
 #include "genetics/bug_genes.h"
 #include "genetics/zema_genom.h"
 

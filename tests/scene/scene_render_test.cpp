@@ -1,11 +1,9 @@
 // A small scene drawn by the headless engine, compared with a reference image that was
 // checked by eye: tint, scale, rotation, hidden and untinted objects and depth order together.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <numbers>
@@ -15,6 +13,7 @@
 
 #include "scene/drom.h"
 #include "tests/scene/scene_test_support.h"
+#include "tests/support/reference_picture.h"
 
 namespace fs = std::filesystem;
 
@@ -51,23 +50,6 @@ std::vector<std::uint8_t> StripPixels() {
         }
     }
     return pixels;
-}
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
-bool ReadImage(const std::string& path, Image& image) {
-    int channels = 0;
-    std::unique_ptr<stbi_uc, void (*)(void*)> data(
-        stbi_load(path.c_str(), &image.width, &image.height, &channels, 4), stbi_image_free);
-    if (!data) {
-        return false;
-    }
-    image.rgba.assign(data.get(), data.get() + image.width * image.height * 4);
-    return true;
 }
 
 class SceneRender : public ::testing::Test {
@@ -141,34 +123,8 @@ TEST_F(SceneRender, MatchesTheReferenceImage) {
     ASSERT_TRUE(engine->System_Snapshot(actualPath.c_str()));
     engine->Texture_Free(texture);
 
-    const char* update = std::getenv("ZEMA_UPDATE_REFERENCE");
-    if (update != nullptr && std::string(update) == "1") {
-        fs::copy_file(actualPath, kReference, fs::copy_options::overwrite_existing);
-        GTEST_SKIP() << "reference rewritten: " << kReference;
-    }
-
-    Image actual;
-    Image expected;
-    ASSERT_TRUE(ReadImage(actualPath, actual));
-    ASSERT_TRUE(ReadImage(kReference, expected)) << kReference;
-    ASSERT_EQ(actual.width, expected.width);
-    ASSERT_EQ(actual.height, expected.height);
     // Small differences of filtering at the edges of turned and scaled shapes are allowed;
     // a shape drawn in the wrong place, colour, size or order changes hundreds of pixels.
-    int differing = 0;
-    for (std::size_t i = 0; i < actual.rgba.size(); i += 4) {
-        for (std::size_t c = 0; c < 3; ++c) {
-            if (std::abs(actual.rgba[i + c] - expected.rgba[i + c]) > 24) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    if (differing > 40) {
-        const fs::path kept = fs::temp_directory_path() / "zb-scene-draw-actual.png";
-        std::error_code ignored;
-        fs::copy_file(actualPath, kept, fs::copy_options::overwrite_existing, ignored);
-        ADD_FAILURE() << differing << " pixels differ from " << kReference
-                      << "; this run: " << kept;
-    }
+    ExpectLooksLikeReference(actualPath, kReference, PictureTolerance{24, 40},
+                             "zb-scene-draw-actual.png");
 }

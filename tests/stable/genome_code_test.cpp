@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/random_source.h"
+#include "core/random_source.h"
 #include "genetics/bug_genes.h"
 #include "genetics/zema_data.h"
 #include "genetics/zema_genom.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/random_source.h"
 #include "engine/hge.h"
-#include "engine/random_source.h"
 #include "genetics/bug_genes.h"
 #include "genetics/zema_genom.h"
 #include "gfx/hge_sprite.h"

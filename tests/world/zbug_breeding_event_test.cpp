@@ -34,7 +34,20 @@ class BreedingEventTest : public WorldFixture {
         world_.AddCursor(0.0f, 0.0f);
     }
 
+    // Keeps every breeding the world reports.
+    struct Recorder : WorldWatcher {
+        explicit Recorder(std::vector<BreedingEvent>& events) : events(events) {}
+        void Bred(const BreedingEvent& event) override { events.push_back(event); }
+        void Deleting(const DROM_OBJECT& /*body*/) override {}
+        void Dying(const DROM_OBJECT& /*body*/) override {}
+        void StoneHit(const DROM_OBJECT& /*body*/) override {}
+        void LinedUp(bool /*stones*/) override {}
+        void Finished() override {}
+        std::vector<BreedingEvent>& events;
+    };
+
     std::vector<BreedingEvent> events_;
+    Recorder recorder_{events_};
 };
 
 std::vector<bool> BitsOf(const ZBUGDATA* record) {
@@ -46,7 +59,7 @@ std::vector<bool> BitsOf(const ZBUGDATA* record) {
 }
 
 TEST_F(BreedingEventTest, CutAndMutatedBitExplainEveryBitOfTheChild) {
-    world_.onBred = [this](const BreedingEvent& event) { events_.push_back(event); };
+    world_.SetWatcher(&recorder_);
     std::set<int> cuts;
     bool sawNoFlip = false;
     // Parents that differ in every bit, both ways round, so each child bit names its source.
@@ -92,10 +105,7 @@ TEST_F(BreedingEventTest, WatchingChangesNeitherTheChildNorTheDraws) {
         Clear();
         genes_.Seed(4242);
         placement_.Seed(77);
-        world_.onBred = nullptr;
-        if (watched) {
-            world_.onBred = [this](const BreedingEvent& event) { events_.push_back(event); };
-        }
+        world_.SetWatcher(watched ? &recorder_ : nullptr);
         world_.spawnPopulation(2);
         scene_.Query("zbugbug");
         auto* first = static_cast<ZBUGDATA*>(scene_.QueryResult(0)->userData);

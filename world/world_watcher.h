@@ -1,0 +1,26 @@
+// WorldWatcher: hears what the world's update does to its bugs and races as it does it: a child
+// bred, a bug deleted with a right click or dead of age, a stone hitting a racing bug, the bugs
+// lined up, a race finished. It only watches: it must not change the world or draw from its
+// random sources.
+#pragma once
+
+struct BreedingEvent;
+class DROM_OBJECT;
+
+class WorldWatcher {
+  public:
+    virtual ~WorldWatcher() = default;
+
+    // A child was bred, its genome and traits set.
+    virtual void Bred(const BreedingEvent& event) = 0;
+    // The body is about to leave the scene: deleted with a right click, or dead of age.
+    virtual void Deleting(const DROM_OBJECT& body) = 0;
+    virtual void Dying(const DROM_OBJECT& body) = 0;
+    // In a running race the bug ran into a stone, stopped and kicked its own stone on.
+    virtual void StoneHit(const DROM_OBJECT& body) = 0;
+    // The update put the bugs on the start line; `stones` tells whether their stones went out
+    // with them (W held, read where the line-up reads it).
+    virtual void LinedUp(bool stones) = 0;
+    // The update ended the running race: some bug reached the finish line.
+    virtual void Finished() = 0;
+};

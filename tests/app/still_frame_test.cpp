@@ -131,7 +131,8 @@ TEST_F(StillFrameTest, AnyOneChangeOnScreenIsDrawn) {
 }
 
 // Paused, the field does not react to the pointer: a move over a bug draws nothing. A
-// selected bug's ring pulses all the same, so then every frame is drawn.
+// selected bug's ring pulses with the game's time, so it stands still while paused and is
+// drawn in every frame once play goes on.
 TEST_F(StillFrameTest, PausedOnlyWhatStillMovesIsDrawn) {
     PausedField();
     const DROM_OBJECT* bug = Bodies().front();
@@ -144,6 +145,11 @@ TEST_F(StillFrameTest, PausedOnlyWhatStillMovesIsDrawn) {
     Press(HGE_KEY_LBUTTON);
     Press(HGE_KEY_TAB);
     MouseTo(480.0f, 40.0f);
+    Step(2);
+    EXPECT_EQ(DrawnIn(20), 0);
+
+    Press('P');
+    ASSERT_NE(engine->System_GetStateInt(HGE_STATE_GAME_SPEED), 0);
     EXPECT_EQ(DrawnIn(20), 20);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/engine_core.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,12 @@ bool ReadLooseFile(const char* name, std::vector<unsigned char>& out) {
     return true;
 }
 
+// ZEMABUGS_REDRAW=always draws every frame, even one that repeats the last (for comparisons).
+bool EnvironmentAsksRedraw() {
+    const char* value = std::getenv("ZEMABUGS_REDRAW");
+    return value != nullptr && std::strcmp(value, "always") == 0;
+}
+
 }  // namespace
 
 EngineCore::EngineCore() : log_(EnginePaths::LogFile()) {}
@@ -88,6 +95,7 @@ void EngineCore::SetState(hgeState state, bool value) {
             break;
         case HGE_STATE_TEXTURE_FILTER:
             settings_.textureFilter = value;
+            ForgetDrawnFrame();
             if (::Painter* painter = Painter()) {
                 painter->SetFilter(value);
             }
@@ -224,9 +232,14 @@ bool EngineCore::Initiate() {
         return false;
     }
     backend_ = std::move(backend);
+    gate_.reset();
+    if (Painter() != nullptr && Painter()->KeepsPicture() && !EnvironmentAsksRedraw()) {
+        gate_ = std::make_unique<RepeatGate>();
+    }
     input_ = InputState();
     frameCount_ = 0;
     gameFrameCount_ = 0;
+    drawnFrameCount_ = 0;
     // Headless time is fixed, so it reads the same before the first frame as during any.
     delta_ = options_.headless ? backend_->BeginFrame() : 0.0f;
     initiated_ = true;
@@ -235,6 +248,7 @@ bool EngineCore::Initiate() {
 
 void EngineCore::Shutdown() {
     // Textures stay: fonts and sprites free theirs when they are destroyed, which may be later.
+    gate_.reset();
     backend_.reset();
     initiated_ = false;
 }
@@ -347,6 +361,9 @@ bool EngineCore::Snapshot(const char* filename, bool replace) {
         return false;
     }
     RgbaImage frame;
+    if (gate_ && painter != nullptr) {
+        gate_->Flush(*painter);
+    }
     if (painter == nullptr || !painter->ReadPixels(frame)) {
         error_ = "no frame to save";
         return false;
@@ -411,6 +428,7 @@ HTEXTURE EngineCore::LoadTexture(const char* filename, std::uint32_t size) {
     if (!image) {
         return 0;
     }
+    ForgetDrawnFrame();
     const HTEXTURE handle = textures_.Add(std::move(*image));
     if (::Painter* painter = Painter()) {
         painter->Prepare(handle);
@@ -419,6 +437,7 @@ HTEXTURE EngineCore::LoadTexture(const char* filename, std::uint32_t size) {
 }
 
 void EngineCore::FreeTexture(HTEXTURE texture) {
+    ForgetDrawnFrame();
     if (::Painter* painter = Painter()) {
         painter->Forget(texture);
     }
@@ -437,12 +456,32 @@ int EngineCore::TextureHeight(HTEXTURE texture) const {
 
 bool EngineCore::BeginScene(HTARGET target) {
     // Only the window (or the offscreen frame) can be drawn to.
-    return target == 0 && Painter() != nullptr;
+    ::Painter* painter = Painter();
+    if (target != 0 || painter == nullptr) {
+        return false;
+    }
+    if (gate_) {
+        gate_->BeginFrame(*painter);
+    }
+    return true;
 }
 
 void EngineCore::EndScene() {
-    if (backend_) {
-        backend_->Present();
+    if (!backend_) {
+        return;
+    }
+    ::Painter* painter = Painter();
+    if (gate_ && painter != nullptr && !gate_->EndFrame(*painter)) {
+        backend_->PresentUnchanged();
+        return;
+    }
+    ++drawnFrameCount_;
+    backend_->Present();
+}
+
+void EngineCore::ForgetDrawnFrame() {
+    if (::Painter* painter = Painter(); gate_ && painter != nullptr) {
+        gate_->Forget(*painter);
     }
 }
 
@@ -454,7 +493,11 @@ void EngineCore::Clear(std::uint32_t color) {
         recorder_->push_back(call);
     }
     if (::Painter* painter = Painter()) {
-        painter->Clear(color);
+        if (gate_) {
+            gate_->Clear(*painter, color);
+        } else {
+            painter->Clear(color);
+        }
     }
 }
 
@@ -471,7 +514,11 @@ void EngineCore::RenderLine(float x1, float y1, float x2, float y2, std::uint32_
         recorder_->push_back(call);
     }
     if (::Painter* painter = Painter()) {
-        painter->Line(x1, y1, x2, y2, color);
+        if (gate_) {
+            gate_->Line(*painter, x1, y1, x2, y2, color);
+        } else {
+            painter->Line(x1, y1, x2, y2, color);
+        }
     }
 }
 
@@ -486,12 +533,19 @@ void EngineCore::RenderQuad(const hgeQuad* quad) {
         recorder_->push_back(call);
     }
     if (::Painter* painter = Painter()) {
-        painter->Quad(*quad);
+        if (gate_) {
+            gate_->Quad(*painter, *quad);
+        } else {
+            painter->Quad(*quad);
+        }
     }
 }
 
 bool EngineCore::ReadFrame(std::vector<std::uint32_t>& argb, int* width, int* height) {
     ::Painter* painter = Painter();
+    if (gate_ && painter != nullptr) {
+        gate_->Flush(*painter);
+    }
     RgbaImage frame;
     if (painter == nullptr || !painter->ReadPixels(frame)) {
         return false;

@@ -116,6 +116,9 @@ long long HGE::System_GetFrameCount() const {
 long long HGE::System_GetGameFrameCount() const {
     return core_->GameFrameCount();
 }
+long long HGE::System_GetDrawnFrameCount() const {
+    return core_->DrawnFrameCount();
+}
 bool HGE::System_IsHeadless() const {
     return core_->Headless();
 }

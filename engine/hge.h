@@ -191,6 +191,10 @@ class HGE {
     long long System_GetFrameCount() const;
     // Runs of the frame function since System_Initiate: frames of game time.
     long long System_GetGameFrameCount() const;
+    // Shown frames whose picture was drawn since System_Initiate. A frame whose drawing calls
+    // repeat, one for one, those of the last drawn frame is not drawn again (where the
+    // picture stays as drawn): the last picture stays on show.
+    long long System_GetDrawnFrameCount() const;
     bool System_IsHeadless() const;
     // The texts of every message box shown so far, oldest first.
     const std::vector<std::string>& System_GetMessages() const;

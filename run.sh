@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up (packages, build, resource pack) and starts the game.
+# Sets up what playing needs (packages, the game, its pack) and starts the game: the tests
+# and benchmarks are left to ./test.sh.
 # Arguments go to the game: ./run.sh --headless --frames 100
 set -euo pipefail
 cd "$(dirname "$0")"
-bash scripts/setup.sh
+bash scripts/setup.sh game
 exec build/app/zemabugs "$@"

@@ -4,8 +4,10 @@
 
 #include "app/game_globals.h"
 #include "app/game_options.h"
+#include "gfx/hge_font.h"
 #include "scene/drom.h"
 #include "scene/drom_object.h"
+#include "stable/population_file.h"
 #include "stable/population_restore.h"
 #include "ui/overlay.h"
 #include "world/breeding_event.h"
@@ -15,6 +17,8 @@
 namespace {
 
 constexpr const char* kBugGraphic = "zbugbug";
+// The panels' body text, between the small and the main font in size.
+constexpr const char* kBodyFont = "graphics\\fontbody.fnt";
 
 }  // namespace
 
@@ -51,6 +55,14 @@ void GameHub::Announce(GameEvent event) {
     events_.Announce(event);
 }
 
+bool GameHub::RoomForOneMore(const std::string& what) {
+    if (LiveBugs(bugWorld).size() < PopulationFile::kMaxBugs) {
+        return true;
+    }
+    ShowNotice(what + ": the field holds 10,000 bugs, the most a save keeps");
+    return false;
+}
+
 void GameHub::ShowNotice(const std::string& text) {
     notices_.Show(text.c_str());
     if (const char* shown = notices_.Text()) {
@@ -83,9 +95,14 @@ void GameHub::Start(const GameOptions& options) {
     parts.inPlay = [this] { return InPlay(); };
     parts.notice = [this](const std::string& text) { ShowNotice(text); };
     parts.loaded = [this] { PopulationReplaced(GameEventSource::Load); };
+    parts.undone = [this] { PopulationReplaced(GameEventSource::Undo); };
     keeper_.Start(options, std::move(parts));
     if (mainFont && smallFont) {
         painter_ = std::make_unique<PanelPainter>(engine, mainFont.get(), smallFont.get());
+        if (!bodyFont_) {
+            bodyFont_ = std::make_unique<hgeFont>(kBodyFont);
+        }
+        painter_->UseBodyFont(bodyFont_.get());
         if (const DROM_GRAPHICS* bug = mainScene ? mainScene->FindGraphic(kBugGraphic) : nullptr;
             bug != nullptr && bug->sprite) {
             float hotX = 0.0f;
@@ -105,6 +122,7 @@ void GameHub::Stop() {
     overlays_.Clear();
     keyCard_.reset();
     painter_.reset();
+    bodyFont_.reset();
     noted_.clear();
 }
 
@@ -116,6 +134,10 @@ GameEvent GameHub::AboutBody(GameEventKind kind, const DROM_OBJECT& body) const 
     event.y = body.y;
     event.size = body.scale;
     return event;
+}
+
+bool GameHub::MayBreed() {
+    return RoomForOneMore("Not bred");
 }
 
 void GameHub::Bred(const BreedingEvent& event) {
@@ -242,10 +264,10 @@ void GameHub::AfterFrame() {
 void GameHub::PopulationReplaced(GameEventSource source) {
     CheckRaceStopped();
     SyncRegistry();
-    if (source == GameEventSource::Load) {
+    if (source == GameEventSource::Load || source == GameEventSource::Undo) {
         for (const LiveBug& bug : LiveBugs(bugWorld)) {
             GameEvent event = AboutBody(GameEventKind::Hatched, *bug.body);
-            event.source = GameEventSource::Load;
+            event.source = source;
             Announce(event);
         }
     }
@@ -269,8 +291,4 @@ void GameHub::HatchedFromCode(const LiveBug& bug) {
 bool GameHub::LoadFirstPopulation() {
     // A population loaded is told by the keeper as it takes the field's place.
     return keeper_.LoadFirstPopulation();
-}
-
-bool GameHub::LoadSlot() {
-    return keeper_.LoadSlot();
 }

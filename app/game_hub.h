@@ -27,6 +27,7 @@
 #include "ui/panel_painter.h"
 #include "world/world_watcher.h"
 
+class hgeFont;
 struct GameOptions;
 struct LiveBug;
 
@@ -63,6 +64,9 @@ class GameHub : public WorldWatcher {
 
     // Shows a short message above the start line (the newest one wins) and tells it.
     void ShowNotice(const std::string& text);
+    // Whether one more bug still fits in a save (the field never holds more than a save keeps);
+    // if not, a notice starting with `what` says why nothing came.
+    bool RoomForOneMore(const std::string& what);
     // Gives the bugs made since the last look their ids, born at this game frame, and notes
     // those that left.
     void SyncRegistry();
@@ -80,17 +84,17 @@ class GameHub : public WorldWatcher {
     void RaceCommand(bool requested, bool enduranceOnly, bool enduranceHeld);
     // At the end of each frame of game time: a race ended by a command is a stop.
     void AfterFrame();
-    // The population was replaced (N, the intro's end, a load): told once the new bugs have
-    // their ids. A load tells each bug as hatched first.
+    // The population was replaced (N, the intro's end, a load, an undo): told once the new bugs
+    // have their ids. A load or an undo tells each bug as hatched first.
     void PopulationReplaced(GameEventSource source);
     // A bug hatched from a genome code.
     void HatchedFromCode(const LiveBug& bug);
-    // When the intro's fade ends: --load's file or the slot, if asked for. False when the
-    // design's random population is to hatch.
+    // When the intro's fade ends: --load's file or the saved population chosen during the
+    // intro, if any. False when the design's random population is to hatch.
     bool LoadFirstPopulation();
-    // F9: loads the slot (or asks for it at the intro's end); false when it failed.
-    bool LoadSlot();
 
+    // WorldWatcher: a drop breeds while the field has room for one more.
+    bool MayBreed() override;
     // WorldWatcher: noted during the update, told after it.
     void Bred(const BreedingEvent& event) override;
     void Deleting(const DROM_OBJECT& body) override;
@@ -116,6 +120,8 @@ class GameHub : public WorldWatcher {
     RaceTracker races_;
     NoticeBoard notices_;
     OverlaySwitcher overlays_;
+    // The panels' body font, made with the painter and given back with it.
+    std::unique_ptr<hgeFont> bodyFont_;
     std::unique_ptr<PanelPainter> painter_;
     std::unique_ptr<KeyCard> keyCard_;
     LineageBook lineage_;

@@ -82,12 +82,13 @@ std::string UsageText(const char* programName) {
         "  --stats FILE       write the population statistics to FILE as CSV at the end,\n"
         "                     and the races to FILE with -races before its extension\n"
         "  --save FILE        write the population to FILE when the run ends, instead of the\n"
-        "                     save slot\n"
+        "                     save history\n"
         "  --load FILE        start with the population saved in FILE instead of five random\n"
         "                     bugs\n"
-        "  --autosave         headless: save to the slot as a window does, every 5 minutes\n"
-        "                     of play and when the run ends\n"
+        "  --autosave         headless: save to the save history as a window does, every\n"
+        "                     5 minutes of play and when the run ends\n"
         "  --code CODE        print the genes and traits of a bug's genome code and exit\n"
+        "                     (alone: no other option goes with it)\n"
         "\n"
         "Keys (F1 in the game shows them too):\n";
     text += KeyTable::HelpLines();
@@ -112,34 +113,33 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
         value = argv[++i];
         return true;
     };
+    // The whole line is read before any option acts: --help, --version and --code print only
+    // once every other word is known to be good.
+    bool help = false;
+    bool version = false;
+    const char* code = nullptr;
+    const char* otherOption = nullptr;  // the first option that is not --code
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const char* value = nullptr;
         long long number = 0;
+        if (arg != "--code" && otherOption == nullptr) {
+            otherOption = argv[i];
+        }
         if (arg == "--help" || arg == "-h") {
-            out = UsageText(program);
-            return CommandLineResult::ExitOk;
-        }
-        if (arg == "--version") {
-            out = std::string("zemabugs ") + ZEMA_VERSION + "\nrunning with " +
-                  LibraryVersions::Describe() + "\n";
-            return CommandLineResult::ExitOk;
-        }
-        if (arg == "--code") {
+            help = true;
+        } else if (arg == "--version") {
+            version = true;
+        } else if (arg == "--code") {
             if (!needValue(i, value)) {
                 return CommandLineResult::UsageError;
             }
-            std::uint64_t bits = 0;
-            std::string reason;
-            if (!GenomeCode::Parse(value, bits, reason)) {
-                // The reason names a bad character by its byte, so nothing raw is echoed.
-                error = "--code: not a genome code: it " + reason;
+            if (code != nullptr) {
+                error = "--code is given twice: one genome code at a time";
                 return CommandLineResult::UsageError;
             }
-            out = GenomeCodeReport(bits);
-            return CommandLineResult::ExitOk;
-        }
-        if (arg == "--headless") {
+            code = value;
+        } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--autosave") {
             options.autosave = true;
@@ -191,6 +191,31 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
             error = "unknown option: " + PrintableText(arg);
             return CommandLineResult::UsageError;
         }
+    }
+    if (help) {
+        out = UsageText(program);
+        return CommandLineResult::ExitOk;
+    }
+    if (version) {
+        out = std::string("zemabugs ") + ZEMA_VERSION + "\nrunning with " +
+              LibraryVersions::Describe() + "\n";
+        return CommandLineResult::ExitOk;
+    }
+    if (code != nullptr) {
+        // --code prints and exits: no option of a run means anything beside it.
+        if (otherOption != nullptr) {
+            error = "--code takes no other option, not " + PrintableText(otherOption);
+            return CommandLineResult::UsageError;
+        }
+        std::uint64_t bits = 0;
+        std::string reason;
+        if (!GenomeCode::Parse(code, bits, reason)) {
+            // The reason names a bad character by its byte, so nothing raw is echoed.
+            error = "--code: not a genome code: it " + reason;
+            return CommandLineResult::UsageError;
+        }
+        out = GenomeCodeReport(bits);
+        return CommandLineResult::ExitOk;
     }
     if (!options.headless &&
         (!options.inputPath.empty() || !options.dumpPath.empty() || options.frames >= 0)) {

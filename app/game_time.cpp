@@ -6,6 +6,7 @@
 #include "app/game_hub.h"
 #include "app/screenshot_key.h"
 #include "app/stats_export.h"
+#include "core/printable_text.h"
 #include "engine/engine_paths.h"
 #include "stable/population_sampler.h"
 #include "ui/key_table.h"
@@ -32,11 +33,10 @@ bool shownFrameFunc() {
     // The intro is not play: until the logo has gone every key, these too, only hurries it on.
     timeControl.Update(keys, TheHub().InPlay());
     engine->System_SetState(HGE_STATE_GAME_SPEED, timeControl.GameRuns());
-    const bool ctrl = Held(HGE_KEY_LCTRL) || Held(HGE_KEY_RCTRL);
-    if (ctrl && engine->Input_KeyDown(KeyTable::KeyOf(KeyAction::SaveStats))) {
+    if (engine->Input_KeyDownWithCtrl(KeyTable::KeyOf(KeyAction::SaveStats))) {
         SaveStatsToStateFolder();
     }
-    if (engine->Input_GetKey() == KeyTable::KeyOf(KeyAction::Screenshot)) {
+    if (engine->Input_KeyDown(KeyTable::KeyOf(KeyAction::Screenshot))) {
         SaveScreenshotFromKey();
     }
     return false;
@@ -62,13 +62,13 @@ std::string SaveStatsToStateFolder() {
     } else {
         const std::string path = folder + "/zemabugs-stats.csv";
         if (WriteStatsFiles(path, error)) {
-            engine->System_Log("Statistics saved to %s", path.c_str());
+            engine->System_Log("Statistics saved to %s", ShownPath(path).c_str());
             const std::string notice = "Statistics saved to " + path;
             TheHub().ShowNotice(notice);
             return path;
         }
     }
-    engine->System_Log("Could not save the statistics: %s", error.c_str());
+    engine->System_Log("Could not save the statistics: %s", CutReason(error).c_str());
     TheHub().ShowNotice("Could not save the statistics");
     return "";
 }

@@ -1,7 +1,10 @@
 #include "app/persist_addition.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/game_globals.h"
 #include "app/game_hub.h"
@@ -14,58 +17,177 @@
 #include "stable/bug_registry.h"
 #include "stable/genome_code.h"
 #include "stable/population_restore.h"
+#include "stable/save_history.h"
 #include "ui/key_table.h"
+#include "ui/notice_board.h"
+#include "ui/overlay_switcher.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 
 namespace {
 
+// The design's new-population key.
+constexpr int kKeyNewPopulation = 'N';
+
 std::string Bugs(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " bug" : " bugs");
 }
 
-// Pressed this frame, with Ctrl held when the binding asks for it.
+// Pressed this frame, with Ctrl held as the key went down when the binding asks for it (a
+// quick tap may let Ctrl go before the frame reads it).
 bool Pressed(KeyAction action) {
     const KeyBinding& binding = KeyTable::Of(action);
-    if (binding.ctrl && !engine->Input_GetKeyState(HGE_KEY_LCTRL) &&
-        !engine->Input_GetKeyState(HGE_KEY_RCTRL)) {
-        return false;
-    }
-    return engine->Input_KeyDown(binding.key);
+    return binding.ctrl ? engine->Input_KeyDownWithCtrl(binding.key)
+                        : engine->Input_KeyDown(binding.key);
 }
 
 }  // namespace
 
+PersistAddition::PersistAddition() : panel_(screenWidth, screenHeight) {}
+
 void PersistAddition::Start(GameHub& hub) {
     hub_ = &hub;
+    panel_.SetEngine(engine);
+    hub.Overlays().Register(&panel_);
+    hub.AddListener(this);
+    const std::vector<std::string>& notices = hub.Keeper().StartNotices();
+    if (notices.size() == 1) {
+        hub.ShowNotice(notices.front());
+    } else if (notices.size() > 1) {
+        hub.ShowNotice(std::to_string(notices.size()) +
+                       " things in the save folder need a look: see the log");
+    }
+}
+
+void PersistAddition::Stop() {
+    if (hub_ != nullptr) {
+        hub_->RemoveListener(this);
+    }
+}
+
+void PersistAddition::OnGameEvent(const GameEvent& event) {
+    PopulationKeeper& keeper = hub_->Keeper();
+    switch (event.kind) {
+        case GameEventKind::Bred:
+            if (hub_->InPlay()) {
+                keeper.DropHint();
+            }
+            break;
+        case GameEventKind::Deleted:
+            keeper.Deleted(event.bug);
+            break;
+        case GameEventKind::PopulationReplaced:
+            if (event.source == GameEventSource::New) {
+                keeper.Renewed();
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 void PersistAddition::BeforeFrame() {
     PopulationKeeper& keeper = hub_->Keeper();
-    const bool inPlay = hub_->InPlay();
+    // What the last shown frame's game frames did to the population becomes an undo step.
+    keeper.Settle();
+    if (const std::optional<std::size_t> chosen = panel_.TakeChoice()) {
+        LoadChosen(*chosen);
+    }
     if (Pressed(KeyAction::SaveSlot)) {
-        if (!inPlay) {
+        if (keeper.SaveLine()) {
+            if (keeper.LastSave()->reason.empty()) {
+                hub_->ShowNotice("Saved " + Bugs(keeper.LastSave()->bugs));
+            }
+        } else if (!hub_->InPlay()) {
             hub_->ShowNotice("Nothing to save before the first bugs hatch");
-        } else if (keeper.SaveSlot()) {
-            hub_->ShowNotice("Saved " + Bugs(keeper.LastSave()->bugs));
         } else {
             hub_->ShowNotice("Not saved: " + keeper.LastSave()->reason);
         }
     }
     if (Pressed(KeyAction::LoadSlot)) {
-        if (hub_->LoadSlot()) {
-            if (inPlay) {
-                hub_->ShowNotice("Loaded " + Bugs(keeper.LastLoad()->bugs));
-            }
-        } else {
-            hub_->ShowNotice("Not loaded: " + keeper.LastLoad()->reason);
-        }
+        LoadKey();
+    }
+    if (Pressed(KeyAction::Undo)) {
+        UndoKey();
     }
     if (Pressed(KeyAction::CopyCode)) {
         CopyCode();
     }
     if (Pressed(KeyAction::PasteCode) && hub_->InPlay()) {
         PasteCode();
+    }
+    KeepHint();
+    // Last: the population as the frame's N or right click will find it.
+    keeper.WatchFrame();
+}
+
+void PersistAddition::AfterWorldUpdate() {
+    KeepHint();
+}
+
+void PersistAddition::KeepHint() {
+    PopulationKeeper& keeper = hub_->Keeper();
+    if (keeper.Hint().empty()) {
+        return;
+    }
+    const bool inPlay = hub_->InPlay();
+    if (inPlay && engine->Input_GetKeyState(kKeyNewPopulation)) {
+        keeper.DropHint();
+    }
+    // Shown once play has begun, never over the intro.
+    hub_->Notices().SetStanding(inPlay && !keeper.Hint().empty() ? keeper.Hint().c_str() : nullptr);
+}
+
+void PersistAddition::LoadKey() {
+    PopulationKeeper& keeper = hub_->Keeper();
+    const auto& entries = keeper.Entries();
+    if (entries.size() == 1) {
+        LoadChosen(0);
+        return;
+    }
+    if (entries.empty()) {
+        hub_->ShowNotice("Not loaded: there is no saved population");
+        return;
+    }
+    std::vector<SaveListPanel::Row> rows;
+    rows.reserve(entries.size());
+    for (const SaveEntry& entry : entries) {
+        SaveListPanel::Row row;
+        row.time = SaveHistory::ShownTime(entry.time);
+        row.bugs = entry.summary.bugs;
+        row.generation = entry.summary.generation;
+        row.best = entry.summary.bestName;
+        row.bestTint = TintOfGenome(bugWorld, entry.summary.bestGenome);
+        row.thisLine = !keeper.Line().empty() && entry.line == keeper.Line();
+        rows.push_back(std::move(row));
+    }
+    panel_.SetRows(std::move(rows));
+    hub_->Overlays().OpenOverlay(&panel_);
+}
+
+void PersistAddition::LoadChosen(std::size_t index) {
+    PopulationKeeper& keeper = hub_->Keeper();
+    if (hub_->Overlays().Open() == &panel_) {
+        hub_->Overlays().Close();
+    }
+    const bool inPlay = hub_->InPlay();
+    if (!keeper.LoadEntry(index)) {
+        hub_->ShowNotice("Not loaded: " + keeper.LastLoad()->reason);
+    } else if (inPlay) {
+        hub_->ShowNotice("Loaded " + Bugs(keeper.LastLoad()->bugs));
+    }
+    hub_->Notices().SetStanding(nullptr);
+}
+
+void PersistAddition::UndoKey() {
+    if (!hub_->InPlay()) {
+        return;
+    }
+    std::string what;
+    if (hub_->Keeper().Undo(what)) {
+        hub_->ShowNotice("Brought back " + what);
+    } else {
+        hub_->ShowNotice("Nothing to undo");
     }
 }
 
@@ -74,9 +196,9 @@ void PersistAddition::AfterFrame() {
 }
 
 void PersistAddition::Dump(JsonBuilder& json) {
+    hub_->Keeper().Settle();
     hub_->Keeper().DumpFields(json);
 }
-
 void PersistAddition::DumpBug(JsonBuilder& json, const DROM_OBJECT& /*body*/,
                               const ZBUGDATA& record) {
     PopulationKeeper::DumpBugCode(json, record);
@@ -111,9 +233,13 @@ void PersistAddition::PasteCode() {
         hub_->ShowNotice("Not a code: the text " + reason);
         return;
     }
+    if (!hub_->RoomForOneMore("Not hatched")) {
+        return;
+    }
     float x = 0.0f;
     float y = 0.0f;
     engine->Input_GetMousePos(&x, &y);
+    hub_->Keeper().BeforeHatch(Bugs(static_cast<std::size_t>(bugWorld.bugCount)));
     const LiveBug bug = HatchBug(bugWorld, bits, x, y);
     // Born at the game frame of the paste, on the game's one clock, as a bred child is.
     hub_->HatchedFromCode(bug);

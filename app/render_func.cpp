@@ -8,7 +8,6 @@
 #include "app/footer_links.h"
 #include "app/game_colours.h"
 #include "app/game_globals.h"
-#include "app/time_tags.h"
 
 namespace {
 
@@ -68,7 +67,6 @@ bool renderFunc() {
 
     mainFont->SetColor(kWhite);
     mainFont->Printf(w * 0.5f, 5.0f, TEXT_CENTRE, "Bugs %d", bugWorld.bugCount);
-    DrawTimeTags();
 
     const bool leftHovered = FooterHovered(my, FooterLinks::OverMaker(mx));
     smallFont->SetColor(leftHovered ? kHoverYellow : kWhite);

@@ -1,6 +1,7 @@
 #include "app/results_addition.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/game_globals.h"
@@ -16,6 +17,8 @@ namespace {
 
 // The banner hangs below the header's counter, clear of it.
 constexpr float kBannerTop = 30.0f;
+// Its resting place ends this far above the start line, clear of the notices there.
+constexpr float kRestAboveStart = 72.0f;
 constexpr float kBugBox = 20.0f;
 constexpr float kLineGap = 3.0f;
 
@@ -135,6 +138,22 @@ float ResultsAddition::Fade() const {
     return static_cast<float>(framesLeft_) / static_cast<float>(kFadeFrames);
 }
 
+float ResultsAddition::Top() const {
+    const int shown = kShowFrames + kFadeFrames - framesLeft_;
+    const float rest =
+        std::max(kBannerTop, static_cast<float>(bugWorld.startLineY) - kRestAboveStart - height_);
+    if (shown <= kTopFrames) {
+        return kBannerTop;
+    }
+    if (shown >= kTopFrames + kSlideFrames) {
+        return rest;
+    }
+    // Eased in and out, so it leaves and lands gently.
+    const float t = static_cast<float>(shown - kTopFrames) / static_cast<float>(kSlideFrames);
+    const float eased = t * t * (3.0f - 2.0f * t);
+    return std::round(kBannerTop + (rest - kBannerTop) * eased);
+}
+
 void ResultsAddition::Measure() {
     PanelPainter* painter = hub_->Painter();
     if (painter == nullptr || lineCount_ == 0) {
@@ -165,8 +184,9 @@ void ResultsAddition::Render() {
     const float left = (screenWidth - width_) * 0.5f;
     const float before = painter->Fade();
     painter->SetFade(before * Fade());
-    painter->Panel(left, kBannerTop, width_, height_);
-    float y = kBannerTop + pad;
+    const float top = Top();
+    painter->Panel(left, top, width_, height_);
+    float y = top + pad;
     const float x = left + pad;
     const float headingHeight = painter->HeadingHeight();
     if (tints_[0] != 0) {

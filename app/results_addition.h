@@ -13,6 +13,10 @@ class ResultsAddition : public Addition, public GameEventListener {
     // The banner stays 4 seconds, then fades over half a second (frames at 50 a second).
     static constexpr int kShowFrames = 200;
     static constexpr int kFadeFrames = 25;
+    // It hangs over the finish line for a second, then slides down in half a second to rest
+    // above the start line's notices, clear of the bugs that finished first.
+    static constexpr int kTopFrames = 50;
+    static constexpr int kSlideFrames = 25;
     static constexpr int kMaxLines = 5;
     static constexpr std::size_t kLineLength = 128;
 
@@ -31,6 +35,8 @@ class ResultsAddition : public Addition, public GameEventListener {
   private:
     void Build();
     float Fade() const;
+    // The banner's top edge now, between the finish line and its resting place.
+    float Top() const;
     void Measure();
 
     GameHub* hub_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/game_globals.h"
 #include "app/game_hub.h"
+#include "core/printable_text.h"
 #include "engine/engine_paths.h"
 #include "engine/output_file.h"
 
@@ -32,7 +33,7 @@ std::string SaveScreenshotFromKey() {
     for (int number = 1; number <= kMaxNumber; ++number) {
         path = folder + "/" + ScreenshotFileName(localTime, number);
         if (engine->System_SnapshotNew(path.c_str())) {
-            engine->System_Log("Screenshot saved to %s", path.c_str());
+            engine->System_Log("Screenshot saved to %s", ShownPath(path).c_str());
             const std::string notice = "Screenshot saved to " + path;
             TheHub().ShowNotice(notice);
             return path;
@@ -41,8 +42,8 @@ std::string SaveScreenshotFromKey() {
             break;
         }
     }
-    engine->System_Log("Could not save the screenshot %s: %s", path.c_str(),
-                       engine->System_GetErrorMessage());
+    engine->System_Log("Could not save the screenshot %s: %s", ShownPath(path).c_str(),
+                       CutReason(engine->System_GetErrorMessage()).c_str());
     TheHub().ShowNotice("Could not save the screenshot");
     return "";
 }

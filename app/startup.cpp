@@ -15,8 +15,10 @@
 #include "app/load_graphics.h"
 #include "app/pack_password.h"
 #include "app/render_func.h"
+#include "app/run_files.h"
 #include "app/state_dump.h"
 #include "app/stats_export.h"
+#include "core/printable_text.h"
 #include "engine/engine_paths.h"
 #include "engine/input_script.h"
 #include "engine/output_file.h"
@@ -70,23 +72,26 @@ void ReleaseContent() {
 namespace {
 
 // Checks before the first frame that the requested outputs can be written and name none of the
-// game's inputs, so a run is not played to its end only to lose what it made.
+// game's inputs and no other output, so a run is not played to its end only to lose what it
+// made, or what it read.
 bool CheckOutputs(const GameOptions& options) {
-    const std::vector<std::string> inputs = {options.inputPath,
-                                             EnginePaths::FindFile(kGraphicsPack)};
-    const std::string racesPath = options.statsPath.empty() ? "" : RacesPathFor(options.statsPath);
-    const std::pair<const std::string*, const char*> outputs[] = {
-        {&options.screenshotPath, "the screenshot"},
-        {&options.dumpPath, "the dump"},
-        {&options.audioPath, "the sound"},
-        {&options.statsPath, "the statistics"},
-        {&racesPath, "the statistics"},
-        {&options.savePath, "the population"}};
-    for (const auto& [path, what] : outputs) {
+    const std::vector<RunFile> files = RunFiles(options, EnginePaths::FindFile(kGraphicsPack));
+    std::string error;
+    if (!CheckDistinct(files, error)) {
+        std::fprintf(stderr, "zemabugs: %s\n", error.c_str());
+        return false;
+    }
+    std::vector<std::string> inputs;
+    for (const RunFile& file : files) {
+        if (!file.output) {
+            inputs.push_back(file.path);
+        }
+    }
+    for (const RunFile& file : files) {
         std::string reason;
-        if (!path->empty() && !OutputFile::CheckWritable(*path, inputs, reason)) {
-            std::fprintf(stderr, "zemabugs: cannot write %s %s: %s\n", what, path->c_str(),
-                         reason.c_str());
+        if (file.output && !OutputFile::CheckWritable(file.path, inputs, reason)) {
+            std::fprintf(stderr, "zemabugs: cannot write %s %s: %s\n", file.what.c_str(),
+                         ShownPath(file.path).c_str(), reason.c_str());
             return false;
         }
     }
@@ -100,6 +105,17 @@ bool StartGame(const GameOptions& options, int& exitCode) {
     if (!CheckOutputs(options)) {
         exitCode = 2;
         return false;
+    }
+    // A headless run is told at once that its population cannot be loaded; a window goes on
+    // with the design's bugs and saves nothing of them.
+    if (options.headless && !options.loadPath.empty()) {
+        std::string reason;
+        if (!PopulationKeeper::CheckLoadable(options.loadPath, reason)) {
+            std::fprintf(stderr, "zemabugs: cannot load the population %s: %s\n",
+                         options.loadPath.c_str(), reason.c_str());
+            exitCode = 2;
+            return false;
+        }
     }
     hgeRunOptions runOptions;
     runOptions.headless = options.headless;
@@ -181,13 +197,15 @@ int FinishGame(const GameOptions& options, int exitCode) {
         PopulationKeeper& keeper = TheHub().Keeper();
         if (!keeper.SaveAtEnd()) {
             std::fprintf(stderr, "zemabugs: cannot write the population %s: %s\n",
-                         options.savePath.c_str(), keeper.LastSave()->reason.c_str());
+                         ShownPath(options.savePath).c_str(),
+                         CutReason(keeper.LastSave()->reason).c_str());
             exitCode = 2;
         }
         if (!options.screenshotPath.empty() &&
             !engine->System_Snapshot(options.screenshotPath.c_str())) {
             std::fprintf(stderr, "zemabugs: cannot write the screenshot %s: %s\n",
-                         options.screenshotPath.c_str(), engine->System_GetErrorMessage());
+                         ShownPath(options.screenshotPath).c_str(),
+                         CutReason(engine->System_GetErrorMessage()).c_str());
             exitCode = 2;
         }
         if (!options.dumpPath.empty()) {

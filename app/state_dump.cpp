@@ -1,5 +1,7 @@
 #include "app/state_dump.h"
 
+#include "core/printable_text.h"
+
 #include <cstdio>
 
 #include "app/additions.h"
@@ -206,7 +208,7 @@ std::string StateDumpJson() {
 bool WriteStateDump(const std::string& path, std::string& error) {
     std::string reason;
     if (!OutputFile::Write(path, StateDumpJson(), reason)) {
-        error = "cannot write the dump " + path + ": " + reason;
+        error = "cannot write the dump " + ShownPath(path) + ": " + CutReason(reason);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "app/stats_export.h"
 
 #include "app/game_hub.h"
+#include "core/printable_text.h"
 #include "engine/output_file.h"
 #include "stable/stats_csv.h"
 
@@ -9,7 +10,7 @@ namespace {
 bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
     std::string reason;
     if (!OutputFile::Write(path, text, reason)) {
-        error = "cannot write the statistics " + path + ": " + reason;
+        error = "cannot write the statistics " + ShownPath(path) + ": " + CutReason(reason);
         return false;
     }
     return true;

@@ -2,7 +2,9 @@
 
 #include "app/game_globals.h"
 #include "app/game_hub.h"
+#include "app/time_tags.h"
 #include "ui/graphs_overlay.h"
+#include "ui/panel_painter.h"
 
 TimeAddition::TimeAddition() = default;
 TimeAddition::~TimeAddition() = default;
@@ -21,6 +23,14 @@ void TimeAddition::Stop() {
     // the open overlay after every addition has stopped.
     if (hub_ != nullptr) {
         hub_->RemoveListener(this);
+    }
+}
+
+void TimeAddition::Render() {
+    if (hub_ != nullptr) {
+        if (PanelPainter* painter = hub_->Painter()) {
+            DrawTimeTags(*painter);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // TimeAddition: the time tools among the breeder's tools: the graphs overlay registered with the
-// overlay switcher, and each finished race's kind and winning time handed to the statistics.
+// overlay switcher, each finished race's kind and winning time handed to the statistics, and
+// the status under the counter ("Paused", the game speed).
 #pragma once
 
 #include <memory>
@@ -16,6 +17,7 @@ class TimeAddition : public Addition, public GameEventListener {
 
     void Start(GameHub& hub) override;
     void Stop() override;
+    void Render() override;
     void OnGameEvent(const GameEvent& event) override;
 
   private:

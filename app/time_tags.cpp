@@ -1,14 +1,22 @@
 #include "app/time_tags.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "app/game_colours.h"
 #include "app/game_globals.h"
 #include "app/game_time.h"
+#include "gfx/hge_font.h"
+#include "ui/panel_painter.h"
 
 namespace {
 
-constexpr std::uint32_t kTagColour = GameColours::kLightGrey;
-// Just below the counter, which the main font prints from y = 5.
-constexpr float kTagY = 28.0f;
+constexpr std::uint32_t kTagColour = GameColours::kWhite;
+// Just below the counter, which the main font prints from y = 5 on 21-pixel lines, and clear
+// of the finish line at 64.
+constexpr float kTagY = 30.0f;
+constexpr float kTagPadX = 6.0f;
+constexpr float kTagPadY = 2.0f;
 
 }  // namespace
 
@@ -25,11 +33,14 @@ const char* TimeTagText(bool paused, int speed) {
     }
 }
 
-void DrawTimeTags() {
+void DrawTimeTags(PanelPainter& painter) {
     const char* text = TimeTagText(timeControl.Paused(), timeControl.Speed());
     if (text[0] == '\0') {
         return;
     }
-    smallFont->SetColor(kTagColour);
-    smallFont->Render(screenWidth * 0.5f, kTagY, TEXT_CENTRE, text);
+    const float width = std::ceil(painter.BodyWidth(text)) + 2.0f * kTagPadX;
+    const float height = painter.BodyHeight() + 2.0f * kTagPadY;
+    const float left = std::floor((screenWidth - width) * 0.5f);
+    painter.Panel(left, kTagY - kTagPadY, width, height);
+    painter.Body(kTagColour, screenWidth * 0.5f, kTagY, TEXT_CENTRE, text);
 }

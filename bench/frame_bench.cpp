@@ -407,6 +407,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
+    // Every timed frame draws its picture, though it repeats the one before: the figures are
+    // the cost of a frame that shows something new.
+    setenv("ZEMABUGS_REDRAW", "always", 1);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -9,7 +9,8 @@
 #   bench/window_pacing.sh [BUILD_DIR] [BUGS] [LABELS] [SECONDS] [frame_stats options...]
 #   bench/window_pacing.sh build 300 1 60 --check
 #
-# SPEED=2, 4 or 8 in the environment presses + to that game speed before the measured stretch.
+# SPEED=2, 4 or 8 in the environment presses + to that game speed before the measured stretch;
+# PAUSE=1 presses P (the game paused, the pointer still) before it.
 #
 # Needs Xvfb and xdotool (Debian: xvfb xdotool).
 set -euo pipefail
@@ -72,6 +73,9 @@ case "${SPEED:-1}" in
   8) xdotool key --delay 100 KP_Add KP_Add KP_Add ;;
   *) echo "window_pacing: SPEED must be 1, 2, 4 or 8" >&2; exit 2 ;;
 esac
+if [ "${PAUSE:-0}" = 1 ]; then
+  xdotool key --delay 100 p
+fi
 sleep 1
 
 # Jiffies of the main thread (utime + stime) before and after the measured stretch.

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/utf8_text.h"
+
 void JsonBuilder::Key(std::string_view key) {
     String(key);  // separates it from what came before
     text += ':';
@@ -12,8 +14,22 @@ void JsonBuilder::Key(std::string_view key) {
 void JsonBuilder::String(std::string_view value) {
     Separate();
     text += '"';
-    for (char ch : value) {
+    for (std::size_t at = 0; at < value.size();) {
+        const char ch = value[at];
         const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80) {
+            // Only well-formed UTF-8 goes out: a stray byte (a clipboard's 0xFF, half of a cut
+            // character) becomes U+FFFD, and every good character is kept.
+            const std::size_t length = Utf8Text::SequenceAt(value, at);
+            if (length == 0) {
+                text += "\xEF\xBF\xBD";
+                ++at;
+            } else {
+                text.append(value.substr(at, length));
+                at += length;
+            }
+            continue;
+        }
         if (c == '"' || c == '\\') {
             text += '\\';
             text += ch;
@@ -25,6 +41,7 @@ void JsonBuilder::String(std::string_view value) {
         } else {
             text += ch;
         }
+        ++at;
     }
     text += '"';
     needComma_ = true;

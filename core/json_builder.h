@@ -11,7 +11,8 @@ class JsonBuilder {
     std::string text;
 
     void Key(std::string_view key);
-    // Quotes and escapes the text; control characters become \u escapes.
+    // Quotes and escapes the text; control characters become \u escapes, and bytes that are
+    // not well-formed UTF-8 become U+FFFD, so every string written is valid UTF-8.
     void String(std::string_view value);
     // The shortest text that reads back as the same float, or double.
     void Float(float value);

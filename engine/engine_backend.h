@@ -23,6 +23,9 @@ class EngineBackend {
     virtual bool PollInput(InputState& input, long long frame) = 0;
     // Shows the finished frame.
     virtual void Present() = 0;
+    // The frame repeated the last one and was not drawn: the painter's picture is the one
+    // shown last, and it stays on show.
+    virtual void PresentUnchanged() {}
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetCursorHidden(bool hidden) = 0;
     // The desktop's clipboard; a backend without one holds no text and refuses to take any.

@@ -1,11 +1,13 @@
 #include "engine/engine_core.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "core/printable_text.h"
 #include "engine/desktop_dialog.h"
 #include "engine/engine_paths.h"
 #include "engine/headless_backend.h"
@@ -76,6 +78,12 @@ bool ReadLooseFile(const char* name, std::vector<unsigned char>& out) {
     return true;
 }
 
+// ZEMABUGS_REDRAW=always draws every frame, even one that repeats the last (for comparisons).
+bool EnvironmentAsksRedraw() {
+    const char* value = std::getenv("ZEMABUGS_REDRAW");
+    return value != nullptr && std::strcmp(value, "always") == 0;
+}
+
 }  // namespace
 
 EngineCore::EngineCore() : log_(EnginePaths::LogFile()) {}
@@ -94,6 +102,7 @@ void EngineCore::SetState(hgeState state, bool value) {
             break;
         case HGE_STATE_TEXTURE_FILTER:
             settings_.textureFilter = value;
+            ForgetDrawnFrame();
             if (::Painter* painter = Painter()) {
                 painter->SetFilter(value);
             }
@@ -236,10 +245,15 @@ bool EngineCore::Initiate() {
         return false;
     }
     backend_ = std::move(backend);
+    gate_.reset();
+    if (Painter() != nullptr && Painter()->KeepsPicture() && !EnvironmentAsksRedraw()) {
+        gate_ = std::make_unique<RepeatGate>();
+    }
     input_ = InputState();
     audio_.reset();
     frameCount_ = 0;
     gameFrameCount_ = 0;
+    drawnFrameCount_ = 0;
     // Headless time is fixed, so it reads the same before the first frame as during any.
     delta_ = options_.headless ? backend_->BeginFrame() : 0.0f;
     initiated_ = true;
@@ -252,6 +266,7 @@ void EngineCore::Shutdown() {
     if (audio_ && !options_.headless) {
         audio_.reset();
     }
+    gate_.reset();
     backend_.reset();
     initiated_ = false;
 }
@@ -380,7 +395,7 @@ bool EngineCore::Start() {
     }
     if (options_.headless && !options_.screenshotPath.empty() &&
         !Snapshot(options_.screenshotPath.c_str(), true)) {
-        Log("Cannot write the screenshot " + options_.screenshotPath);
+        Log("Cannot write the screenshot " + ShownPath(options_.screenshotPath));
     }
     return true;
 }
@@ -421,6 +436,9 @@ bool EngineCore::Snapshot(const char* filename, bool replace) {
         return false;
     }
     RgbaImage frame;
+    if (gate_ && painter != nullptr) {
+        gate_->Flush(*painter);
+    }
     if (painter == nullptr || !painter->ReadPixels(frame)) {
         error_ = "no frame to save";
         return false;
@@ -485,6 +503,7 @@ HTEXTURE EngineCore::LoadTexture(const char* filename, std::uint32_t size) {
     if (!image) {
         return 0;
     }
+    ForgetDrawnFrame();
     const HTEXTURE handle = textures_.Add(std::move(*image));
     if (::Painter* painter = Painter()) {
         painter->Prepare(handle);
@@ -493,6 +512,7 @@ HTEXTURE EngineCore::LoadTexture(const char* filename, std::uint32_t size) {
 }
 
 void EngineCore::FreeTexture(HTEXTURE texture) {
+    ForgetDrawnFrame();
     if (::Painter* painter = Painter()) {
         painter->Forget(texture);
     }
@@ -511,12 +531,32 @@ int EngineCore::TextureHeight(HTEXTURE texture) const {
 
 bool EngineCore::BeginScene(HTARGET target) {
     // Only the window (or the offscreen frame) can be drawn to.
-    return target == 0 && Painter() != nullptr;
+    ::Painter* painter = Painter();
+    if (target != 0 || painter == nullptr) {
+        return false;
+    }
+    if (gate_) {
+        gate_->BeginFrame(*painter);
+    }
+    return true;
 }
 
 void EngineCore::EndScene() {
-    if (backend_) {
-        backend_->Present();
+    if (!backend_) {
+        return;
+    }
+    ::Painter* painter = Painter();
+    if (gate_ && painter != nullptr && !gate_->EndFrame(*painter)) {
+        backend_->PresentUnchanged();
+        return;
+    }
+    ++drawnFrameCount_;
+    backend_->Present();
+}
+
+void EngineCore::ForgetDrawnFrame() {
+    if (::Painter* painter = Painter(); gate_ && painter != nullptr) {
+        gate_->Forget(*painter);
     }
 }
 
@@ -528,7 +568,11 @@ void EngineCore::Clear(std::uint32_t color) {
         recorder_->push_back(call);
     }
     if (::Painter* painter = Painter()) {
-        painter->Clear(color);
+        if (gate_) {
+            gate_->Clear(*painter, color);
+        } else {
+            painter->Clear(color);
+        }
     }
 }
 
@@ -545,7 +589,11 @@ void EngineCore::RenderLine(float x1, float y1, float x2, float y2, std::uint32_
         recorder_->push_back(call);
     }
     if (::Painter* painter = Painter()) {
-        painter->Line(x1, y1, x2, y2, color);
+        if (gate_) {
+            gate_->Line(*painter, x1, y1, x2, y2, color);
+        } else {
+            painter->Line(x1, y1, x2, y2, color);
+        }
     }
 }
 
@@ -560,12 +608,19 @@ void EngineCore::RenderQuad(const hgeQuad* quad) {
         recorder_->push_back(call);
     }
     if (::Painter* painter = Painter()) {
-        painter->Quad(*quad);
+        if (gate_) {
+            gate_->Quad(*painter, *quad);
+        } else {
+            painter->Quad(*quad);
+        }
     }
 }
 
 bool EngineCore::ReadFrame(std::vector<std::uint32_t>& argb, int* width, int* height) {
     ::Painter* painter = Painter();
+    if (gate_ && painter != nullptr) {
+        gate_->Flush(*painter);
+    }
     RgbaImage frame;
     if (painter == nullptr || !painter->ReadPixels(frame)) {
         return false;

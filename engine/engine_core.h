@@ -15,6 +15,7 @@
 #include "engine/hge.h"
 #include "engine/input_state.h"
 #include "engine/pack_list.h"
+#include "engine/repeat_gate.h"
 #include "engine/texture_table.h"
 
 class EngineCore {
@@ -47,6 +48,7 @@ class EngineCore {
     bool Snapshot(const char* filename, bool replace);
     long long FrameCount() const { return frameCount_; }
     long long GameFrameCount() const { return gameFrameCount_; }
+    long long DrawnFrameCount() const { return drawnFrameCount_; }
     bool Headless() const { return options_.headless; }
     const std::vector<std::string>& Messages() const { return messages_; }
     const std::vector<std::vector<std::string>>& Launches() const { return launches_; }
@@ -86,6 +88,8 @@ class EngineCore {
     // Mixes the shown frame's sound and hands it to the device, opening the device at the
     // first frame that has an audio function.
     void MixAudio();
+    // The painter's picture is about to stop matching the calls that drew it.
+    void ForgetDrawnFrame();
 
     hgeRunOptions options_;
     EngineSettings settings_;
@@ -104,6 +108,9 @@ class EngineCore {
     std::string error_;
     long long frameCount_ = 0;
     long long gameFrameCount_ = 0;
+    long long drawnFrameCount_ = 0;
+    // Set while the painter keeps its picture: a frame that repeats the last is not drawn.
+    std::unique_ptr<RepeatGate> gate_;
     float delta_ = 0.0f;
     bool initiated_ = false;
 };

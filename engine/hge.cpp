@@ -119,6 +119,9 @@ long long HGE::System_GetFrameCount() const {
 long long HGE::System_GetGameFrameCount() const {
     return core_->GameFrameCount();
 }
+long long HGE::System_GetDrawnFrameCount() const {
+    return core_->DrawnFrameCount();
+}
 bool HGE::System_IsHeadless() const {
     return core_->Headless();
 }
@@ -184,6 +187,9 @@ int HGE::Input_GetKey() {
 }
 bool HGE::Input_KeyDown(int key) {
     return core_->Input().Pressed(key);
+}
+bool HGE::Input_KeyDownWithCtrl(int key) {
+    return core_->Input().PressedWithCtrl(key);
 }
 int HGE::Input_GetMouseWheel() {
     return core_->Input().Wheel();

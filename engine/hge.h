@@ -203,6 +203,10 @@ class HGE {
     long long System_GetFrameCount() const;
     // Runs of the frame function since System_Initiate: frames of game time.
     long long System_GetGameFrameCount() const;
+    // Shown frames whose picture was drawn since System_Initiate. A frame whose drawing calls
+    // repeat, one for one, those of the last drawn frame is not drawn again (where the
+    // picture stays as drawn): the last picture stays on show.
+    long long System_GetDrawnFrameCount() const;
     bool System_IsHeadless() const;
     // What plays the sound: "memory" headless, "none" when no device could be opened (the
     // game then plays on silent), else "sdl:<driver>"; empty before the first mixed frame.
@@ -242,6 +246,9 @@ class HGE {
     int Input_GetKey();
     // Pressed during this frame (an edge: holding it does not repeat). Never hidden.
     bool Input_KeyDown(int key);
+    // Pressed during this frame while either Ctrl was held, even if Ctrl was let go before
+    // the frame began: a quick Ctrl+key counts as one.
+    bool Input_KeyDownWithCtrl(int key);
     // Wheel notches turned during this frame; positive is up.
     int Input_GetMouseWheel();
     // While hidden, the mouse buttons read as not held and not pressed through

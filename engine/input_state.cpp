@@ -16,6 +16,8 @@ void InputState::Apply(const hgeInputEvent& event) {
                 held_[static_cast<std::size_t>(event.key)] = true;
                 pressedThisFrame_[static_cast<std::size_t>(event.key)] = true;
                 wentDown_[static_cast<std::size_t>(event.key)] = true;
+                withCtrl_[static_cast<std::size_t>(event.key)] =
+                    held_[HGE_KEY_LCTRL] || held_[HGE_KEY_RCTRL];
                 pressedKey_ = event.key;
             }
             break;
@@ -74,6 +76,10 @@ bool InputState::VisibleKeyState(int key) const {
 
 bool InputState::Pressed(int key) const {
     return ValidKey(key) && wentDown_[static_cast<std::size_t>(key)];
+}
+
+bool InputState::PressedWithCtrl(int key) const {
+    return Pressed(key) && withCtrl_[static_cast<std::size_t>(key)];
 }
 
 int InputState::VisibleKey() const {

@@ -17,7 +17,10 @@ class InputState {
     void BeginFrame();
     // Ends a frame: forgets the key edges it has read. A key that goes down between two frames
     // (an event applied directly) is an edge of the next frame.
-    void EndFrame() { wentDown_.fill(false); }
+    void EndFrame() {
+        wentDown_.fill(false);
+        withCtrl_.fill(false);
+    }
     void Apply(const hgeInputEvent& event);
     // Lets go of every key and button (the window lost the keyboard).
     void ReleaseAll() { held_.fill(false); }
@@ -29,6 +32,8 @@ class InputState {
     bool VisibleKeyState(int key) const;
     // Went down during this frame (or since the last frame ended).
     bool Pressed(int key) const;
+    // Went down, as Pressed, while either Ctrl key was held at that moment.
+    bool PressedWithCtrl(int key) const;
     // The last key or button pressed during this frame, 0 if none.
     int Key() const { return pressedKey_; }
     // Key, but 0 for a mouse button while they are hidden.
@@ -51,6 +56,7 @@ class InputState {
     std::array<bool, kKeyCount> held_{};
     std::array<bool, kKeyCount> pressedThisFrame_{};
     std::array<bool, kKeyCount> wentDown_{};
+    std::array<bool, kKeyCount> withCtrl_{};  // went down while Ctrl was held
     int pressedKey_ = 0;
     int wheel_ = 0;
     bool buttonsHidden_ = false;

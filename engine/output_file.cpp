@@ -1,4 +1,5 @@
 #include "engine/output_file.h"
+#include "core/printable_text.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -180,7 +181,7 @@ bool WriteThroughTemporary(const std::string& target, std::string_view bytes, mo
     // mkostemps creates with O_EXCL: an existing file or link under the name is never opened.
     Descriptor fd(::mkostemps(temporary.get(), 5, O_CLOEXEC));
     if (fd.Get() < 0) {
-        return Fail(error, "cannot create a file in " + folder + ": " + Reason(errno));
+        return Fail(error, "cannot create a file in " + ShownPath(folder) + ": " + Reason(errno));
     }
     const std::string temporaryPath = temporary.get();
     bool ok = WriteAll(fd.Get(), bytes) && ::fchmod(fd.Get(), mode) == 0 && ::fsync(fd.Get()) == 0;
@@ -298,7 +299,7 @@ bool OutputFile::CheckWritable(const std::string& path, const std::vector<std::s
             if (!input.empty() && ::stat(input.c_str(), &other) == 0 &&
                 other.st_dev == info.st_dev && other.st_ino == info.st_ino &&
                 !S_ISCHR(info.st_mode)) {
-                return Fail(error, "it is one of the game's inputs (" + input + ")");
+                return Fail(error, "it is one of the game's inputs (" + ShownPath(input) + ")");
             }
         }
         if (S_ISDIR(info.st_mode)) {
@@ -318,7 +319,8 @@ bool OutputFile::CheckWritable(const std::string& path, const std::vector<std::s
                                                                  &std::free);
             if (resolved && SplitPath(resolved.get(), folder, name) &&
                 ::access(folder.c_str(), W_OK | X_OK) != 0) {
-                return Fail(error, "cannot create a file in " + folder + ": " + Reason(errno));
+                return Fail(error,
+                            "cannot create a file in " + ShownPath(folder) + ": " + Reason(errno));
             }
         }
         return true;
@@ -337,13 +339,13 @@ bool OutputFile::CheckWritable(const std::string& path, const std::vector<std::s
     }
     struct stat folderInfo {};
     if (::stat(folder.c_str(), &folderInfo) != 0) {
-        return Fail(error, "the folder " + folder + " does not exist");
+        return Fail(error, "the folder " + ShownPath(folder) + " does not exist");
     }
     if (!S_ISDIR(folderInfo.st_mode)) {
-        return Fail(error, folder + " is not a folder");
+        return Fail(error, ShownPath(folder) + " is not a folder");
     }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        return Fail(error, "cannot create a file in " + folder + ": " + Reason(errno));
+        return Fail(error, "cannot create a file in " + ShownPath(folder) + ": " + Reason(errno));
     }
     return true;
 }

@@ -25,4 +25,7 @@ class Painter {
     virtual void Prepare(std::uint32_t handle) = 0;
     // Drops the painter's copy of a freed texture.
     virtual void Forget(std::uint32_t handle) = 0;
+    // True when the picture stays exactly as drawn until the next drawing call, so a frame
+    // that would repeat the last one need not be drawn at all.
+    virtual bool KeepsPicture() const { return false; }
 };

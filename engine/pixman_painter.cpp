@@ -42,6 +42,8 @@ PixmanPainter::PixmanPainter(int width, int height, const TextureTable& textures
     }
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     pixels_.assign(count, 0);
+    bits_ = pixels_.data();
+    stride_ = width;
     frame_.reset(
         pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels_.data(), width * 4));
     tintMask_ = OnePixel(&tintPixel_, true);
@@ -74,7 +76,9 @@ void PixmanPainter::Clear(std::uint32_t argb) {
     }
     Settle();
     // Stored as given: a clear colour with alpha 0 keeps its colour, as SDL's frame does.
-    std::fill(pixels_.begin(), pixels_.end(), argb);
+    for (int y = 0; y < height_; ++y) {
+        std::fill_n(bits_ + static_cast<std::size_t>(y) * stride_, width_, argb);
+    }
 }
 
 void PixmanPainter::Quad(const hgeQuad& quad) {
@@ -241,12 +245,23 @@ void PixmanPainter::Line(float x1, float y1, float x2, float y2, std::uint32_t a
     // Blended as SDL blends its lines, each product cut to a whole step, so both painters
     // give the same pixels.
     const std::uint32_t a = argb >> 24;
+    if (a == 0u) {
+        return;  // blends to what is there already
+    }
+    if (a == 255u) {
+        // Opaque: the blend below gives the colour itself.
+        for (int y = top; y <= bottom; ++y) {
+            std::fill(bits_ + static_cast<std::size_t>(y) * stride_ + left,
+                      bits_ + static_cast<std::size_t>(y) * stride_ + right + 1, argb);
+        }
+        return;
+    }
     const std::uint32_t keep = 255u - a;
     const std::uint32_t r = ((argb >> 16) & 0xFFu) * a / 255u;
     const std::uint32_t g = ((argb >> 8) & 0xFFu) * a / 255u;
     const std::uint32_t b = (argb & 0xFFu) * a / 255u;
     for (int y = top; y <= bottom; ++y) {
-        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+        std::uint32_t* row = bits_ + static_cast<std::size_t>(y) * stride_;
         for (int x = left; x <= right; ++x) {
             const std::uint32_t d = row[x];
             row[x] = ((a + (d >> 24) * keep / 255u) << 24) |
@@ -266,12 +281,16 @@ bool PixmanPainter::ReadPixels(RgbaImage& out) {
     out.height = height_;
     out.pixels.resize(out.ByteCount());
     unsigned char* p = out.pixels.data();
-    for (const std::uint32_t argb : pixels_) {
-        p[0] = static_cast<unsigned char>(argb >> 16);
-        p[1] = static_cast<unsigned char>(argb >> 8);
-        p[2] = static_cast<unsigned char>(argb);
-        p[3] = static_cast<unsigned char>(argb >> 24);
-        p += 4;
+    for (int y = 0; y < height_; ++y) {
+        const std::uint32_t* row = bits_ + static_cast<std::size_t>(y) * stride_;
+        for (int x = 0; x < width_; ++x) {
+            const std::uint32_t argb = row[x];
+            p[0] = static_cast<unsigned char>(argb >> 16);
+            p[1] = static_cast<unsigned char>(argb >> 8);
+            p[2] = static_cast<unsigned char>(argb);
+            p[3] = static_cast<unsigned char>(argb >> 24);
+            p += 4;
+        }
     }
     return true;
 }
@@ -353,7 +372,7 @@ SdlPainter* PixmanPainter::Fallback() {
         return nullptr;
     }
     fallbackSurface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels_.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_ARGB8888));
+        bits_, width_, height_, 32, stride_ * 4, SDL_PIXELFORMAT_ARGB8888));
     if (!fallbackSurface_) {
         return nullptr;
     }
@@ -372,4 +391,38 @@ void PixmanPainter::Settle() {
         SDL_RenderFlush(fallbackRenderer_.get());
         fallbackPending_ = false;
     }
+}
+
+bool PixmanPainter::DrawInto(std::uint32_t* pixels, int stride) {
+    if (!frame_ || pixels == nullptr || stride < width_) {
+        return false;
+    }
+    return pixels == bits_ || Retarget(pixels, stride);
+}
+
+void PixmanPainter::DrawIntoOwnPixels() {
+    if (frame_ && !DrawsIntoOwnPixels()) {
+        Retarget(pixels_.data(), width_);
+    }
+}
+
+bool PixmanPainter::Retarget(std::uint32_t* bits, int stride) {
+    Settle();
+    PixmanImagePtr frame(pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, width_, height_, bits, stride * static_cast<int>(sizeof(std::uint32_t))));
+    if (!frame) {
+        return false;
+    }
+    for (int y = 0; y < height_; ++y) {
+        std::copy_n(bits_ + static_cast<std::size_t>(y) * stride_, width_,
+                    bits + static_cast<std::size_t>(y) * stride);
+    }
+    // SDL's renderer drew into the old pixels; it is made again on the new ones when needed.
+    fallback_.reset();
+    fallbackRenderer_.reset();
+    fallbackSurface_.reset();
+    frame_ = std::move(frame);
+    bits_ = bits;
+    stride_ = stride;
+    return true;
 }

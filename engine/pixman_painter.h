@@ -38,9 +38,18 @@ class PixmanPainter : public Painter {
     bool ReadPixels(RgbaImage& out) override;
     void Prepare(std::uint32_t handle) override;
     void Forget(std::uint32_t handle) override;
+    bool KeepsPicture() const override { return true; }
 
     // The finished frame (a8r8g8b8, premultiplied), for the window to show.
     pixman_image_t* Frame();
+    // Draws from now on into outside pixels of the frame's size, `stride` pixels from one row
+    // to the next (a window's own picture), with the picture so far copied there. They must
+    // stay valid until DrawIntoOwnPixels. False, drawing on where it did, when pixman cannot
+    // take them.
+    bool DrawInto(std::uint32_t* pixels, int stride);
+    // Draws into the painter's own pixels again, with the picture so far copied back.
+    void DrawIntoOwnPixels();
+    bool DrawsIntoOwnPixels() const { return bits_ == pixels_.data(); }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
@@ -77,11 +86,16 @@ class PixmanPainter : public Painter {
     SdlPainter* Fallback();
     // Puts down what the fallback has queued, before pixman touches the pixels.
     void Settle();
+    // Moves drawing to `bits` (stride in pixels) with the picture copied over; false if
+    // pixman cannot take them.
+    bool Retarget(std::uint32_t* bits, int stride);
 
     int width_ = 0;
     int height_ = 0;
     const TextureTable& textures_;
     std::vector<std::uint32_t> pixels_;
+    std::uint32_t* bits_ = nullptr;  // where the frame is drawn: pixels_, or a window's picture
+    int stride_ = 0;                 // pixels from one row of bits_ to the next
     PixmanImagePtr frame_;
     PixmanImagePtr tintMask_;   // 1x1, component alpha: the tint, premultiplied
     PixmanImagePtr alphaMask_;  // 1x1: the tint's alpha only

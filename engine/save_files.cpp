@@ -162,7 +162,12 @@ bool SaveFiles::KeepBackup(const std::string& path, std::string& reason) {
         return false;
     }
     temporary.assign(name.data());
-    const bool written = WriteAll(fd.get(), text.data(), text.size()) && ::fsync(fd.get()) == 0;
+    // The backup gets the permissions of the file it keeps, not the temporary file's 0600.
+    struct stat original {};
+    const bool moded =
+        ::stat(path.c_str(), &original) != 0 || ::fchmod(fd.get(), original.st_mode & 0777) == 0;
+    const bool written =
+        moded && WriteAll(fd.get(), text.data(), text.size()) && ::fsync(fd.get()) == 0;
     const int writeError = errno;
     if (!fd.Close() || !written) {
         ::unlink(temporary.c_str());

@@ -20,7 +20,8 @@ class SaveFiles {
     static bool ReadText(const std::string& path, std::size_t maxBytes, std::string& text,
                          std::string& reason);
 
-    // Before a file is replaced: a copy of it becomes PATH.bak, itself replaced in one step
+    // Before a file is replaced: a copy of it, with its permissions, becomes PATH.bak, itself
+    // replaced in one step
     // (written beside it under a unique name, flushed to disk, renamed), so at every moment
     // both the file and its backup are whole. True, doing nothing, when no regular file is
     // at the path; false with a reason when the copy could not be made. Also makes the

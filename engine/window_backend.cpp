@@ -1,6 +1,7 @@
 #include "engine/window_backend.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/printable_text.h"
 #include "engine/painter_choice.h"
 
 #if defined(__linux__)
@@ -344,6 +346,8 @@ void WindowBackend::MatchTargetToWindow() {
 
 void WindowBackend::ToggleFullScreen() {
     SDL_Window* window = window_.get();
+    // SDL may let go of the surface at once, before the event that tells of the new size.
+    surfaceStale_ = true;
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
         SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
         SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
@@ -423,7 +427,8 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
             pixmanPainter_ = std::make_unique<PixmanPainter>(settings.screenWidth,
                                                              settings.screenHeight, textures_);
-            if (!pixmanPainter_->Ready() || SDL_GetWindowSurface(window_.get()) == nullptr) {
+            surfaceStale_ = true;
+            if (!pixmanPainter_->Ready() || PixmanSurface() == nullptr) {
                 error = std::string("Cannot draw into the window: ") + SDL_GetError();
                 pixmanPainter_.reset();
                 return false;
@@ -459,7 +464,7 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
     frameLog_ = FrameLog::FromEnvironment();
     if (frameLog_ && !frameLog_->IsOpen()) {
         std::fprintf(stderr, "zemabugs: cannot write the frame log %s\n",
-                     std::getenv("ZEMABUGS_FRAME_LOG"));
+                     ShownPath(std::getenv("ZEMABUGS_FRAME_LOG")).c_str());
         frameLog_.reset();
     }
     firstFrame_ = true;
@@ -519,8 +524,11 @@ bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
                     SetPointerOver(input, false);
                 } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     // Resized, maximised or made full screen, by F11 or by the desktop.
+                    surfaceStale_ = true;
                     MatchTargetToWindow();
                     LogGeometry("Window resized");
+                } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    reshow_ = true;
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     // Releases that happen elsewhere never reach us; do not keep keys stuck.
                     input.ReleaseAll();
@@ -614,47 +622,121 @@ void WindowBackend::Present() {
     }
 }
 
+void WindowBackend::PresentUnchanged() {
+    // The picture on show is the last one; the window only needs it again when it lost it.
+    if (pixmanPainter_ && (surfaceStale_ || reshow_)) {
+        PresentPixmanFrame();
+    }
+    if (frameLog_) {
+        frameLog_->FrameShown(FrameWait::Now());
+    }
+}
+
+SDL_Surface* WindowBackend::PixmanSurface() {
+    if (!surfaceStale_) {
+        return surface_;
+    }
+    // Asking SDL for the surface frees the old one, which may hold the picture.
+    pixmanPainter_->DrawIntoOwnPixels();
+    surface_ = window_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
+    surfaceStale_ = false;
+    barsDrawn_ = false;
+    if (surface_ == nullptr) {
+        return nullptr;
+    }
+    const Uint32 format = surface_->format->format;
+    const ViewRect view = ViewFit::Destination(playfield_, surface_->w, surface_->h);
+    // A surface without alpha has the frame's layout too: the desktop ignores the fourth byte.
+    const bool sameLayout = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    if (sameLayout && view.w == pixmanPainter_->Width() && view.h == pixmanPainter_->Height() &&
+        surface_->pitch % 4 == 0 && !SDL_MUSTLOCK(surface_)) {
+        auto* pixels = static_cast<std::uint32_t*>(surface_->pixels);
+        const int stride = surface_->pitch / 4;
+        pixmanPainter_->DrawInto(pixels + static_cast<std::ptrdiff_t>(view.y) * stride + view.x,
+                                 stride);
+    }
+    return surface_;
+}
+
+void WindowBackend::FillBars(SDL_Surface* surface, const ViewRect& view, std::uint32_t argb) {
+    const Uint32 colour = SDL_MapRGB(surface->format, static_cast<Uint8>(argb >> 16),
+                                     static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb));
+    const SDL_Rect bars[] = {
+        {0, 0, surface->w, view.y},
+        {0, view.y + view.h, surface->w, surface->h - view.y - view.h},
+        {0, view.y, view.x, view.h},
+        {view.x + view.w, view.y, surface->w - view.x - view.w, view.h},
+    };
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            SDL_FillRect(surface, &bar, colour);
+        }
+    }
+}
+
 void WindowBackend::PresentPixmanFrame() {
-    SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
+    SDL_Surface* surface = PixmanSurface();
     if (surface == nullptr) {
         return;
     }
+    reshow_ = false;
     const int width = pixmanPainter_->Width();
     const int height = pixmanPainter_->Height();
     const ViewRect view = ViewFit::Destination(playfield_, surface->w, surface->h);
     const SDL_Rect to{view.x, view.y, view.w, view.h};
-    if (to.w != surface->w || to.h != surface->h) {
-        // The bars beside the playfield in the game's background colour.
-        const std::uint32_t bars = pixmanPainter_->ClearColour();
-        SDL_FillRect(surface, nullptr,
-                     SDL_MapRGB(surface->format, static_cast<Uint8>(bars >> 16),
-                                static_cast<Uint8>(bars >> 8), static_cast<Uint8>(bars)));
-    }
+    // The bars beside the playfield in the game's background colour.
+    const std::uint32_t bars = pixmanPainter_->ClearColour();
     pixman_image_t* frame = pixmanPainter_->Frame();
+    if (!pixmanPainter_->DrawsIntoOwnPixels()) {
+        // Drawn in place: only the bars may need drawing, when their colour changes.
+        if (!barsDrawn_ || bars != barsColour_) {
+            FillBars(surface, view, bars);
+            barsDrawn_ = true;
+            barsColour_ = bars;
+        }
+        if (SDL_UpdateWindowSurface(window_.get()) != 0) {
+            surfaceStale_ = true;
+        }
+        return;
+    }
+    if (to.w != surface->w || to.h != surface->h) {
+        FillBars(surface, view, bars);
+    }
     const pixman_format_code_t format = SurfaceFormat(surface);
     if (format != 0 && SDL_LockSurface(surface) == 0) {
         PixmanImagePtr target(pixman_image_create_bits(format, surface->w, surface->h,
                                                        static_cast<std::uint32_t*>(surface->pixels),
                                                        surface->pitch));
-        if (target) {
+        if (target && ScaledSmoothly(to.w, to.h)) {
+            pixman_image_composite32(PIXMAN_OP_SRC, Scaled(frame, view), nullptr, target.get(), 0,
+                                     0, 0, 0, to.x, to.y, to.w, to.h);
+        } else if (target) {
+            // At 1x, and at whole enlargements, where every pixel simply repeats; other
+            // enlargements blend neighbouring pixels, which no stroke can fall between.
             const bool scaled = to.w != width || to.h != height;
             if (scaled) {
                 pixman_transform_t transform;
                 pixman_transform_init_scale(&transform, pixman_int_to_fixed(width) / to.w,
                                             pixman_int_to_fixed(height) / to.h);
                 pixman_image_set_transform(frame, &transform);
+                const bool whole = to.w % width == 0 && to.h % height == 0;
+                pixman_image_set_filter(
+                    frame, whole ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
             }
             pixman_image_composite32(PIXMAN_OP_SRC, frame, nullptr, target.get(), 0, 0, 0, 0, to.x,
                                      to.y, to.w, to.h);
             if (scaled) {
                 pixman_image_set_transform(frame, nullptr);
+                pixman_image_set_filter(frame, PIXMAN_FILTER_NEAREST, nullptr, 0);
             }
         }
         SDL_UnlockSurface(surface);
     } else {
         // A surface of another layout: SDL converts while it copies.
+        pixman_image_t* shown = ScaledSmoothly(to.w, to.h) ? Scaled(frame, view) : frame;
         SdlSurfacePtr source(SDL_CreateRGBSurfaceWithFormatFrom(
-            pixman_image_get_data(frame), width, height, 32, pixman_image_get_stride(frame),
+            pixman_image_get_data(shown), pixman_image_get_width(shown),
+            pixman_image_get_height(shown), 32, pixman_image_get_stride(shown),
             SDL_PIXELFORMAT_ARGB8888));
         if (source) {
             SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
@@ -662,7 +744,31 @@ void WindowBackend::PresentPixmanFrame() {
             SDL_BlitScaled(source.get(), nullptr, surface, &destination);
         }
     }
-    SDL_UpdateWindowSurface(window_.get());
+    if (SDL_UpdateWindowSurface(window_.get()) != 0) {
+        surfaceStale_ = true;
+    }
+}
+
+bool WindowBackend::ScaledSmoothly(int w, int h) const {
+    const int width = pixmanPainter_->Width();
+    const int height = pixmanPainter_->Height();
+    if (w == width && h == height) {
+        return false;
+    }
+    // Shrinking goes through the box filter; enlarging through pixman's own filters.
+    return w < width || h < height;
+}
+
+pixman_image_t* WindowBackend::Scaled(pixman_image_t* frame, const ViewRect& to) {
+    scaler_.Scale(pixman_image_get_data(frame), pixman_image_get_width(frame),
+                  pixman_image_get_height(frame), pixman_image_get_stride(frame), to.w, to.h);
+    if (!scaled_ || pixman_image_get_data(scaled_.get()) != scaler_.Pixels() ||
+        pixman_image_get_width(scaled_.get()) != to.w ||
+        pixman_image_get_height(scaled_.get()) != to.h) {
+        scaled_.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, to.w, to.h, scaler_.Pixels(),
+                                               to.w * static_cast<int>(sizeof(std::uint32_t))));
+    }
+    return scaled_ ? scaled_.get() : frame;
 }
 
 void WindowBackend::SetTitle(const std::string& title) {

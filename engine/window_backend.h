@@ -11,6 +11,7 @@
 #include "engine/engine_backend.h"
 #include "engine/frame_log.h"
 #include "engine/frame_pacer.h"
+#include "engine/frame_scaler.h"
 #include "engine/frame_wait.h"
 #include "engine/pixman_painter.h"
 #include "engine/sdl_painter.h"
@@ -29,6 +30,7 @@ class WindowBackend : public EngineBackend {
     float BeginFrame() override;
     bool PollInput(InputState& input, long long frame) override;
     void Present() override;
+    void PresentUnchanged() override;
     void SetTitle(const std::string& title) override;
     void SetCursorHidden(bool hidden) override;
     bool GetClipboard(std::string& text) override;
@@ -39,6 +41,17 @@ class WindowBackend : public EngineBackend {
   private:
     // Puts pixman's finished frame on the window's surface, in the playfield's rectangle.
     void PresentPixmanFrame();
+    // Whether a frame shown w x h goes through the box filter: every size smaller than the
+    // frame (enlargements are blended by pixman, or repeat pixels at whole scales).
+    bool ScaledSmoothly(int w, int h) const;
+    // The frame resampled to the rectangle's size (the frame itself if that fails).
+    pixman_image_t* Scaled(pixman_image_t* frame, const ViewRect& to);
+    // The window's surface for pixman's frame, made again after the window changed size.
+    // Where the playfield fills it at 1x in the frame's own layout, pixman draws straight
+    // into it and showing a frame copies nothing.
+    SDL_Surface* PixmanSurface();
+    // Fills the surface outside the playfield's rectangle with the bars' colour.
+    void FillBars(SDL_Surface* surface, const ViewRect& view, std::uint32_t argb);
     // Opens the window at the size that fits its display (see ViewFit::OpeningWindow).
     bool CreateFittedWindow(const EngineSettings& settings, std::string& error);
     // Draws into a playfield-sized texture whenever the window's pixels are not the
@@ -63,6 +76,15 @@ class WindowBackend : public EngineBackend {
     SdlTexturePtr frame_;  // drawing goes here so the last frame can be read back
     std::unique_ptr<SdlPainter> sdlPainter_;
     std::unique_ptr<PixmanPainter> pixmanPainter_;  // set when the window shows pixman's frame
+    FrameScaler scaler_;                            // the frame shown at any size but 1x
+    PixmanImagePtr scaled_;  // the scaler's picture, for compositing onto the window
+    // The surface pixman's frame goes to. SDL frees it when it makes a new one (after a
+    // change of size), so pixman leaves it for its own pixels first.
+    SDL_Surface* surface_ = nullptr;
+    bool surfaceStale_ = true;  // the window changed size: the surface must be asked again
+    bool reshow_ = false;       // the desktop lost the window's picture (it was uncovered)
+    bool barsDrawn_ = false;    // the bars beside a playfield drawn in place are up
+    std::uint32_t barsColour_ = 0;
     ::Painter* painter_ = nullptr;
     // Deadlines in nanoseconds on the monotonic clock, which FrameWait sleeps on.
     std::optional<FramePacer> pacer_;

@@ -33,12 +33,14 @@ std::int32_t ZEMA_GENOM::AddGene(int width, std::string_view geneName) {
     }
     totalBits_ += width;
     widths_.push_back(width);
+    names_.emplace_back(geneName);
     return genes_.Add(geneName, WidthToValue(width));
 }
 
 void ZEMA_GENOM::Clear() {
     genes_.Clear();
     widths_.clear();
+    names_.clear();
     totalBits_ = 0;
 }
 
@@ -53,6 +55,7 @@ void ZEMA_GENOM::CopyFrom(const ZEMA_GENOM& other) {
         genes_.Add(other.genes_.Text(i), other.genes_.Value(i));
     }
     widths_ = other.widths_;
+    names_ = other.names_;
 }
 
 const std::string& ZEMA_GENOM::GeneName(int index) const {
@@ -71,5 +74,12 @@ int ZEMA_GENOM::GeneWidthAt(int index) const {
 }
 
 int ZEMA_GENOM::IndexOf(std::string_view geneName) const {
+    // No two genes differ in letter case alone (AddGene refuses them), so an exact match is
+    // the one gene of that name in any case.
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (names_[i] == geneName) {
+            return static_cast<int>(i);
+        }
+    }
     return genes_.IndexOf(geneName);
 }

@@ -47,4 +47,7 @@ class ZEMA_GENOM {
     TStringList genes_;
     // The genes' widths again, by index: every bit lookup of a genome walks them.
     std::vector<int> widths_;
+    // The genes' names again, by index: a name given exactly as registered, as every trait
+    // asks for it, is found without folding letter case.
+    std::vector<std::string> names_;
 };

@@ -381,7 +381,13 @@ void hgeFont::Render(float x, float y, int align, const char* text) {
             continue;
         }
         px += pre_[g] * scale_;
-        letters_[g]->Render(px, y, rotation_, scale_, 0.0f);
+        // Glyphs take the font's colour when they are drawn, so a change of colour costs
+        // nothing for the glyphs that are not printed in it.
+        hgeSprite& letter = *letters_[g];
+        if (letter.GetColor(0) != colour_ || letter.GetColor(2) != colour_) {
+            letter.SetColor(colour_);
+        }
+        letter.Render(px, y, rotation_, scale_, 0.0f);
         px += (letters_[g]->GetWidth() + post_[g] + tracking_) * scale_;
     }
 }
@@ -403,9 +409,4 @@ void hgeFont::Printf(float x, float y, int align, const char* format, ...) {
 
 void hgeFont::SetColor(std::uint32_t col) {
     colour_ = col;
-    for (std::unique_ptr<hgeSprite>& letter : letters_) {
-        if (letter) {
-            letter->SetColor(col);
-        }
-    }
 }

@@ -67,11 +67,14 @@ for t in "${targets[@]}"; do
   echo "== $t: ${seconds}s$([ "$runs" -ge 0 ] && echo ", at most $runs runs")"
   # Standard output and error of the game code are closed: the font reader logs on every bad
   # header. libFuzzer and the sanitizers keep their own copy of the error stream.
-  if "$build_dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -runs="$runs" -timeout=10 \
+  memory="$build_dir/logs/$t.memory"
+  rm -f "$memory"
+  if ZEMA_FUZZ_MEMORY_REPORT="$memory" "$build_dir/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -runs="$runs" -timeout=10 \
       -rss_limit_mb=2048 -close_fd_mask=3 -print_final_stats=1 \
       -artifact_prefix="$findings/" "$work" "$PWD/tests/fuzz/corpus/$t" >"$log" 2>&1; then
     grep -E "^#[0-9]+.*(DONE|cov)" "$log" | tail -1 || true
     grep -E "^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)" "$log" || true
+    cat "$memory" 2>/dev/null || true
   else
     echo "   FAILED: see $log and $findings/"
     tail -30 "$log"

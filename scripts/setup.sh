@@ -1,16 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (when missing), then configures and builds the
-# game, its tools, tests and benchmarks into build/ and makes the resource pack.
+# Installs the Debian packages the build needs (when missing), then configures and builds into
+# build/ and makes the resource pack.
+#
+#   scripts/setup.sh game   what playing needs: the game, its pack, its icons and the tools
+#                           that make the pack and its fonts (./run.sh); cmake --install works
+#                           after it
+#   scripts/setup.sh all    everything: the game, the tools, the tests and the benchmarks
+#                           (./test.sh, the default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+what="${1:-all}"
+case "$what" in
+  game | all) ;;
+  *)
+    echo "usage: scripts/setup.sh [game|all]" >&2
+    exit 2
+    ;;
+esac
 
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libpixman-1-dev libzip-dev libstb-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core
-  xvfb xauth zip desktop-file-utils strace appstream libxml2-utils
 )
+if [ "$what" = all ]; then
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth zip desktop-file-utils strace appstream libxml2-utils
+  )
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -24,7 +43,21 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build_dir="${ZEMA_BUILD_DIR:-build}"
-if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-  cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${ZEMA_CMAKE_ARGS:-} >/dev/null
+cache="$build_dir/CMakeCache.txt"
+if [ "$what" = game ]; then
+  # A new build folder leaves the tests and benchmarks out, so their packages are not needed;
+  # a folder that has them already keeps them.
+  if [ ! -f "$cache" ]; then
+    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEMA_BUILD_TESTS=OFF \
+      -DZEMA_BUILD_BENCHMARKS=OFF ${ZEMA_CMAKE_ARGS:-} >/dev/null
+  fi
+  cmake --build "$build_dir" -j"$(nproc)" --target zemabugs zemabugs_pack zemabugs_icons make_font make_art
+else
+  # A folder made by ./run.sh is switched over to the tests and benchmarks; what the game
+  # built already stays built.
+  if [ ! -f "$cache" ] || grep -q '^ZEMA_BUILD_TESTS:BOOL=OFF' "$cache"; then
+    cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEMA_BUILD_TESTS=ON \
+      -DZEMA_BUILD_BENCHMARKS=ON ${ZEMA_CMAKE_ARGS:-} >/dev/null
+  fi
+  cmake --build "$build_dir" -j"$(nproc)"
 fi
-cmake --build "$build_dir" -j"$(nproc)"

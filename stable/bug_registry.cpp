@@ -58,6 +58,11 @@ void BugRegistry::Sync(const ZBUG& world, const DROM& scene, long long frame) {
     living_.swap(stillLiving_);
 
     for (const ZBUGDATA* record : newcomers_) {
+        // Every id the population file can hold is given: a bug made after the last one has
+        // no id, stays out of the stable and is not saved.
+        if (nextId_ >= kNoMoreIds) {
+            break;
+        }
         const std::uint32_t id = nextId_;
         Register(*record->body.get(), *record, id,
                  BugNames::BaseName(id, GenomeCode::BitsOf(record->genome)), frame);

@@ -108,6 +108,8 @@ class BugRegistry {
     bool buriedSinceForget_ = false;
     std::unordered_set<std::string> livingNames_;
     std::uint32_t nextId_ = 1;
+    // The highest id the population file holds is one below this; nextId_ stops here.
+    static constexpr std::uint32_t kNoMoreIds = UINT32_MAX;
     // Scratch of Sync, kept to reuse its memory.
     std::vector<const ZBUGDATA*> newcomers_;
     std::vector<std::uint32_t> stillLiving_;

@@ -10,8 +10,8 @@
 
 enum class GameEventKind {
     Bred,                // a child was bred: bug = the child, parentA/parentB, cut, mutatedBit
-    Hatched,             // a bug hatched from a code or a load: bug, source (one per loaded
-                         // bug, in the file's order, before their PopulationReplaced)
+    Hatched,             // a bug hatched from a code, a load or an undo: bug, source (one per
+                         // bug brought in, before their PopulationReplaced)
     Died,                // a bug died of age: bug
     Deleted,             // a bug was deleted with a right click: bug
     PopulationReplaced,  // the whole field was replaced: source, count = bugs now on the field

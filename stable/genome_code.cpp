@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/utf8_text.h"
 #include "genetics/zema_data.h"
 
 namespace {
@@ -96,12 +97,14 @@ bool GenomeCode::Parse(std::string_view text, std::uint64_t& bits, std::string& 
         reason = "is empty";
         return false;
     }
-    if (text.size() != kLength) {
-        // A long paste is not counted out: the reason stays one short line.
-        reason = text.size() > 12 ? std::string("is too long for a code")
-                                  : "has " + std::to_string(text.size()) +
-                                        (text.size() == 1 ? " character" : " characters") +
-                                        ", a code has " + std::to_string(kLength);
+    if (text.size() > 4 * 12 || Utf8Text::Length(text) != kLength) {
+        // A long paste is not counted out: the reason stays one short line. Characters are
+        // counted as characters: a Greek Beta is one, not two.
+        const std::size_t characters = text.size() > 4 * 12 ? text.size() : Utf8Text::Length(text);
+        reason = characters > 12 ? std::string("is too long for a code")
+                                 : "has " + std::to_string(characters) +
+                                       (characters == 1 ? " character" : " characters") +
+                                       ", a code has " + std::to_string(kLength);
         return false;
     }
     std::uint32_t digits[kDataLength];

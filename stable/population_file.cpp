@@ -8,8 +8,7 @@
 #include <utility>
 
 #include "core/json_builder.h"
-#include "core/json_reader.h"
-#include "core/json_value.h"
+#include "core/json_document.h"
 #include "core/random_source.h"
 #include "genetics/bug_genes.h"
 #include "genetics/zema_genom.h"
@@ -29,6 +28,16 @@ constexpr std::int64_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kMaxGeneration = std::numeric_limits<std::int32_t>::max();
 constexpr std::size_t kMaxNameBytes = 64;
 constexpr float kWalkFrames = 8.0f;
+
+// A number's literal as a reason quotes it: a hostile file's endless digits are cut.
+std::string ShownNumber(std::string_view text) {
+    constexpr std::size_t kShown = 24;
+    if (text.size() <= kShown) {
+        return std::string(text);
+    }
+    return std::string(text.substr(0, kShown)) + "\xE2\x80\xA6 (" + std::to_string(text.size()) +
+           " characters)";
+}
 
 void WriteGenome(JsonBuilder& out, std::uint64_t bits) {
     out.Key("code");
@@ -99,40 +108,40 @@ class Checker {
     }
     void At(std::string where) { where_ = std::move(where); }
 
-    const JsonValue* Member(const JsonValue& object, const char* key) {
-        const JsonValue* value = Following(object, key);
-        if (value == nullptr) {
+    JsonNode Member(const JsonNode& object, const char* key) {
+        JsonNode value = Following(object, key);
+        if (!value) {
             value = object.Find(key);
         }
-        if (value == nullptr) {
+        if (!value) {
             Fail(std::string("\"") + key + "\" is missing");
-            return nullptr;
+            return {};
         }
         Remember(object, value);
         return value;
     }
 
-    bool Object(const JsonValue& value, const char* what) {
+    bool Object(const JsonNode& value, const char* what) {
         return value.IsObject() || Fail(std::string(what) + " is not an object");
     }
 
-    bool Integer(const JsonValue& object, const char* key, std::int64_t low, std::int64_t high,
+    bool Integer(const JsonNode& object, const char* key, std::int64_t low, std::int64_t high,
                  std::int64_t& out) {
-        const JsonValue* value = Member(object, key);
-        return value != nullptr && IntegerValue(*value, key, low, high, out);
+        const JsonNode value = Member(object, key);
+        return value && IntegerValue(value, key, low, high, out);
     }
 
-    bool IntegerValue(const JsonValue& value, const char* key, std::int64_t low, std::int64_t high,
+    bool IntegerValue(const JsonNode& value, const char* key, std::int64_t low, std::int64_t high,
                       std::int64_t& out) {
         std::int64_t parsed = 0;
-        const std::string& text = value.text;
+        const std::string_view text = value.Text();
         if (!value.IsNumber() ||
             std::from_chars(text.data(), text.data() + text.size(), parsed).ptr !=
                 text.data() + text.size()) {
             return Fail(std::string("\"") + key + "\" is not a whole number");
         }
         if (parsed < low || parsed > high) {
-            return Fail(std::string("\"") + key + "\" is " + text + ", outside " +
+            return Fail(std::string("\"") + key + "\" is " + ShownNumber(text) + ", outside " +
                         std::to_string(low) + " to " + std::to_string(high));
         }
         out = parsed;
@@ -140,7 +149,7 @@ class Checker {
     }
 
     template <typename T>
-    bool Integer32(const JsonValue& object, const char* key, std::int64_t low, std::int64_t high,
+    bool Integer32(const JsonNode& object, const char* key, std::int64_t low, std::int64_t high,
                    T& out) {
         std::int64_t value = 0;
         if (!Integer(object, key, low, high, value)) {
@@ -151,9 +160,9 @@ class Checker {
     }
 
     template <typename T>
-    bool Real(const JsonValue& value, const char* key, T& out) {
+    bool Real(const JsonNode& value, const char* key, T& out) {
         T parsed = 0;
-        const std::string& text = value.text;
+        const std::string_view text = value.Text();
         const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
         if (!value.IsNumber() || result.ec != std::errc() ||
             result.ptr != text.data() + text.size() || !std::isfinite(parsed)) {
@@ -163,47 +172,48 @@ class Checker {
         return true;
     }
 
-    bool Float(const JsonValue& object, const char* key, float& out) {
-        const JsonValue* value = Member(object, key);
-        return value != nullptr && Real(*value, key, out);
+    bool Float(const JsonNode& object, const char* key, float& out) {
+        const JsonNode value = Member(object, key);
+        return value && Real(value, key, out);
     }
 
-    bool Name(const JsonValue& object, std::string& out) {
-        const JsonValue* value = Member(object, "name");
-        if (value == nullptr) {
+    bool Name(const JsonNode& object, std::string& out) {
+        const JsonNode value = Member(object, "name");
+        if (!value) {
             return false;
         }
-        if (!value->IsString() || value->text.empty() || value->text.size() > kMaxNameBytes) {
+        const std::string_view text = value.Text();
+        if (!value.IsString() || text.empty() || text.size() > kMaxNameBytes) {
             return Fail("\"name\" is not a name of 1 to 64 bytes");
         }
-        for (unsigned char c : value->text) {
+        for (unsigned char c : text) {
             if (c < 0x20 || c == 0x7F) {
                 return Fail("\"name\" holds a control character");
             }
         }
-        out = value->text;
+        out = text;
         return true;
     }
 
     // The genome as its code and its nine gene values, which must agree.
-    bool Genome(const JsonValue& object, std::uint64_t& bits) {
-        const JsonValue* code = Member(object, "code");
-        const JsonValue* genes = code != nullptr ? Member(object, "genes") : nullptr;
-        if (genes == nullptr) {
+    bool Genome(const JsonNode& object, std::uint64_t& bits) {
+        const JsonNode code = Member(object, "code");
+        const JsonNode genes = code ? Member(object, "genes") : JsonNode();
+        if (!genes) {
             return false;
         }
         std::string why;
         std::uint64_t fromCode = 0;
-        if (!code->IsString() || !GenomeCode::Parse(code->text, fromCode, why)) {
+        if (!code.IsString() || !GenomeCode::Parse(code.Text(), fromCode, why)) {
             return Fail("\"code\" is not a genome code");
         }
-        if (!Object(*genes, "\"genes\"")) {
+        if (!Object(genes, "\"genes\"")) {
             return false;
         }
         std::array<std::int32_t, GenomeCode::kGeneCount> values{};
         for (int i = 0; i < GenomeCode::kGeneCount; ++i) {
             const std::int64_t top = (std::int64_t{1} << GenomeCode::GeneWidths()[i]) - 1;
-            if (!Integer32(*genes, kGeneNames[i], 0, top, values[i])) {
+            if (!Integer32(genes, kGeneNames[i], 0, top, values[i])) {
                 return false;
             }
         }
@@ -216,7 +226,7 @@ class Checker {
         return true;
     }
 
-    bool Id(const JsonValue& value, const char* key, std::uint64_t& out) {
+    bool Id(const JsonNode& value, const char* key, std::uint64_t& out) {
         std::int64_t id = 0;
         if (!IntegerValue(value, key, 1, kMaxId, id)) {
             return false;
@@ -225,55 +235,55 @@ class Checker {
         return true;
     }
 
-    bool IdMember(const JsonValue& object, const char* key, std::uint64_t& out) {
-        const JsonValue* value = Member(object, key);
-        return value != nullptr && Id(*value, key, out);
+    bool IdMember(const JsonNode& object, const char* key, std::uint64_t& out) {
+        const JsonNode value = Member(object, key);
+        return value && Id(value, key, out);
     }
 
     template <typename T>
-    bool Optional(const JsonValue& object, const char* key, std::optional<T>& out, std::int64_t low,
+    bool Optional(const JsonNode& object, const char* key, std::optional<T>& out, std::int64_t low,
                   std::int64_t high) {
-        const JsonValue* value = Member(object, key);
-        if (value == nullptr) {
+        const JsonNode value = Member(object, key);
+        if (!value) {
             return false;
         }
-        if (value->IsNull()) {
+        if (value.IsNull()) {
             out.reset();
             return true;
         }
         std::int64_t parsed = 0;
-        if (!IntegerValue(*value, key, low, high, parsed)) {
+        if (!IntegerValue(value, key, low, high, parsed)) {
             return false;
         }
         out = static_cast<T>(parsed);
         return true;
     }
 
-    bool Lineage(const JsonValue& object, std::uint64_t ownId, SavedLineage& out) {
-        const JsonValue* hatched = Member(object, "hatched");
-        if (hatched == nullptr) {
+    bool Lineage(const JsonNode& object, std::uint64_t ownId, SavedLineage& out) {
+        const JsonNode hatched = Member(object, "hatched");
+        if (!hatched) {
             return false;
         }
-        if (!hatched->IsBool()) {
+        if (!hatched.IsBool()) {
             return Fail("\"hatched\" is not true or false");
         }
-        out.hatched = hatched->boolean;
-        const JsonValue* parents = Member(object, "parents");
-        if (parents == nullptr ||
-            !Integer(object, "birthFrame", 0, kMaxExactInteger, out.birthFrame) ||
+        out.hatched = hatched.Boolean();
+        const JsonNode parents = Member(object, "parents");
+        if (!parents || !Integer(object, "birthFrame", 0, kMaxExactInteger, out.birthFrame) ||
             !Optional(object, "cut", out.cut, 0, GenomeCode::kGenomeBits) ||
             !Optional(object, "mutatedBit", out.mutatedBit, 0, GenomeCode::kGenomeBits - 1)) {
             return false;
         }
-        if (parents->IsNull()) {
+        if (parents.IsNull()) {
             out.parents.reset();
         } else {
-            if (!parents->IsArray() || parents->items.size() != 2) {
+            if (!parents.IsArray() || parents.Size() != 2) {
                 return Fail("\"parents\" is not null or two ids");
             }
             std::array<std::uint64_t, 2> ids{};
-            for (std::size_t i = 0; i < 2; ++i) {
-                if (!Id(parents->items[i], "parents", ids[i])) {
+            JsonNode item = parents.FirstItem();
+            for (std::size_t i = 0; i < 2; ++i, item = item.NextIn(parents)) {
+                if (!Id(item, "parents", ids[i])) {
                     return false;
                 }
                 if (ids[i] == ownId) {
@@ -300,23 +310,23 @@ class Checker {
         return true;
     }
 
-    bool Records(const JsonValue& object, SavedRaceRecords& out) {
+    bool Records(const JsonNode& object, SavedRaceRecords& out) {
         if (!Object(object, "\"records\"") || !Integer(object, "races", 0, kMaxCount, out.races) ||
             !Integer(object, "wins", 0, out.races, out.wins) ||
             !Integer(object, "podiums", 0, out.races, out.podiums) ||
             !Optional(object, "lastPlace", out.lastPlace, 1, kMaxCount)) {
             return false;
         }
-        const JsonValue* best = Member(object, "bestTime");
-        if (best == nullptr) {
+        const JsonNode best = Member(object, "bestTime");
+        if (!best) {
             return false;
         }
-        if (best->IsNull()) {
+        if (best.IsNull()) {
             out.bestTime.reset();
             return true;
         }
         double time = 0.0;
-        if (!Real(*best, "bestTime", time)) {
+        if (!Real(best, "bestTime", time)) {
             return false;
         }
         if (time < 0.0) {
@@ -326,7 +336,7 @@ class Checker {
         return true;
     }
 
-    bool Bug(const JsonValue& value, SavedBug& bug) {
+    bool Bug(const JsonNode& value, SavedBug& bug) {
         if (!Object(value, "it") || !IdMember(value, "id", bug.id) || !Name(value, bug.name) ||
             !Genome(value, bug.genome) || !Float(value, "x", bug.x) || !Float(value, "y", bug.y) ||
             !Float(value, "life", bug.life) || !Float(value, "stamina", bug.stamina) ||
@@ -346,34 +356,34 @@ class Checker {
         if (!(bug.walkPhase >= 0.0f && bug.walkPhase < kWalkFrames)) {
             return Fail("\"walkPhase\" is outside 0 to 8");
         }
-        const JsonValue* records = Member(value, "records");
-        const JsonValue* lineage = records != nullptr ? Member(value, "lineage") : nullptr;
-        return lineage != nullptr && Records(*records, bug.records) &&
-               Object(*lineage, "\"lineage\"") && Lineage(*lineage, bug.id, bug.lineage);
+        const JsonNode records = Member(value, "records");
+        const JsonNode lineage = records ? Member(value, "lineage") : JsonNode();
+        return lineage && Records(records, bug.records) && Object(lineage, "\"lineage\"") &&
+               Lineage(lineage, bug.id, bug.lineage);
     }
 
-    bool Ancestor(const JsonValue& value, SavedAncestor& ancestor) {
+    bool Ancestor(const JsonNode& value, SavedAncestor& ancestor) {
         return Object(value, "it") && IdMember(value, "id", ancestor.id) &&
                Name(value, ancestor.name) && Genome(value, ancestor.genome) &&
                Integer32(value, "generation", 1, kMaxGeneration, ancestor.generation) &&
                Lineage(value, ancestor.id, ancestor.lineage);
     }
 
-    bool BestRace(const JsonValue& records, const char* kind, std::optional<SavedBestRace>& out) {
+    bool BestRace(const JsonNode& records, const char* kind, std::optional<SavedBestRace>& out) {
         At(std::string("record of the ") + kind + " race");
-        const JsonValue* value = Member(records, kind);
-        if (value == nullptr) {
+        const JsonNode value = Member(records, kind);
+        if (!value) {
             return false;
         }
-        if (value->IsNull()) {
+        if (value.IsNull()) {
             out.reset();
             return true;
         }
         SavedBestRace best;
-        const JsonValue* time = Object(*value, "it") ? Member(*value, "time") : nullptr;
-        if (time == nullptr || !Real(*time, "time", best.time) ||
-            !IdMember(*value, "id", best.id) || !Name(*value, best.name) ||
-            !Integer32(*value, "generation", 1, kMaxGeneration, best.generation)) {
+        const JsonNode time = Object(value, "it") ? Member(value, "time") : JsonNode();
+        if (!time || !Real(time, "time", best.time) || !IdMember(value, "id", best.id) ||
+            !Name(value, best.name) ||
+            !Integer32(value, "generation", 1, kMaxGeneration, best.generation)) {
             return false;
         }
         if (best.time < 0.0) {
@@ -388,31 +398,30 @@ class Checker {
     // found in an object is tried first, before a search of all its keys. A few objects are
     // remembered, since a bug's members and those of its genes and records interleave.
     struct Place {
-        const JsonValue* object = nullptr;
-        std::size_t next = 0;
+        JsonNode object;
+        JsonNode nextKey;
     };
     static constexpr std::size_t kPlaces = 4;
 
-    const JsonValue* Following(const JsonValue& object, std::string_view key) const {
+    JsonNode Following(const JsonNode& object, std::string_view key) const {
         for (const Place& place : places_) {
-            if (place.object == &object) {
-                return place.next < object.keys.size() && object.keys[place.next] == key
-                           ? &object.items[place.next]
-                           : nullptr;
+            if (place.object == object) {
+                return place.nextKey && place.nextKey.Text() == key ? place.nextKey.ValueOf()
+                                                                    : JsonNode();
             }
         }
-        return nullptr;
+        return {};
     }
 
-    void Remember(const JsonValue& object, const JsonValue* value) {
-        const auto next = static_cast<std::size_t>(value - object.items.data()) + 1;
+    void Remember(const JsonNode& object, const JsonNode& value) {
+        const JsonNode next = value.NextIn(object);
         for (Place& place : places_) {
-            if (place.object == &object) {
-                place.next = next;
+            if (place.object == object) {
+                place.nextKey = next;
                 return;
             }
         }
-        places_[oldest_] = Place{&object, next};
+        places_[oldest_] = Place{object, next};
         oldest_ = (oldest_ + 1) % kPlaces;
     }
 
@@ -521,15 +530,16 @@ bool PopulationFile::Read(std::string_view text, PopulationSnapshot& snapshot,
         reason = "the file is larger than 64 MiB";
         return false;
     }
-    JsonValue root;
+    JsonDocument document;
     std::string why;
-    if (!JsonReader::Parse(text, root, why)) {
+    if (!JsonDocument::Parse(text, document, why)) {
         reason = "not a population file: " + why;
         return false;
     }
     Checker check;
-    const JsonValue* format = root.IsObject() ? root.Find("format") : nullptr;
-    if (format == nullptr || !format->IsString() || format->text != kFormat) {
+    const JsonNode root = document.Root();
+    const JsonNode format = root.Find("format");
+    if (!format || !format.IsString() || format.Text() != kFormat) {
         reason = "not a Zema Bugs population file";
         return false;
     }
@@ -546,50 +556,52 @@ bool PopulationFile::Read(std::string_view text, PopulationSnapshot& snapshot,
 
     PopulationSnapshot read;
     std::int64_t nextId = 0;
-    const JsonValue* bugs = nullptr;
-    const JsonValue* lineage = nullptr;
-    const JsonValue* records = nullptr;
+    JsonNode bugs;
+    JsonNode lineage;
+    JsonNode records;
     const bool top = check.Integer(root, "nextId", 1, kMaxId + 1, nextId) &&
-                     (bugs = check.Member(root, "bugs")) != nullptr &&
-                     (lineage = check.Member(root, "lineage")) != nullptr &&
-                     (records = check.Member(root, "records")) != nullptr;
+                     (bugs = check.Member(root, "bugs")) &&
+                     (lineage = check.Member(root, "lineage")) &&
+                     (records = check.Member(root, "records"));
     if (!top) {
         reason = check.reason;
         return false;
     }
     read.nextId = static_cast<std::uint64_t>(nextId);
-    if (!bugs->IsArray() || !lineage->IsArray()) {
+    if (!bugs.IsArray() || !lineage.IsArray()) {
         reason = "\"bugs\" or \"lineage\" is not a list";
         return false;
     }
-    if (bugs->items.size() > kMaxBugs) {
+    if (bugs.Size() > kMaxBugs) {
         reason = "more than 10,000 bugs";
         return false;
     }
-    if (lineage->items.size() > kMaxAncestors) {
+    if (lineage.Size() > kMaxAncestors) {
         reason = "more than 140,000 lineage records";
         return false;
     }
-    if (!check.Object(*records, "\"records\"") ||
-        !check.BestRace(*records, "plain", read.plainRecord) ||
-        !check.BestRace(*records, "endurance", read.enduranceRecord) ||
-        !check.BestRace(*records, "stone", read.stoneRecord)) {
+    if (!check.Object(records, "\"records\"") ||
+        !check.BestRace(records, "plain", read.plainRecord) ||
+        !check.BestRace(records, "endurance", read.enduranceRecord) ||
+        !check.BestRace(records, "stone", read.stoneRecord)) {
         reason = check.reason;
         return false;
     }
 
-    read.bugs.resize(bugs->items.size());
-    for (std::size_t i = 0; i < read.bugs.size(); ++i) {
+    read.bugs.resize(bugs.Size());
+    JsonNode item = bugs.FirstItem();
+    for (std::size_t i = 0; i < read.bugs.size(); ++i, item = item.NextIn(bugs)) {
         check.At(Place("bug", i));
-        if (!check.Bug(bugs->items[i], read.bugs[i])) {
+        if (!check.Bug(item, read.bugs[i])) {
             reason = check.reason;
             return false;
         }
     }
-    read.ancestors.resize(lineage->items.size());
-    for (std::size_t i = 0; i < read.ancestors.size(); ++i) {
+    read.ancestors.resize(lineage.Size());
+    item = lineage.FirstItem();
+    for (std::size_t i = 0; i < read.ancestors.size(); ++i, item = item.NextIn(lineage)) {
         check.At(Place("lineage record", i));
-        if (!check.Ancestor(lineage->items[i], read.ancestors[i])) {
+        if (!check.Ancestor(item, read.ancestors[i])) {
             reason = check.reason;
             return false;
         }
@@ -618,5 +630,34 @@ bool PopulationFile::Read(std::string_view text, PopulationSnapshot& snapshot,
         }
     }
     snapshot = std::move(read);
+    return true;
+}
+
+bool PopulationFile::CountBugs(std::string_view text, std::size_t& count, std::string& reason) {
+    if (text.size() > kMaxFileBytes) {
+        reason = "the file is larger than 64 MiB";
+        return false;
+    }
+    JsonDocument::SurveyedRoot root;
+    root.listKey = "bugs";
+    root.wordKey = "format";
+    std::string why;
+    if (!JsonDocument::Survey(text, root, why)) {
+        reason = "not a population file: " + why;
+        return false;
+    }
+    if (!root.wordFound || root.word != kFormat) {
+        reason = "not a Zema Bugs population file";
+        return false;
+    }
+    if (!root.listFound) {
+        reason = "\"bugs\" is not a list";
+        return false;
+    }
+    if (root.listItems > kMaxBugs) {
+        reason = "more than 10,000 bugs";
+        return false;
+    }
+    count = root.listItems;
     return true;
 }

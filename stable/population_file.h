@@ -25,4 +25,10 @@ class PopulationFile {
     // this game knows is refused: false, with a one-line reason for the player, and
     // `snapshot` untouched.
     static bool Read(std::string_view text, PopulationSnapshot& snapshot, std::string& reason);
+
+    // How many bugs a file of this format holds, from one pass over its text that keeps
+    // nothing: for offering the save slot at start without reading it whole. A text that is not
+    // JSON, not of this format, or holds more than 10,000 bugs is refused; Read may still refuse
+    // a file this counts.
+    static bool CountBugs(std::string_view text, std::size_t& count, std::string& reason);
 };

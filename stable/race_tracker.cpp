@@ -103,13 +103,19 @@ bool RaceTracker::Finish(const ZBUG& world, DROM& scene, BugRegistry& registry, 
         }
         const auto place = static_cast<std::int32_t>(i + 1);
         BugResults& results = bug->results;
-        ++results.races;
+        // The counts stop at the largest the population file keeps, never wrapping below zero.
+        const auto more = [](std::int32_t& tally) {
+            if (tally < std::numeric_limits<std::int32_t>::max()) {
+                ++tally;
+            }
+        };
+        more(results.races);
         results.lastPlace = place;
         if (place <= kPodiumPlaces) {
-            ++results.podiums;
+            more(results.podiums);
         }
         if (bug->id == result.winner) {
-            ++results.wins;
+            more(results.wins);
             if (results.bestTime < 0.0 || result.time < results.bestTime) {
                 results.bestTime = result.time;
             }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the game's two bitmap fonts from DejaVu Sans into assets/graphics/:
+# Regenerates the game's bitmap fonts from DejaVu Sans into assets/graphics/:
 #
 #   tools/make_fonts.sh [BUILD_DIR]
 #
@@ -7,6 +7,9 @@
 #   fontsmall.fnt + fontsmall.png  small font (footer, help, credits, labels, bug properties):
 #                                  DejaVu Sans with the font's own hinting, 10-pixel lines,
 #                                  because the property lines under a bug are 10 pixels apart
+#   fontheading.fnt + .png         panel headings: DejaVu Sans Bold, 15 px on 18-pixel lines
+#   fontbody.fnt + .png            panel body text and the status: DejaVu Sans, 12 px on
+#                                  14-pixel lines, hinted like the small font
 #
 # BUILD_DIR (default: build/) is where make_font is built, configured first if it is new.
 # Needs Debian's libfreetype-dev and fonts-dejavu-core; scripts/setup.sh installs both.
@@ -40,3 +43,7 @@ mkdir -p "$out"
 "$tool" --font "$dejavu/DejaVuSans.ttf" --size 10 --hinting normal --height 10 \
   --out-fnt "$out/fontsmall.fnt" --out-png "$out/fontsmall.png" \
   --measure "www.kelvarn.example" --measure "Help & Credits" --measure "HGE Relish Games"
+"$tool" --font "$dejavu/DejaVuSans-Bold.ttf" --size 15 --hinting light --height 18 \
+  --out-fnt "$out/fontheading.fnt" --out-png "$out/fontheading.png" --measure "Stable"
+"$tool" --font "$dejavu/DejaVuSans.ttf" --size 12 --hinting normal --height 14 \
+  --out-fnt "$out/fontbody.fnt" --out-png "$out/fontbody.png" --measure "Paused   Speed 4x"

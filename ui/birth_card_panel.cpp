@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 #include "engine/hge.h"
@@ -16,12 +18,12 @@
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
 #include "ui/shapes.h"
+#include "ui/unit_text.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 
 namespace {
 
-constexpr float kFramesPerSecond = 50.0f;
 constexpr float kInnerLeft = BirthCardPanel::kLeft + PanelStyle::kPadding;
 constexpr float kLine = 14.0f;
 constexpr float kInfoTop = BirthCardPanel::kTop + 32.0f;
@@ -40,9 +42,10 @@ constexpr std::uint32_t kEmptyBit = 0xFF202828;
 constexpr std::uint32_t kMutated = 0xFFFFFFFF;
 constexpr std::uint32_t kCutMarker = 0xFFFFFF00;
 constexpr std::uint32_t kTreeLine = 0x80C0C0C0;
-// Stand-ins for a parent whose record is no longer kept.
-constexpr std::uint32_t kFallbackA = 0xFFE0A040;
-constexpr std::uint32_t kFallbackB = 0xFF40A0E0;
+// A parent's own tint beside its name; a grey bug when its record is no longer kept.
+constexpr std::uint32_t kUnknownTint = 0xFF909090;
+constexpr float kSwatch = 9.0f;
+constexpr float kSwatchBug = 14.0f;
 constexpr float kDeadFade = 0.4f;
 
 struct GeneLabel {
@@ -80,11 +83,6 @@ float BitLeft(const ZEMA_DATA& genome, int k) {
     }
     return kInnerLeft + 4.0f + static_cast<float>(k) * kBitPitch +
            static_cast<float>(gene) * kGeneGap;
-}
-
-std::uint32_t TintOf(const LineageBook& book, LineageId id, std::uint32_t fallback) {
-    const LineageRecord* record = id != 0 ? book.Find(id) : nullptr;
-    return record != nullptr ? (record->tint | 0xFF000000u) : fallback;
 }
 
 const char* NameOf(const LineageBook& book, LineageId id) {
@@ -176,8 +174,11 @@ void BirthCardPanel::Draw(PanelPainter& painter) {
                  "id %u", bug->id);
 
     const std::uint32_t body_ = PanelStyle::kBody;
-    painter.Text(body_, kInnerLeft, kInfoTop, TEXT_LEFT, "Generation %d, born at frame %lld",
-                 record->generation, bug->bornFrame);
+    char age[16];
+    UnitText::Clock(age, sizeof age,
+                    static_cast<double>(std::max(0LL, view_.frame - bug->bornFrame)));
+    painter.Text(body_, kInnerLeft, kInfoTop, TEXT_LEFT, "Generation %d, age %s",
+                 record->generation, age);
     painter.Text(body_, kInnerLeft, kInfoTop + kLine, TEXT_LEFT, "Genome %09llX",
                  static_cast<unsigned long long>(bug->genomeBits));
     const BugResults& results = bug->results;
@@ -202,10 +203,13 @@ void BirthCardPanel::Draw(PanelPainter& painter) {
                      NameOf(*view_.lineage, lineage->parentB));
     } else {
         const int bits = lineage->genomeBitCount;
-        painter.Text(body_, kInnerLeft, kInfoTop + 3.0f * kLine, TEXT_LEFT,
-                     "Top %d bits from %s, lower %d from %s", lineage->cut,
-                     NameOf(*view_.lineage, lineage->parentA), bits - lineage->cut,
-                     NameOf(*view_.lineage, lineage->parentB));
+        char part[64];
+        std::snprintf(part, sizeof part, "Top %d bits from", lineage->cut);
+        float x = ParentPart(painter, kInnerLeft, kInfoTop + 3.0f * kLine, PanelStyle::kParentA,
+                             part, lineage->parentA);
+        std::snprintf(part, sizeof part, ", lower %d from", bits - lineage->cut);
+        x = ParentPart(painter, x, kInfoTop + 3.0f * kLine, PanelStyle::kParentB, part,
+                       lineage->parentB);
         if (lineage->mutatedBit >= 0) {
             painter.Text(body_, kInnerLeft, kInfoTop + 4.0f * kLine, TEXT_LEFT,
                          "Mutation: bit %d flipped to %d", lineage->mutatedBit,
@@ -220,6 +224,34 @@ void BirthCardPanel::Draw(PanelPainter& painter) {
     DrawTree(painter, kTreeTop);
 }
 
+float BirthCardPanel::ParentPart(PanelPainter& painter, float x, float y, std::uint32_t colour,
+                                 const char* text, LineageId parent) {
+    HGE& engine = *view_.engine;
+    const float fade = painter.Fade();
+    const float middle = y + painter.TextHeight() * 0.5f;
+    if (text[0] == ',') {
+        // The comma stays with the name before it.
+        painter.Label(PanelStyle::kBody, x, y, TEXT_LEFT, ",");
+        x += painter.TextWidth(", ");
+        ++text;
+        while (*text == ' ') {
+            ++text;
+        }
+    }
+    Shapes::FillRect(engine, x, std::round(middle - kSwatch * 0.5f), kSwatch, kSwatch,
+                     PanelStyle::Faded(colour, fade));
+    x += kSwatch + 4.0f;
+    painter.Label(PanelStyle::kBody, x, y, TEXT_LEFT, text);
+    x += painter.TextWidth(text) + 3.0f;
+    const LineageRecord* record = parent != 0 ? view_.lineage->Find(parent) : nullptr;
+    painter.Bug(x + kSwatchBug * 0.5f, middle, record != nullptr ? record->tint : kUnknownTint,
+                kSwatchBug);
+    x += kSwatchBug + 2.0f;
+    const char* name = NameOf(*view_.lineage, parent);
+    painter.Label(PanelStyle::kBody, x, y, TEXT_LEFT, name);
+    return x + painter.TextWidth(name);
+}
+
 void BirthCardPanel::DrawBirthCard(PanelPainter& painter, const LineageRecord* lineage,
                                    const ZBUGDATA& record, float top) {
     HGE& engine = *view_.engine;
@@ -227,8 +259,6 @@ void BirthCardPanel::DrawBirthCard(PanelPainter& painter, const LineageRecord* l
     const int bits = genome.totalBits();
     const float fade = painter.Fade();
     const bool bred = lineage != nullptr && !lineage->hatched;
-    const std::uint32_t tintA = bred ? TintOf(*view_.lineage, lineage->parentA, kFallbackA) : 0;
-    const std::uint32_t tintB = bred ? TintOf(*view_.lineage, lineage->parentB, kFallbackB) : 0;
     const float squares = top + 14.0f;
 
     int start = 0;
@@ -243,18 +273,20 @@ void BirthCardPanel::DrawBirthCard(PanelPainter& painter, const LineageRecord* l
         painter.Text(PanelStyle::kHeading, centre, top, TEXT_CENTRE, "%s", LabelOf(name));
         painter.Text(PanelStyle::kBody, centre, squares + 13.0f, TEXT_CENTRE, "%d",
                      genome.GeneValueAt(gene));
-        const float trait = ZBUG::Trait(&record, name);
+        const double trait = ZBUG::Trait(&record, name);
+        char value[24];
         if (name == "life") {
-            const int seconds = static_cast<int>(trait / kFramesPerSecond);
-            painter.Text(PanelStyle::kBody, centre, squares + 25.0f, TEXT_CENTRE, "%d:%02d",
-                         seconds / 60, seconds % 60);
-        } else if (name == "regeneration" || name == "speed") {
-            painter.Text(PanelStyle::kBody, centre, squares + 25.0f, TEXT_CENTRE, "%.2f",
-                         static_cast<double>(trait));
+            UnitText::Clock(value, sizeof value, trait);
+        } else if (name == "regeneration") {
+            UnitText::Regeneration(value, sizeof value, trait);
+        } else if (name == "speed") {
+            UnitText::Speed(value, sizeof value, trait);
+        } else if (name == "stamina") {
+            UnitText::Stamina(value, sizeof value, trait);
         } else {
-            painter.Text(PanelStyle::kBody, centre, squares + 25.0f, TEXT_CENTRE, "%.0f",
-                         static_cast<double>(trait));
+            UnitText::Whole(value, sizeof value, trait);
         }
+        painter.Label(PanelStyle::kBody, centre, squares + 25.0f, TEXT_CENTRE, value);
         start += width;
     }
 
@@ -262,7 +294,8 @@ void BirthCardPanel::DrawBirthCard(PanelPainter& painter, const LineageRecord* l
         const float left = BitLeft(genome, k);
         std::uint32_t colour = kDrawnBit;
         if (bred) {
-            colour = OriginOfBit(*lineage, k) == BitOrigin::kParentA ? tintA : tintB;
+            colour = OriginOfBit(*lineage, k) == BitOrigin::kParentA ? PanelStyle::kParentA
+                                                                     : PanelStyle::kParentB;
         }
         colour = PanelStyle::Faded(colour, fade);
         if (genome.GetBit(k)) {

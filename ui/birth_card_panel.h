@@ -40,6 +40,11 @@ class BirthCardPanel : public Overlay {
     // Picks the hovered bug, else the selected one; while the pointer is on the panel the bug
     // shown stays, so that its family can be clicked.
     void ChooseShown(bool pointerOnPanel);
+    // One parent's part of the crossover line: a square in the colour its bits wear on the
+    // card, the text, the parent's own tint as a small bug, and its name. Returns where the
+    // name ends.
+    float ParentPart(PanelPainter& painter, float x, float y, std::uint32_t colour,
+                     const char* text, LineageId parent);
     void DrawBirthCard(PanelPainter& painter, const LineageRecord* lineage, const ZBUGDATA& record,
                        float top);
     void DrawTree(PanelPainter& painter, float top);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdio>
 
 #include "engine/hge.h"
 #include "gfx/hge_font.h"
@@ -10,6 +12,7 @@
 #include "ui/key_table.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
+#include "ui/unit_text.h"
 
 namespace {
 
@@ -26,9 +29,13 @@ constexpr float kGap = 14.0f;
 constexpr float kValueLabels = 46.0f;
 constexpr float kTimeLabels = 14.0f;
 constexpr double kFramesPerMinute = 50.0 * 60.0;
+constexpr float kStroke = 12.0f;
 
 // What a chart follows: the number of bugs, the highest generation or a trait.
 enum class Quantity { Bugs, Generation, Trait };
+
+// How a chart writes its values, in the units every panel shows.
+enum class Shown { Count, Acceleration, Speed, Stamina, Regeneration, Clock };
 
 // What one chart shows of a sample: its mean line and, for a trait, its maximum line.
 struct Series {
@@ -36,17 +43,44 @@ struct Series {
     const char* unit;
     Quantity quantity;
     std::size_t trait;  // index of the StatTrait, for Quantity::Trait
+    // The sample's measure times this is what the chart plots (px/frame^2 to px/s^2).
+    double factor;
+    Shown shown;
 };
 
+constexpr double kPerSecondSquared = UnitText::kFramesPerSecond * UnitText::kFramesPerSecond;
+
 constexpr std::array<Series, 7> kSeries{{
-    {"Bugs", "bugs", Quantity::Bugs, 0},
-    {"Highest generation", "gen.", Quantity::Generation, 0},
-    {"Acceleration", "px/frame^2", Quantity::Trait, 0},
-    {"Max. speed", "px/s", Quantity::Trait, 1},
-    {"Stamina", "points", Quantity::Trait, 2},
-    {"Regeneration", "points/s", Quantity::Trait, 3},
-    {"Life span", "s", Quantity::Trait, 4},
+    {"Bugs", "bugs", Quantity::Bugs, 0, 1.0, Shown::Count},
+    {"Highest generation", "gen.", Quantity::Generation, 0, 1.0, Shown::Count},
+    {"Acceleration", UnitText::kAccelerationUnit, Quantity::Trait, 0, kPerSecondSquared,
+     Shown::Acceleration},
+    {"Max. speed", UnitText::kSpeedUnit, Quantity::Trait, 1, 1.0, Shown::Speed},
+    {"Stamina", UnitText::kStaminaUnit, Quantity::Trait, 2, 1.0, Shown::Stamina},
+    {"Regeneration", UnitText::kRegenerationUnit, Quantity::Trait, 3, 1.0, Shown::Regeneration},
+    {"Life span", UnitText::kClockUnit, Quantity::Trait, 4, 1.0, Shown::Clock},
 }};
+
+// A plotted value as the panels write it. The samples hold speeds and regeneration per second
+// and life spans in seconds; the writers take per-frame measures and frames.
+const char* ValueText(char* out, std::size_t size, const Series& series, double value) {
+    switch (series.shown) {
+        case Shown::Count:
+            std::snprintf(out, size, "%.4g", value);
+            return out;
+        case Shown::Acceleration:
+            return UnitText::Acceleration(out, size, value / kPerSecondSquared);
+        case Shown::Speed:
+            return UnitText::Speed(out, size, value / UnitText::kFramesPerSecond);
+        case Shown::Stamina:
+            return UnitText::Stamina(out, size, value);
+        case Shown::Regeneration:
+            return UnitText::Regeneration(out, size, value / UnitText::kFramesPerSecond);
+        case Shown::Clock:
+            return UnitText::Clock(out, size, value * UnitText::kFramesPerSecond);
+    }
+    return out;
+}
 
 double MeanOf(const PopulationSample& sample, const Series& series) {
     switch (series.quantity) {
@@ -57,12 +91,13 @@ double MeanOf(const PopulationSample& sample, const Series& series) {
         case Quantity::Trait:
             break;
     }
-    return sample.traits[series.trait % kStatTraitCount].mean;
+    return sample.traits[series.trait % kStatTraitCount].mean * series.factor;
 }
 
 double MaxOf(const PopulationSample& sample, const Series& series) {
-    return series.quantity == Quantity::Trait ? sample.traits[series.trait % kStatTraitCount].max
-                                              : MeanOf(sample, series);
+    return series.quantity == Quantity::Trait
+               ? sample.traits[series.trait % kStatTraitCount].max * series.factor
+               : MeanOf(sample, series);
 }
 
 double Minutes(double frame) {
@@ -97,12 +132,20 @@ void Line(HGE& hge, const ChartScale& scale, const std::vector<PopulationSample>
     }
 }
 
+// A short stroke of a line's colour, two pixels thick, for the legend.
+void LegendStroke(HGE& hge, float left, float y, std::uint32_t colour) {
+    const float row = std::floor(y);
+    hge.Gfx_RenderLine(left, row, left + kStroke, row, colour, 0.0f);
+    hge.Gfx_RenderLine(left, row + 1.0f, left + kStroke, row + 1.0f, colour, 0.0f);
+}
+
+// `top` is the value at the plot's top as the chart writes it.
 void Axes(HGE& hge, PanelPainter& painter, const Plot& plot, const ChartScale& scale,
-          const char* unit) {
+          const char* unit, const char* top) {
     hge.Gfx_RenderLine(plot.left, plot.top, plot.left, plot.bottom, kAxis, 0.0f);
     hge.Gfx_RenderLine(plot.left, plot.bottom, plot.right, plot.bottom, kAxis, 0.0f);
     const float half = painter.TextHeight() * 0.5f;
-    painter.Text(kBody, plot.left - 4.0f, plot.top - half, TEXT_RIGHT, "%g", scale.Top());
+    painter.Label(kBody, plot.left - 4.0f, plot.top - half, TEXT_RIGHT, top);
     // The unit stands inside the plot's top-left corner, where long units have room.
     painter.Text(kBody, plot.left + 4.0f, plot.top - half, TEXT_LEFT, "%s", unit);
     painter.Text(kBody, plot.left - 4.0f, plot.bottom - half, TEXT_RIGHT, "0");
@@ -120,7 +163,13 @@ void TraitChart(HGE& hge, PanelPainter& painter, const Plot& plot, const Series&
         highest = std::max(highest, MaxOf(sample, series));
     }
     const ChartScale scale(plot.left, plot.top, plot.right, plot.bottom, endMinutes, highest);
-    Axes(hge, painter, plot, scale, series.unit);
+    char top[24];
+    if (series.shown == Shown::Clock) {
+        ValueText(top, sizeof top, series, scale.Top());
+    } else {
+        std::snprintf(top, sizeof top, "%g", scale.Top());
+    }
+    Axes(hge, painter, plot, scale, series.unit, top);
     const float valueY = titleY + painter.HeadingHeight() - painter.TextHeight() - 2.0f;
     if (samples.empty()) {
         painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "no samples yet");
@@ -131,8 +180,18 @@ void TraitChart(HGE& hge, PanelPainter& painter, const Plot& plot, const Series&
     const auto max = [&series](const PopulationSample& s) { return MaxOf(s, series); };
     if (series.quantity == Quantity::Trait) {
         Line(hge, scale, samples, max, kMaxLine);
-        painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "mean %.4g  max %.4g", mean(last),
-                     max(last));
+        // The latest values, each after a stroke of its line's colour: the chart's legend.
+        char meanText[32] = "mean ";
+        char maxText[32] = "max ";
+        ValueText(meanText + 5, sizeof meanText - 5, series, mean(last));
+        ValueText(maxText + 4, sizeof maxText - 4, series, max(last));
+        const float maxLeft = plot.right - painter.TextWidth(maxText);
+        LegendStroke(hge, maxLeft - kStroke - 3.0f, valueY + painter.TextHeight() * 0.5f, kMaxLine);
+        painter.Label(kBody, maxLeft, valueY, TEXT_LEFT, maxText);
+        const float meanLeft = maxLeft - kStroke - 12.0f - painter.TextWidth(meanText);
+        LegendStroke(hge, meanLeft - kStroke - 3.0f, valueY + painter.TextHeight() * 0.5f,
+                     kMeanLine);
+        painter.Label(kBody, meanLeft, valueY, TEXT_LEFT, meanText);
     } else {
         painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "now %.4g", mean(last));
     }
@@ -149,15 +208,18 @@ void RaceChart(HGE& hge, PanelPainter& painter, const Plot& plot, const Populati
         highest = std::max(highest, race.winningSeconds);
     }
     const ChartScale scale(plot.left, plot.top, plot.right, plot.bottom, endMinutes, highest);
-    Axes(hge, painter, plot, scale, "s");
+    char top[24];
+    std::snprintf(top, sizeof top, "%g", scale.Top());
+    Axes(hge, painter, plot, scale, UnitText::kSecondsUnit, top);
     const float valueY = titleY + painter.HeadingHeight() - painter.TextHeight() - 2.0f;
     if (races.empty()) {
         painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "no races yet");
         return;
     }
-    painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "last %.2f s (%.*s)",
-                 races.back().winningSeconds, static_cast<int>(races.back().kind.size()),
-                 races.back().kind.data());
+    char last[24];
+    painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "last %s s (%.*s)",
+                 UnitText::Seconds(last, sizeof last, races.back().winningSeconds),
+                 static_cast<int>(races.back().kind.size()), races.back().kind.data());
     const std::size_t stride = std::max<std::size_t>(
         1, (races.size() + GraphsOverlay::kMaxSegments - 1) / GraphsOverlay::kMaxSegments);
     for (std::size_t i = 0; i < races.size(); i += stride) {

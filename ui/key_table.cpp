@@ -25,6 +25,10 @@ constexpr KeyBinding kBindings[] = {
      "copy the genome code of the bug under the pointer"},
     {A::PasteCode, 'V', 0, true, G::Breeding, "Ctrl+V", "Hatch a bug from a genome code",
      "hatch a bug at the pointer from the genome code on the clipboard"},
+    {A::Undo, 'Z', 0, true, G::Breeding, "Ctrl+Z", "Undo the last N, deletion, load or hatching",
+     "undo the last N, right-click deletion, load or hatching: the population as it was before "
+     "it comes back, with ids, names, records and lineage (\"Brought back Steibra\", \"Brought "
+     "back 53 bugs\")"},
     {A::KeyCard, HGE_KEY_F1, 0, false, G::Views, "F1", "This key card",
      "the key card: every key on one panel (F1 or Escape closes it)"},
     {A::Stable, HGE_KEY_TAB, 0, false, G::Views, "Tab", "Stable: the living bugs",
@@ -53,10 +57,18 @@ constexpr KeyBinding kBindings[] = {
      "the garden's ambience off and on", true},
     {A::Volume, HGE_KEY_RIGHTBRACKET, HGE_KEY_LEFTBRACKET, false, G::Sound, "[ / ]",
      "Volume down / up, in steps of 10%", "volume down / up, in steps of 10 %"},
-    {A::SaveSlot, HGE_KEY_F5, 0, false, G::Files, "F5", "Save the population",
-     "save the population to the save slot (\"Saved 12 bugs\")"},
-    {A::LoadSlot, HGE_KEY_F9, 0, false, G::Files, "F9", "Load the population",
-     "load the population from the save slot, in place of the bugs on the field"},
+    {A::SaveSlot, HGE_KEY_F5, 0, false, G::Files, "F5", "Save the population to the history",
+     "save the population to this game's line of the save history (\"Saved 12 bugs\")"},
+    {A::LoadSlot, HGE_KEY_F9, 0, false, G::Files, "F9", "Load a saved population",
+     "load a saved population in place of the bugs on the field: at once when only one is "
+     "saved, else the load panel lists them (Up and Down choose, Enter or a click loads, "
+     "Escape closes)"},
+    {A::PickSave, HGE_KEY_UP, HGE_KEY_DOWN, false, G::Files, "Up / Down",
+     "In the load panel: choose a saved population",
+     "in the load panel: choose a saved population"},
+    {A::LoadPicked, HGE_KEY_ENTER, 0, false, G::Files, "Enter",
+     "In the load panel: load the chosen population",
+     "in the load panel: load the chosen population (a click on its row does the same)"},
     {A::Screenshot, HGE_KEY_F12, 0, false, G::Files, "F12", "Save a screenshot",
      "save a screenshot"},
     {A::SaveStats, 'S', 0, true, G::Files, "Ctrl+S",

@@ -31,6 +31,10 @@ enum class KeyAction {
     Ambience,
     // The key turns the volume up, the other key down.
     Volume,
+    Undo,
+    // In the load panel: the key moves the choice up, the other key down.
+    PickSave,
+    LoadPicked,
     ClosePanel,
 };
 

@@ -6,28 +6,42 @@
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
 
-void NoticeBoard::Show(const char* text) {
-    if (text == nullptr || text[0] == '\0') {
-        Clear();
-        return;
-    }
+void NoticeBoard::Copy(const char* text, char* into) {
     std::size_t length = std::strlen(text);
     if (length > kMaxLength) {
         length = kMaxLength;
     }
-    std::memcpy(text_, text, length);
-    text_[length] = '\0';
+    std::memcpy(into, text, length);
+    into[length] = '\0';
     // One line: a line break would print below the panel.
     for (std::size_t i = 0; i < length; ++i) {
-        if (text_[i] == '\n' || text_[i] == '\r') {
-            text_[i] = ' ';
+        if (into[i] == '\n' || into[i] == '\r') {
+            into[i] = ' ';
         }
     }
+}
+
+void NoticeBoard::Show(const char* text) {
+    if (text == nullptr || text[0] == '\0') {
+        text_[0] = '\0';
+        framesLeft_ = 0;
+        return;
+    }
+    Copy(text, text_);
     framesLeft_ = kLifeFrames;
+}
+
+void NoticeBoard::SetStanding(const char* text) {
+    if (text == nullptr) {
+        standing_[0] = '\0';
+        return;
+    }
+    Copy(text, standing_);
 }
 
 void NoticeBoard::Clear() {
     text_[0] = '\0';
+    standing_[0] = '\0';
     framesLeft_ = 0;
 }
 
@@ -39,7 +53,7 @@ void NoticeBoard::Tick() {
 
 float NoticeBoard::Fade() const {
     if (framesLeft_ <= 0) {
-        return 0.0f;
+        return standing_[0] != '\0' ? 1.0f : 0.0f;
     }
     if (framesLeft_ >= kFadeFrames) {
         return 1.0f;

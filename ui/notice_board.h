@@ -1,6 +1,7 @@
 // NoticeBoard: the one short message of the moment ("Saved 12 bugs", "Screenshot saved to
 // ..."): shown centred just above the start line for 3 seconds, fading over the last half
-// second. A new notice replaces the one showing.
+// second. A new notice replaces the one showing. A standing notice (a hint that waits for the
+// player) shows whenever no short one does, until it is taken away.
 #pragma once
 
 #include <cstddef>
@@ -17,11 +18,16 @@ class NoticeBoard {
 
     // Shows the text from now on; an empty or null text clears the board.
     void Show(const char* text);
+    // Shows the text whenever no short notice is showing; empty or null takes it away.
+    void SetStanding(const char* text);
+    // Clears the short notice and the standing one.
     void Clear();
     // One frame has passed.
     void Tick();
     // The text showing, or null.
-    const char* Text() const { return framesLeft_ > 0 ? text_ : nullptr; }
+    const char* Text() const {
+        return framesLeft_ > 0 ? text_ : standing_[0] != '\0' ? standing_ : nullptr;
+    }
     // 1 while fully shown, falling to 0 over the fade.
     float Fade() const;
 
@@ -29,6 +35,10 @@ class NoticeBoard {
     void Draw(PanelPainter& painter, float x, float bottomY) const;
 
   private:
+    // Copies at most kMaxLength bytes of text into `into`, on one line.
+    static void Copy(const char* text, char* into);
+
     char text_[kMaxLength + 1] = {};
+    char standing_[kMaxLength + 1] = {};
     int framesLeft_ = 0;
 };

@@ -19,7 +19,7 @@ std::uint32_t Faded(std::uint32_t argb, float fade) {
 }  // namespace PanelStyle
 
 PanelPainter::PanelPainter(HGE* engine, hgeFont* mainFont, hgeFont* smallFont)
-    : engine_(engine), mainFont_(mainFont), smallFont_(smallFont) {}
+    : engine_(engine), mainFont_(mainFont), smallFont_(smallFont), bodyFont_(smallFont) {}
 
 PanelPainter::~PanelPainter() = default;
 
@@ -33,14 +33,20 @@ void PanelPainter::UseBugPicture(HTEXTURE texture, float frameWidth, float frame
     bug_->SetHotSpot(hotX, hotY);
 }
 
+void PanelPainter::UseBodyFont(hgeFont* font) {
+    bodyFont_ = font != nullptr && font->GetHeight() > 0.0f ? font : smallFont_;
+}
+
 void PanelPainter::Begin() {
     savedMainColour_ = mainFont_->GetColor();
     savedSmallColour_ = smallFont_->GetColor();
+    savedBodyColour_ = bodyFont_->GetColor();
 }
 
 void PanelPainter::End() {
     mainFont_->SetColor(savedMainColour_);
     smallFont_->SetColor(savedSmallColour_);
+    bodyFont_->SetColor(savedBodyColour_);
 }
 
 void PanelPainter::Panel(float x, float y, float width, float height) {
@@ -111,6 +117,10 @@ void PanelPainter::Label(std::uint32_t colour, float x, float y, int align, cons
     Print(*smallFont_, colour, x, y, align, text);
 }
 
+void PanelPainter::Body(std::uint32_t colour, float x, float y, int align, const char* text) {
+    Print(*bodyFont_, colour, x, y, align, text);
+}
+
 void PanelPainter::Bug(float x, float y, std::uint32_t tint, float box) {
     const std::uint32_t colour = PanelStyle::Faded(tint | 0xFF000000u, fade_);
     if (!bug_) {
@@ -153,4 +163,12 @@ float PanelPainter::HeadingWidth(const char* text) const {
 
 float PanelPainter::TextWidth(const char* text) const {
     return smallFont_->GetStringWidth(text);
+}
+
+float PanelPainter::BodyHeight() const {
+    return bodyFont_->GetHeight();
+}
+
+float PanelPainter::BodyWidth(const char* text) const {
+    return bodyFont_->GetStringWidth(text);
 }

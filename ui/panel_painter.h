@@ -23,6 +23,10 @@ class PanelPainter {
     // painter draws a tinted square swatch instead.
     void UseBugPicture(HTEXTURE texture, float frameWidth, float frameHeight, float hotX,
                        float hotY);
+    // The body size of type, for text that must read at a glance (the status under the
+    // counter). Without one (null, or a font without glyphs) body text takes the small font.
+    void UseBodyFont(hgeFont* font);
+    hgeFont* BodyFont() const { return bodyFont_; }
 
     // Everything drawn from now on has its alpha scaled by fade (1 = as it is).
     void SetFade(float fade) { fade_ = fade; }
@@ -53,6 +57,8 @@ class PanelPainter {
         ;
     // Small font in the given colour: a text printed as it is.
     void Label(std::uint32_t colour, float x, float y, int align, const char* text);
+    // Body font in the given colour: a text printed as it is.
+    void Body(std::uint32_t colour, float x, float y, int align, const char* text);
     // A small tinted bug centred on (x, y), scaled to fit a box of the given size.
     void Bug(float x, float y, std::uint32_t tint, float box);
 
@@ -60,6 +66,8 @@ class PanelPainter {
     float TextHeight() const;
     float HeadingWidth(const char* text) const;
     float TextWidth(const char* text) const;
+    float BodyHeight() const;
+    float BodyWidth(const char* text) const;
 
   private:
     void Print(hgeFont& font, std::uint32_t colour, float x, float y, int align, const char* text);
@@ -67,10 +75,12 @@ class PanelPainter {
     HGE* engine_;
     hgeFont* mainFont_;
     hgeFont* smallFont_;
+    hgeFont* bodyFont_;
     std::unique_ptr<hgeSprite> bug_;
     float fade_ = 1.0f;
     std::uint32_t savedMainColour_ = 0xFFFFFFFF;
     std::uint32_t savedSmallColour_ = 0xFFFFFFFF;
+    std::uint32_t savedBodyColour_ = 0xFFFFFFFF;
     static constexpr std::size_t kBufferSize = 512;
     char buffer_[kBufferSize] = {};
 };

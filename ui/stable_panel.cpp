@@ -17,6 +17,7 @@
 #include "ui/panel_style.h"
 #include "ui/shapes.h"
 #include "ui/stable_row_texts.h"
+#include "ui/unit_text.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 
@@ -67,10 +68,12 @@ bool StablePanel::Covers(float x, float y) const {
 
 void StablePanel::Opened() {
     Refresh();
+    shownCount_ = 0;
 }
 
 void StablePanel::Closed() {
     view_.highlighted = 0;
+    shownCount_ = 0;
 }
 
 void StablePanel::Refresh() {
@@ -145,11 +148,19 @@ void StablePanel::Update() {
     if (y < kRowsTop) {
         return;
     }
-    const int index = table.firstRow() + static_cast<int>((y - kRowsTop) / kRowHeight);
-    if (index - table.firstRow() >= rows || index >= static_cast<int>(table.rows().size())) {
+    // The pointer is over a row the player saw in the last frame: the click goes to that bug
+    // if it still lives in the same body, and is dropped if the list changed under it (a load
+    // in this frame), never given to whatever stands at that place now.
+    const auto place = static_cast<std::size_t>((y - kRowsTop) / kRowHeight);
+    if (place >= shownCount_ || static_cast<int>(place) >= rows) {
         return;
     }
-    view_.highlighted = table.rows()[static_cast<std::size_t>(index)].id;
+    const ShownRow& seen = shown_[place];
+    const BugIdentity* bug = view_.registry->Find(seen.id);
+    if (bug == nullptr || !bug->alive || bug->body.serial() != seen.body) {
+        return;
+    }
+    view_.highlighted = seen.id;
     if (clicked) {
         view_.selected = view_.highlighted;
     }
@@ -164,10 +175,15 @@ void StablePanel::Draw(PanelPainter& painter) {
     // fetched a second time for every glyph. The pixels are those of one backdrop.
     const float rowsTop = kRowsTop - kRowLead;
     texts_.resize(static_cast<std::size_t>(std::max(VisibleRows(), 0)));
+    shown_.resize(texts_.size());
+    shownCount_ = 0;
     painter.Backdrop(kLeft, kTop, kWidth, rowsTop - kTop);
     painter.Heading(kInnerLeft, kTop + PanelStyle::kPadding, TEXT_LEFT, "Stable");
+    // The units of the columns, the same in every panel.
     painter.Text(PanelStyle::kBody, kLeft + kWidth - PanelStyle::kPadding, kTop + 12.0f, TEXT_RIGHT,
-                 "%zu living bugs", table.rows().size());
+                 "%zu living bugs   life %s, speed %s, regen %s, best %s", table.rows().size(),
+                 UnitText::kClockUnit, UnitText::kSpeedUnit, UnitText::kRegenerationUnit,
+                 UnitText::kSecondsUnit);
 
     for (int c = 0; c < kStableColumnCount; ++c) {
         const auto column = static_cast<StableColumn>(c);
@@ -197,6 +213,8 @@ void StablePanel::Draw(PanelPainter& painter) {
                              row.id == view_.highlighted ? kRowHover : kRowSelected);
         }
         painter.Bug(kInnerLeft + kPictureBox * 0.5f, y + 5.0f, row.tint, kPictureBox);
+        const BugIdentity* bug = view_.registry->Find(row.id);
+        shown_[shownCount_++] = ShownRow{row.id, bug != nullptr ? bug->body.serial() : 0};
         StableRowTexts& texts = texts_[static_cast<std::size_t>(i - first)];
         texts.Update(row);
         const std::uint32_t body = PanelStyle::kBody;

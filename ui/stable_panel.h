@@ -2,6 +2,8 @@
 // one row each, sorted by the clicked column, scrolled with the wheel and the arrow keys.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "stable/stable_row.h"
@@ -43,4 +45,13 @@ class StablePanel : public Overlay {
     StableRow fresh_;
     // The texts of the rows in view, one for each place in the panel.
     std::vector<StableRowTexts> texts_;
+    // The bugs of the rows as last drawn, place by place: what the player saw and clicks on.
+    // A bug is known by its id and its body, so a population loaded since (whose ids may be the
+    // same) never takes a click meant for another.
+    struct ShownRow {
+        std::uint32_t id = 0;
+        std::uint64_t body = 0;
+    };
+    std::vector<ShownRow> shown_;
+    std::size_t shownCount_ = 0;
 };

@@ -5,6 +5,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "ui/unit_text.h"
+
 namespace {
 
 constexpr float kFramesPerSecond = 50.0f;
@@ -19,6 +21,11 @@ std::uint64_t KeyOf(std::int32_t high, std::int32_t low) {
 }
 
 }  // namespace
+
+bool StableRowTexts::Current(StableColumn column, std::uint64_t key) const {
+    const auto c = static_cast<std::size_t>(column);
+    return written_[c] && keys_[c] == key;
+}
 
 void StableRowTexts::Set(StableColumn column, std::uint64_t key, const char* format, ...) {
     const auto c = static_cast<std::size_t>(column);
@@ -36,17 +43,28 @@ void StableRowTexts::Set(StableColumn column, std::uint64_t key, const char* for
 void StableRowTexts::Update(const StableRow& row) {
     Set(StableColumn::kGeneration, KeyOf(row.generation, 0), "%d", row.generation);
     const int seconds = static_cast<int>(std::max(row.life, 0.0f) / kFramesPerSecond);
-    Set(StableColumn::kLife, KeyOf(seconds, 0), "%d:%02d", seconds / 60, seconds % 60);
+    char text[kTextSize];
+    if (!Current(StableColumn::kLife, KeyOf(seconds, 0))) {
+        Set(StableColumn::kLife, KeyOf(seconds, 0), "%s",
+            UnitText::Clock(text, sizeof text, static_cast<double>(row.life)));
+    }
     Set(StableColumn::kPower, KeyOf(row.power), "%.0f", static_cast<double>(row.power));
     Set(StableColumn::kMass, KeyOf(row.mass), "%.0f", static_cast<double>(row.mass));
-    Set(StableColumn::kSpeed, KeyOf(row.speed), "%.2f", static_cast<double>(row.speed));
+    if (!Current(StableColumn::kSpeed, KeyOf(row.speed))) {
+        Set(StableColumn::kSpeed, KeyOf(row.speed), "%s",
+            UnitText::Speed(text, sizeof text, static_cast<double>(row.speed)));
+    }
     Set(StableColumn::kStamina, KeyOf(row.stamina), "%.0f", static_cast<double>(row.stamina));
-    Set(StableColumn::kRegeneration, KeyOf(row.regeneration), "%.2f",
-        static_cast<double>(row.regeneration));
+    if (!Current(StableColumn::kRegeneration, KeyOf(row.regeneration))) {
+        Set(StableColumn::kRegeneration, KeyOf(row.regeneration), "%s",
+            UnitText::Regeneration(text, sizeof text, static_cast<double>(row.regeneration)));
+    }
     Set(StableColumn::kWins, KeyOf(row.wins, row.races), "%d/%d", row.wins, row.races);
     if (row.bestTime >= 0.0f) {
-        Set(StableColumn::kBestTime, KeyOf(row.bestTime), "%.2f",
-            static_cast<double>(row.bestTime));
+        if (!Current(StableColumn::kBestTime, KeyOf(row.bestTime))) {
+            Set(StableColumn::kBestTime, KeyOf(row.bestTime), "%s",
+                UnitText::Seconds(text, sizeof text, static_cast<double>(row.bestTime)));
+        }
     } else {
         // Every time never set reads the same; its key is no float's.
         Set(StableColumn::kBestTime, std::uint64_t{1} << 32, "-");

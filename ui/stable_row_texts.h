@@ -20,6 +20,8 @@ class StableRowTexts {
     }
 
   private:
+    // Whether the column's text was made from this key already.
+    bool Current(StableColumn column, std::uint64_t key) const;
     void Set(StableColumn column, std::uint64_t key, const char* format, ...)
 #if defined(__GNUC__)
         __attribute__((format(printf, 4, 5)))

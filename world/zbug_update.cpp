@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/hge.h"
 #include "genetics/zema_data.h"
@@ -158,6 +159,10 @@ void ZBUG::UpdateDrop(bool leftHeld) {
     if (target == nullptr || leftHeld) {
         return;
     }
+    if (watcher_ != nullptr && !watcher_->MayBreed()) {
+        dragObject.Reset();
+        return;
+    }
 
     ZBUGDATA* targetRecord = RecordOf(target);
     ZBUGDATA* draggedRecord = RecordOf(dragged);
@@ -177,7 +182,9 @@ void ZBUG::UpdateDrop(bool leftHeld) {
         ApplyTraits(Live(child->body), child);
         child->parentA = SceneRef(target);
         child->parentB = SceneRef(dragged);
-        child->generation = std::max(targetRecord->generation, draggedRecord->generation) + 1;
+        // One more than the older parent's, stopping at the largest a generation can be.
+        const auto older = std::max(targetRecord->generation, draggedRecord->generation);
+        child->generation = older < std::numeric_limits<decltype(older)>::max() ? older + 1 : older;
         if (watcher_ != nullptr) {
             // Point p flips global bit n-1-p; the last point, n, lands below bit 0.
             const int bits = child->genome.totalBits();

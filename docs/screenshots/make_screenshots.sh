@@ -26,6 +26,7 @@ shoot() {
     echo "wrote $here/$name.png"
 }
 
+shoot birth_card --seed 4 --bugs 10 --frames 150
 shoot race --seed 4 --bugs 10 --frames 215
 shoot intro --seed 1 --frames 100
 shoot labels --seed 4 --bugs 10 --frames 60

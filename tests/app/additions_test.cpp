@@ -2,11 +2,14 @@
 // kept from the playfield under an open panel, notices, and the kind of race recorded.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/additions.h"
@@ -184,3 +187,101 @@ TEST_F(AdditionsGround, AStoneRaceIsRecordedAsOne) {
     EXPECT_EQ(Races().Last()->kind, RaceKind::Stone);
     EXPECT_TRUE(DumpHas("\"kind\":\"stone\""));
 }
+
+// Keys tapped between two frames, down and up before the next frame reads them: each counts as
+// one press, and Ctrl counts when it was held the moment the key went down, even if it was let
+// go before the frame.
+struct QuickTap {
+    const char* what;
+    std::vector<std::pair<int, bool>> before;  // applied, then one frame runs
+    std::vector<std::pair<int, bool>> tap;     // all between the next two frames
+    bool copied;
+    const char* overlay;
+    const char* notice;  // what the notice starts with, or "" for none
+};
+
+void PrintTo(const QuickTap& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class QuickTaps : public GameTest, public ::testing::WithParamInterface<QuickTap> {};
+
+TEST_P(QuickTaps, CountOnceWithTheCtrlHeldWhenTheKeyWentDown) {
+    const QuickTap& c = GetParam();
+    Field(3);
+    DROM_OBJECT* bug = Bodies()[0];
+    MouseTo(bug->x, bug->y);
+    Step();
+    const auto apply = [this](const std::vector<std::pair<int, bool>>& events) {
+        for (const auto& [key, down] : events) {
+            if (down) {
+                Hold(key);
+            } else {
+                Release(key);
+            }
+        }
+    };
+    apply(c.before);
+    Step();
+    apply(c.tap);
+    Step();
+    std::string clipboard;
+    EXPECT_EQ(engine->System_GetClipboard(clipboard), c.copied) << clipboard;
+    EXPECT_EQ(OpenOverlay(), c.overlay);
+    const char* notice = Notices().Text();
+    if (c.notice[0] == '\0') {
+        EXPECT_EQ(notice, nullptr) << notice;
+    } else {
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(std::string(notice).rfind(c.notice, 0), 0u) << notice;
+    }
+}
+
+constexpr int kCtrl = HGE_KEY_LCTRL;
+constexpr int kRightCtrl = HGE_KEY_RCTRL;
+
+INSTANTIATE_TEST_SUITE_P(
+    AdditionsGround, QuickTaps,
+    ::testing::Values(
+        QuickTap{"Ctrl+C all between two frames",
+                 {},
+                 {{kCtrl, true}, {'C', true}, {'C', false}, {kCtrl, false}},
+                 true,
+                 "null",
+                 "Copied"},
+        QuickTap{"Ctrl held a frame and let go with C",
+                 {{kRightCtrl, true}},
+                 {{'C', true}, {'C', false}, {kRightCtrl, false}},
+                 true,
+                 "null",
+                 "Copied"},
+        QuickTap{"Ctrl let go before C went down",
+                 {{kCtrl, true}},
+                 {{kCtrl, false}, {'C', true}, {'C', false}},
+                 false,
+                 "null",
+                 ""},
+        QuickTap{"C, then Ctrl", {}, {{'C', true}, {'C', false}, {kCtrl, true}}, false, "null", ""},
+        // A field made without the intro is in play, so the tap saves its bugs once.
+        QuickTap{
+            "F5", {}, {{HGE_KEY_F5, true}, {HGE_KEY_F5, false}}, false, "null", "Saved 3 bugs"},
+        QuickTap{"Tab", {}, {{HGE_KEY_TAB, true}, {HGE_KEY_TAB, false}}, false, "stable", ""},
+        QuickTap{"Ctrl+S",
+                 {{kCtrl, true}},
+                 {{'S', true}, {'S', false}, {kCtrl, false}},
+                 false,
+                 "null",
+                 "Statistics saved to"},
+        QuickTap{"F12 with another key in the same gap",
+                 {},
+                 {{HGE_KEY_F12, true}, {HGE_KEY_F12, false}, {'P', true}, {'P', false}},
+                 false,
+                 "null",
+                 "Screenshot saved to"}),
+    [](const ::testing::TestParamInfo<QuickTap>& tap) {
+        std::string name;
+        for (const char* p = tap.param.what; *p != '\0'; ++p) {
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        }
+        return name;
+    });

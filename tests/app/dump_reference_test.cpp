@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "tests/app/game_run.h"
@@ -66,9 +67,10 @@ TEST_P(DumpReference, MatchesByteForByte) {
                        {"XDG_DATA_HOME=" + (folder.Home() / "data").string()}, 120);
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
-    // The save slot's path is the one thing that depends on where the case runs.
-    const std::string dump =
-        Replaced(ReadText(folder.Work() / "dump.json"), folder.Root().string(), "CASE");
+    // The save folder's path depends on where the case runs, a save's time on when.
+    const std::string dump = std::regex_replace(
+        Replaced(ReadText(folder.Work() / "dump.json"), folder.Root().string(), "CASE"),
+        std::regex(R"("time":"\d{4}-\d\d-\d\d \d\d:\d\d")"), R"("time":"TIME")");
     const std::string wantDump = ReadText(kData / ending.reference);
     ASSERT_FALSE(wantDump.empty()) << ending.reference;
     EXPECT_TRUE(dump == wantDump) << FirstDifference(wantDump, dump);

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/startup.h"
+#include "ui/panel_painter.h"
 #include "world/zbug_data.h"
 
 namespace fs = std::filesystem;
@@ -89,8 +91,8 @@ void GameTest::SetUp() {
     oldDirectory_ = fs::current_path();
     // The game finds Graphics.paq in the working directory.
     fs::current_path(ZEMA_APP_DIR);
-    for (const char* name :
-         {"XDG_STATE_HOME", "XDG_CONFIG_HOME", "ZEMABUGS_LOG_FILE", "ZEMABUGS_PACK_PASSWORD"}) {
+    for (const char* name : {"XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                             "XDG_PICTURES_DIR", "ZEMABUGS_LOG_FILE", "ZEMABUGS_PACK_PASSWORD"}) {
         const char* value = std::getenv(name);
         savedEnvironment_[name] =
             value != nullptr ? std::optional<std::string>(value) : std::optional<std::string>();
@@ -98,6 +100,10 @@ void GameTest::SetUp() {
     setenv("XDG_STATE_HOME", (scratch / "state").c_str(), 1);
     // The player's own settings (the sound's volume and mute) stay out of the tests.
     setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
+    // The save folder too: a game started here never reads or touches the player's saves.
+    setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
+    // And its screenshots, unless the player's own user-dirs file names a pictures folder.
+    setenv("XDG_PICTURES_DIR", (scratch / "pictures").c_str(), 1);
     unsetenv("ZEMABUGS_LOG_FILE");
     unsetenv("ZEMABUGS_PACK_PASSWORD");
 }
@@ -134,6 +140,9 @@ void GameTest::Start(std::uint64_t seed, const std::string& script) {
     reader = TextReader();
     reader.Learn(*mainFont);
     reader.Learn(*smallFont);
+    if (Painter() != nullptr && Painter()->BodyFont() != smallFont.get()) {
+        reader.Learn(*Painter()->BodyFont());
+    }
 }
 
 int GameTest::Finish() {

@@ -110,6 +110,12 @@ TEST(GameOptions, BadArgumentsNameTheOption) {
         {{"--load"}, "--load"},
         {{"--frames", "10"}, "--headless"},
         {{"--autosave"}, "--autosave needs --headless"},
+        // The whole line is read before --code prints: nothing after it goes unread.
+        {{"--code", "BQ3AXK9D", "--bogus"}, "--bogus"},
+        {{"--code", "BQ3AXK9D", "--code", "XXXX"}, "--code is given twice"},
+        {{"--headless", "--code", "BQ3AXK9D"}, "--code takes no other option, not --headless"},
+        {{"--code", "BQ3AXK9D", "--dump", "d.json"}, "not --dump"},
+        {{"--version", "--bogus"}, "--bogus"},
     };
     for (const Case& c : cases) {
         const Parsed p = Parse(c.args);

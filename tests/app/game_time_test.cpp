@@ -24,6 +24,7 @@
 #include "stable/race_tracker.h"
 #include "tests/app/game_fixture.h"
 #include "ui/overlay_switcher.h"
+#include "ui/panel_painter.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ TEST_F(GameTimeTest, TagsUnderTheCounterSayPauseAndSpeed) {
         const float counterBottom = counter->top + counter->font->GetHeight();
         std::vector<std::string> below;
         for (const ScreenText& text : texts) {
-            if (text.font == smallFont.get() && text.top >= counterBottom &&
+            if (text.font == Painter()->BodyFont() && text.top >= counterBottom &&
                 text.top < counterBottom + 20.0f) {
                 below.push_back(text.text);
             }
@@ -371,7 +372,7 @@ TEST_F(GameTimeTest, GraphsShowEverySeriesWithItsLatestValues) {
         EXPECT_NE(FindText(texts, wanted), nullptr) << wanted;
     }
     // Units stand beside the top value of their axis.
-    for (const char* unit : {"px/frame^2", "px/s", "points", "points/s", "gen."}) {
+    for (const char* unit : {"px/s^2", "px/s", "points", "points/s", "m:ss", "gen."}) {
         bool found = false;
         for (const ScreenText& text : texts) {
             found = found || (text.text.size() >= std::string_view(unit).size() &&
@@ -383,8 +384,11 @@ TEST_F(GameTimeTest, GraphsShowEverySeriesWithItsLatestValues) {
     char latest[64];
     std::snprintf(latest, sizeof latest, "now %.4g", last.bugs);
     EXPECT_NE(FindText(texts, latest), nullptr) << latest;
-    std::snprintf(latest, sizeof latest, "mean %.4g  max %.4g", last.traits[1].mean,
-                  last.traits[1].max);
+    // Max. speed, sampled in px/s, in whole px/s as every panel writes it, each value after
+    // a stroke of its line's colour.
+    std::snprintf(latest, sizeof latest, "mean %.0f", last.traits[1].mean);
+    EXPECT_NE(FindText(texts, latest), nullptr) << latest;
+    std::snprintf(latest, sizeof latest, "max %.0f", last.traits[1].max);
     EXPECT_NE(FindText(texts, latest), nullptr) << latest;
 
     Step(2);

@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "build_settings.h"
+#include "core/utf8_text.h"
 #include "tests/app/game_run.h"
 
 namespace fs = std::filesystem;
@@ -70,12 +72,126 @@ void ExpectUntouched(const fs::path& path, const std::string& text) {
     EXPECT_EQ(ReadText(path), text) << path;
 }
 
+// An output naming the loaded population or another output, however it is spelt: refused
+// before the first frame with both options named, and nothing in work/ changes (keep.json is
+// the loaded file, alias.json a link to out.json's place).
+std::vector<Case> Collisions() {
+    struct Collision {
+        const char* what;
+        std::vector<std::string> args;
+        const char* line;
+    };
+    const Collision collisions[] = {
+        {"dump naming the loaded file",
+         {"--load", "keep.json", "--dump", "keep.json"},
+         "zemabugs: cannot write the dump keep.json: it is one of the game's inputs: --dump and "
+         "--load name one file"},
+        {"screenshot naming the loaded file",
+         {"--load", "keep.json", "--screenshot", "./keep.json"},
+         "zemabugs: cannot write the screenshot ./keep.json: it is one of the game's inputs: "
+         "--screenshot and --load name one file"},
+        {"stats naming the loaded file",
+         {"--stats", "keep.json", "--load", "keep.json"},
+         "zemabugs: cannot write the statistics keep.json: it is one of the game's inputs: --stats "
+         "and --load name one file"},
+        {"stats races table naming the loaded file",
+         {"--stats", "keep", "--load", "keep-races"},
+         "zemabugs: cannot write the statistics keep-races: it is one of the game's inputs: "
+         "--stats and --load name one file"},
+        {"save naming the loaded file",
+         {"--load", "keep.json", "--save", "../work/keep.json"},
+         "zemabugs: cannot write the population ../work/keep.json: it is one of the game's "
+         "inputs: --save and --load name one file"},
+        {"dump and save on one new file",
+         {"--dump", "out.json", "--save", "./out.json"},
+         "zemabugs: cannot write the population ./out.json: it is another output: --save and "
+         "--dump name one file"},
+        {"dump and save on one file through a link",
+         {"--dump", "out.json", "--save", "alias.json"},
+         "zemabugs: cannot write the population alias.json: it is another output: --save and "
+         "--dump name one file"},
+        {"stats and save on one file",
+         {"--stats", "out.json", "--save", "out.json"},
+         "zemabugs: cannot write the population out.json: it is another output: --save and "
+         "--stats name one file"},
+        {"stats and dump on one file",
+         {"--stats", "out.json", "--dump", "out.json"},
+         "zemabugs: cannot write the statistics out.json: it is another output: --stats and "
+         "--dump name one file"},
+        {"stats and screenshot on one file",
+         {"--stats", "out.json", "--screenshot", "out.json"},
+         "zemabugs: cannot write the statistics out.json: it is another output: --stats and "
+         "--screenshot name one file"},
+        {"stats races table and dump on one file",
+         {"--stats", "out.csv", "--dump", "out-races.csv"},
+         "zemabugs: cannot write the statistics out-races.csv: it is another output: --stats and "
+         "--dump name one file"},
+    };
+    std::vector<Case> cases;
+    for (const Collision& collision : collisions) {
+        cases.push_back({collision.what,
+                         ShortRun(collision.args),
+                         2,
+                         {collision.line},
+                         "",
+                         [](const CaseFolder& c) {
+                             UseGamePack(c);
+                             WriteText(c.Work() / "keep.json", "precious");
+                             WriteText(c.Work() / "keep-races", "precious");
+                             fs::create_symlink("out.json", c.Work() / "alias.json");
+                         },
+                         [](const CaseFolder& c, const RunResult&) {
+                             ExpectUntouched(c.Work() / "keep.json", "precious");
+                             ExpectUntouched(c.Work() / "keep-races", "precious");
+                             EXPECT_EQ(
+                                 FilesBelow(c.Work()),
+                                 (std::set<std::string>{"alias.json", "keep-races", "keep.json"}));
+                         }});
+    }
+    return cases;
+}
+
 std::vector<Case> Cases() {
     const std::vector<std::string> run = ShortRun();
     const auto with = &ShortRun;
     const std::string dumpStart = "{\"frame\":3,";
 
     return {
+        // Outside text stays text: stray clipboard bytes reach the dump as U+FFFD, and a path
+        // with terminal escapes reaches the log escaped.
+        {"clipboard of stray bytes",
+         with({"--input", "play.txt", "--dump", "state.json"}),
+         0,
+         {},
+         "",
+         [](const CaseFolder& c) {
+             UseGamePack(c);
+             WriteText(c.Work() / "play.txt",
+                       "1 clipboard \xFF\xFE"
+                       "ab\xC3\n");
+         },
+         [](const CaseFolder& c, const RunResult&) {
+             const std::string dump = ReadText(c.Work() / "state.json");
+             EXPECT_TRUE(Utf8Text::IsValid(dump));
+             EXPECT_NE(dump.find("\"\xEF\xBF\xBD\xEF\xBF\xBD"
+                                 "ab\xEF\xBF\xBD\""),
+                       std::string::npos);
+         }},
+        {"loaded path with terminal escapes",
+         with({"--frames", "40", "--input", "skip.txt", "--load", "\x1b]0;PWNED\x07.json"}),
+         0,
+         {"Cannot load the population from \\x1B]0;PWNED\\x07.json: there is no file"},
+         "Cannot load the population from \\x1B]0;PWNED\\x07.json: there is no file",
+         [](const CaseFolder& c) {
+             UseGamePack(c);
+             WriteText(c.Work() / "skip.txt",
+                       "1 mouse 10 10\n2 button left down\n3 button left up\n");
+         },
+         [](const CaseFolder& c, const RunResult& r) {
+             EXPECT_EQ(ReadText(c.Log()).find('\x1b'), std::string::npos);
+             EXPECT_EQ(r.err.find('\x1b'), std::string::npos);
+         }},
+
         // Outputs: whatever stands at the path or its old temporary names survives.
         {"dump beside a planted link and file at the temporary names",
          with({"--dump", "state.json"}),
@@ -321,6 +437,8 @@ TEST_P(HostileFiles, AreMetWithoutHarm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileFiles, ::testing::ValuesIn(Cases()), CaseTestName<Case>);
+INSTANTIATE_TEST_SUITE_P(Collisions, HostileFiles, ::testing::ValuesIn(Collisions()),
+                         CaseTestName<Case>);
 
 // Ctrl+C or SIGTERM during a headless run: it ends after the frame and still writes both
 // outputs, complete, with no temporary file left.

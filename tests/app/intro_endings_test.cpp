@@ -1,6 +1,7 @@
 // However the intro ends (its fade, a click, a key, N, F9, or --load), play has begun after it:
 // F5 saves the bugs on the field, closing with --autosave saves them, Ctrl+V hatches a bug and
-// F9 loads the slot. Each case is the real game binary with a save slot of two bugs.
+// F9 loads the slot. Each case is the real game binary with a save slot of two bugs; a save goes
+// to this game's line of the save history.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -145,7 +146,16 @@ TEST_P(IntroEnding, PlayHasBegun) {
         ASSERT_FALSE(save.IsNull()) << "nothing was saved; notice: " << Member(dump, "notice").text;
         EXPECT_TRUE(Member(save, "ok").boolean);
         EXPECT_EQ(Member(save, "bugs").text, std::to_string(onField));
-        EXPECT_EQ(SlotBugs(slot), onField);
+        // Saved to this game's line of the history: the slot's own line when F9 loaded it,
+        // a line of its own otherwise, which leaves the slot's two bugs alone.
+        const std::string saved = Member(save, "path").text;
+        EXPECT_EQ(SlotBugs(saved), onField);
+        if (std::string(c.ending.what) == "F9") {
+            EXPECT_EQ(saved, slot.string());
+        } else {
+            EXPECT_NE(saved, slot.string());
+            EXPECT_EQ(SlotBugs(slot), 2u);
+        }
         EXPECT_EQ(onField, static_cast<std::size_t>(c.ending.bugs));
     } else if (check == "Ctrl+V hatches") {
         EXPECT_EQ(onField, static_cast<std::size_t>(c.ending.bugs + 1));

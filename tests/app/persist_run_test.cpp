@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -285,7 +286,9 @@ std::vector<std::string> DesignStart(const CaseFolder& folder) {
     return Bugs(Play(folder, {"--frames", "40"}, kSkipIntro));
 }
 
-TEST(PersistRun, BadFilesAreRefusedWholeWithTheirReasonAndTheRandomBugsHatch) {
+// A file that cannot be loaded stops a headless run before its first frame (status 2) with the
+// reason, and nothing is written over it.
+TEST(PersistRun, BadFilesAreRefusedWholeWithTheirReasonAndNothingIsWrittenOverThem) {
     std::string many =
         "{\"format\":\"zemabugs-population\",\"version\":1,\"nextId\":20000,"
         "\"records\":{\"plain\":null,\"endurance\":null,\"stone\":null},"
@@ -332,60 +335,161 @@ TEST(PersistRun, BadFilesAreRefusedWholeWithTheirReasonAndTheRandomBugsHatch) {
     };
     CaseFolder folder("persist_bad_files");
     folder.UseGamePack();
-    const std::vector<std::string> design = DesignStart(folder);
-    ASSERT_EQ(design.size(), 5u);
     for (const Case& c : cases) {
         fs::remove(folder.Work() / "bad.json");
+        fs::remove(folder.Work() / "dump.json");
         if (!c.text.empty()) {
             WriteText(folder.Work() / "bad.json", c.text);
         }
-        const JsonValue dump = Play(folder, {"--load", "bad.json", "--frames", "40"}, kSkipIntro);
-        const JsonValue& load = Member(dump, "lastLoad");
-        ASSERT_TRUE(load.IsObject()) << c.what;
-        EXPECT_FALSE(Member(load, "ok").boolean) << c.what;
-        EXPECT_NE(Member(load, "reason").text.find(c.reason), std::string::npos)
-            << c.what << ": " << Member(load, "reason").text;
-        EXPECT_EQ(Bugs(dump), design) << c.what;
-        if (!c.text.empty()) {
+        // --load F --save F: a refused F is neither played nor written over.
+        WriteText(folder.Work() / "script.txt", kSkipIntro);
+        const RunResult run = folder.RunGame(
+            {"--headless", "--seed", "11", "--input", "script.txt", "--dump", "dump.json", "--load",
+             "bad.json", "--save", "bad.json", "--frames", "40"},
+            {"XDG_DATA_HOME=" + (folder.Home() / "data").string()}, 120);
+        EXPECT_EQ(run.exitCode, 2) << c.what;
+        EXPECT_NE(run.err.find("cannot load the population bad.json: "), std::string::npos)
+            << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.what << ": " << run.err;
+        EXPECT_FALSE(fs::exists(folder.Work() / "dump.json")) << c.what;
+        if (c.text.empty()) {
+            EXPECT_FALSE(fs::exists(folder.Work() / "bad.json")) << c.what;
+        } else {
             EXPECT_EQ(ReadText(folder.Work() / "bad.json"), c.text) << c.what;
         }
+        EXPECT_FALSE(fs::exists(folder.Home() / "data" / "zemabugs" / "population.json")) << c.what;
     }
 }
 
-TEST(PersistRun, F9WithABadSlotKeepsThePopulationAndSaysWhy) {
+// A run that ends before the first bugs hatch saves nothing: --load F --save F ended in the
+// intro leaves F as it was, and so does a window's close then (here --autosave's).
+TEST(PersistRun, NothingIsSavedBeforeTheFirstBugsHatch) {
+    CaseFolder folder("persist_intro_end");
+    folder.UseGamePack();
+    WriteText(folder.Work() / "two.json", kTwoBugs);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--load", "two.json", "--save", "two.json", "--frames", "10"},
+          std::vector<std::string>{"--autosave", "--load", "two.json", "--frames", "100"}}) {
+        const JsonValue dump = Play(folder, args, "5 close\n");
+        EXPECT_TRUE(Member(dump, "lastSave").IsNull()) << args.front();
+        EXPECT_TRUE(Member(dump, "lastLoad").IsNull()) << args.front();
+        EXPECT_EQ(ReadText(folder.Work() / "two.json"), kTwoBugs) << args.front();
+    }
+    EXPECT_FALSE(fs::exists(folder.Home() / "data" / "zemabugs" / "population.json"));
+}
+
+// A slot that cannot be read is set aside at the start, with a notice, and never written over;
+// F9 then finds nothing to load and the bugs on the field stay.
+TEST(PersistRun, ABadSlotIsSetAsideAndF9KeepsThePopulation) {
     CaseFolder folder("persist_bad_slot");
     folder.UseGamePack();
     const std::vector<std::string> design = DesignStart(folder);
-    fs::create_directories(folder.Home() / "data" / "zemabugs");
-    WriteText(folder.Home() / "data" / "zemabugs" / "population.json", "{\"format\":");
+    const fs::path saves = folder.Home() / "data" / "zemabugs";
+    fs::create_directories(saves);
+    WriteText(saves / "population.json", "{\"format\":");
+    const JsonValue start = Play(folder, {"--frames", "5"}, kSkipIntro);
+    EXPECT_EQ(
+        Member(start, "notice").text.rfind("Set aside population.json: not a population file", 0),
+        0u)
+        << Text(Member(start, "notice"));
+    EXPECT_FALSE(fs::exists(saves / "population.json"));
+    EXPECT_EQ(ReadText(saves / "population.json.damaged"), "{\"format\":");
+    EXPECT_TRUE(Member(start, "saves").items.empty());
+
     const JsonValue dump = Play(folder, {"--frames", "40"},
                                 std::string(kSkipIntro) + "30 key F9 down\n31 key F9 up\n");
     EXPECT_EQ(Bugs(dump), design);
-    EXPECT_NE(Member(dump, "notice").text.find("Not loaded: not a population file"),
-              std::string::npos)
-        << Member(dump, "notice").text;
-    EXPECT_EQ(Member(dump, "saveSlot").text,
-              (folder.Home() / "data" / "zemabugs" / "population.json").string());
+    EXPECT_EQ(Member(dump, "notice").text, "Not loaded: there is no saved population");
+    EXPECT_EQ(Member(dump, "saveSlot").text, (saves / "population.json").string());
+    EXPECT_EQ(ReadText(saves / "population.json.damaged"), "{\"format\":");
 }
 
-TEST(PersistRun, F5SavesToTheSlotKeepsTheOldFileAsBakAndF9LoadsIt) {
+// The history's entries as the dump lists them: "file line bugs readable thisLine".
+std::vector<std::string> Saves(const JsonValue& dump) {
+    std::vector<std::string> saves;
+    for (const JsonValue& entry : Member(dump, "saves").items) {
+        saves.push_back(fs::path(Member(entry, "path").text).filename().string() + " " +
+                        Member(entry, "line").text + " " + Text(Member(entry, "bugs")) + " " +
+                        Text(Member(entry, "readable")) + " " + Text(Member(entry, "thisLine")));
+    }
+    std::sort(saves.begin(), saves.end());
+    return saves;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The saved populations of the folder (earlier saves named by their time), as "line bugs".
+std::vector<std::string> History(const fs::path& folder) {
+    std::vector<std::string> history;
+    for (const std::string& name : Names(folder)) {
+        if (name.ends_with(".json")) {
+            PopulationSnapshot snapshot;
+            std::string reason;
+            EXPECT_TRUE(PopulationFile::Read(ReadText(folder / name), snapshot, reason))
+                << name << ": " << reason;
+            history.push_back(name.substr(0, name.find('.')) + " " +
+                              std::to_string(snapshot.bugs.size()));
+        }
+    }
+    std::sort(history.begin(), history.end());
+    return history;
+}
+
+// F5 saves this game's line; a later game that loads nothing starts a line of its own and its
+// saves never touch the first; F9 with two saved populations opens the load panel, where Enter
+// loads the chosen one and makes its line the game's.
+TEST(PersistRun, EachGameSavesItsOwnLineAndF9ListsThem) {
     CaseFolder folder("persist_slot");
     folder.UseGamePack();
-    const fs::path slot = folder.Home() / "data" / "zemabugs" / "population.json";
-    const JsonValue first = Play(folder, {"--frames", "40"},
+    WriteText(folder.Work() / "two.json", kTwoBugs);
+    const fs::path saves = folder.Home() / "data" / "zemabugs";
+    const fs::path slot = saves / "population.json";
+    const JsonValue first = Play(folder, {"--load", "two.json", "--frames", "40"},
                                  std::string(kSkipIntro) + "30 key F5 down\n31 key F5 up\n");
-    EXPECT_EQ(Member(first, "notice").text, "Saved 5 bugs");
+    EXPECT_EQ(Member(first, "notice").text, "Saved 2 bugs");
+    EXPECT_EQ(Member(first, "line").text, "population");
     const std::string saved = ReadText(slot);
-    EXPECT_FALSE(fs::exists(slot.string() + ".bak"));
-    // Another run: the start tells of the slot, F5 keeps the old file as .bak, F9 loads.
-    const JsonValue second = Play(folder, {"--frames", "60", "--seed", "99"},
+
+    // Another game: the hint tells of the save and stays past a notice's 3 seconds, F5 saves a
+    // new line, F9 opens the panel.
+    const JsonValue second = Play(folder, {"--frames", "300", "--seed", "99"},
                                   std::string(kSkipIntro) +
                                       "35 key F5 down\n36 key F5 up\n"
-                                      "40 key F9 down\n41 key F9 up\n");
-    EXPECT_EQ(ReadText(slot.string() + ".bak"), saved);
-    EXPECT_EQ(Member(second, "notice").text, "Loaded 5 bugs");
-    const JsonValue third = Play(folder, {"--frames", "25"}, kSkipIntro);
-    EXPECT_EQ(Member(third, "notice").text, "F9 continues with your 5 bugs");
+                                      "280 key F9 down\n281 key F9 up\n");
+    EXPECT_EQ(ReadText(slot), saved);
+    EXPECT_EQ(Member(second, "line").text, "population-2");
+    EXPECT_EQ(Text(Member(second, "overlay")), "saves");
+    EXPECT_EQ(Member(second, "notice").text, "F9 continues with your 2 bugs");
+    EXPECT_EQ(Saves(second), (std::vector<std::string>{"population-2.json population-2 5 true true",
+                                                       "population.json population 2 true false"}));
+    EXPECT_EQ(History(saves), (std::vector<std::string>{"population 2", "population-2 5"}));
+
+    // The first save an hour older, so the panel's order does not hang on the clock's second.
+    fs::last_write_time(slot, fs::last_write_time(slot) - std::chrono::hours(1));
+    // A third: down to the older population, Enter loads it, and its line is the game's: F5
+    // keeps its previous population as an earlier save.
+    const JsonValue third = Play(folder, {"--frames", "60"},
+                                 std::string(kSkipIntro) +
+                                     "30 key F9 down\n31 key F9 up\n"
+                                     "32 key DOWN down\n33 key DOWN up\n"
+                                     "34 key ENTER down\n35 key ENTER up\n"
+                                     "40 key F5 down\n41 key F5 up\n");
+    EXPECT_TRUE(Member(third, "overlay").IsNull());
+    EXPECT_EQ(Member(Member(third, "lastLoad"), "path").text, slot.string());
+    EXPECT_EQ(Bugs(third).size(), 2u);
+    EXPECT_EQ(Member(third, "line").text, "population");
+    const std::vector<std::string> history = History(saves);
+    EXPECT_EQ(history,
+              (std::vector<std::string>{"population 2", "population 2", "population-2 5"}));
+    EXPECT_EQ(Member(third, "saves").items.size(), 3u);
 }
 
 TEST(PersistRun, CodesGoThroughTheClipboard) {
@@ -450,12 +554,15 @@ std::vector<std::string> Names(const PopulationSnapshot& snapshot) {
 }
 
 // With --autosave a headless run saves as a window does: once after 5 minutes of play (the end
-// goes to --save's file here, so the slot holds that save alone), and when it is closed.
+// goes to --save's file here, so the line holds that save alone), and when it is closed. A game
+// that loaded a file from outside the history plays a new line, so a second one never writes
+// over the first one's population.
 TEST(PersistRun, AutosaveAfterFiveMinutesOfPlayAndOnClose) {
     CaseFolder folder("persist_autosave");
     folder.UseGamePack();
     WriteText(folder.Work() / "two.json", kTwoBugs);
-    const fs::path slot = folder.Home() / "data" / "zemabugs" / "population.json";
+    const fs::path saves = folder.Home() / "data" / "zemabugs";
+    const fs::path slot = saves / "population.json";
     const std::vector<std::string> two = {"4 Tavo", "7 Mirek"};
 
     const JsonValue timed = Play(
@@ -465,7 +572,8 @@ TEST(PersistRun, AutosaveAfterFiveMinutesOfPlayAndOnClose) {
     EXPECT_EQ(Text(Member(timed, "speed")), "8");
     EXPECT_EQ(Member(Member(timed, "lastSave"), "path").text, "end.json");
     ASSERT_TRUE(fs::exists(slot)) << "no autosave";
-    EXPECT_FALSE(fs::exists(slot.string() + ".bak")) << "the slot was written more than once";
+    EXPECT_EQ(History(saves), std::vector<std::string>{"population 2"})
+        << "the line was written more than once";
     const PopulationSnapshot autosaved = ReadPopulation(slot);
     const PopulationSnapshot ended = ReadPopulation(folder.Work() / "end.json");
     EXPECT_EQ(Names(autosaved), two);
@@ -477,16 +585,16 @@ TEST(PersistRun, AutosaveAfterFiveMinutesOfPlayAndOnClose) {
         EXPECT_GT(autosaved.bugs[i].life, ended.bugs[i].life) << two[i];
     }
 
-    // Closed after a few seconds: the close saves to the slot (the old one becomes .bak).
+    // Closed after a few seconds: the close saves the game's own new line.
     const JsonValue closed =
         Play(folder, {"--autosave", "--load", "two.json", "--frames", "100000"},
              std::string(kSkipIntro) + "60 close\n");
     EXPECT_EQ(Text(Member(closed, "frame")), "59");
     const JsonValue& save = Member(closed, "lastSave");
     EXPECT_TRUE(Member(save, "ok").boolean) << Text(Member(save, "reason"));
-    EXPECT_EQ(Member(save, "path").text, slot.string());
-    EXPECT_EQ(Names(ReadPopulation(slot)), two);
-    EXPECT_EQ(ReadPopulation(slot.string() + ".bak"), autosaved);
+    EXPECT_EQ(Member(save, "path").text, (saves / "population-2.json").string());
+    EXPECT_EQ(Names(ReadPopulation(saves / "population-2.json")), two);
+    EXPECT_EQ(ReadPopulation(slot), autosaved);
 
     // Without --autosave a closed headless run writes nothing.
     fs::remove_all(folder.Home() / "data");
@@ -496,55 +604,293 @@ TEST(PersistRun, AutosaveAfterFiveMinutesOfPlayAndOnClose) {
     EXPECT_FALSE(fs::exists(slot));
 }
 
-// A slot that cannot be written: the autosave says so in a notice, the save on close fails with
-// its reason, and what was on disk stays as it was.
-TEST(PersistRun, AFailingSlotGivesANoticeAndKeepsTheOldFile) {
+// A save folder that cannot be made: the autosave says so in a notice, the save on close fails
+// with its reason, in a message box too, and what was on disk stays as it was.
+TEST(PersistRun, AFolderThatCannotBeMadeGivesANoticeAndAMessage) {
     CaseFolder folder("persist_autosave_fails");
     folder.UseGamePack();
     WriteText(folder.Work() / "two.json", kTwoBugs);
     const fs::path data = folder.Home() / "data";
+    fs::create_directories(data);
+    WriteText(data / "zemabugs", "not a folder");
+    RunResult run;
+    const JsonValue dump = Play(folder, {"--autosave", "--load", "two.json", "--frames", "100000"},
+                                FiveMinutesAt8x(1950), &run);
+    EXPECT_EQ(Member(dump, "notice").text.rfind("Autosave failed: ", 0), 0u)
+        << Text(Member(dump, "notice"));
+    const JsonValue& save = Member(dump, "lastSave");
+    ASSERT_TRUE(save.IsObject());
+    EXPECT_FALSE(Member(save, "ok").boolean);
+    EXPECT_NE(run.err.find("Your bugs could not be saved: "), std::string::npos) << run.err;
+    EXPECT_EQ(ReadText(data / "zemabugs"), "not a folder");
+}
+
+// What stands where a save or its backup would go never stops the save: a folder or a link
+// where the old backup was, a folder where the line's file was, a slot too large to read, a
+// stale temporary file. The save goes through (under a fresh name where it must) and nothing
+// that was there is lost.
+TEST(PersistRun, NothingInTheFolderBlocksASave) {
+    CaseFolder folder("persist_blocked");
+    folder.UseGamePack();
+    WriteText(folder.Work() / "two.json", kTwoBugs);
+    const fs::path data = folder.Home() / "data";
+    const fs::path saves = data / "zemabugs";
     struct Case {
         const char* what;
-        // What stands in the way, made in the data folder; the file whose text must not change.
-        std::function<fs::path()> block;
-        const char* reason;
+        std::function<void()> block;
+        // The run loads the slot (else two.json).
+        bool loadSlot;
+        // Where the closing save must land.
+        const char* savedAs;
+        // What stood in the way, still there afterwards.
+        const char* stays;
     };
     const Case cases[] = {
-        {"the slot's folder is a file",
-         [&] {
-             WriteText(data / "zemabugs", "not a folder");
-             return data / "zemabugs";
-         },
-         ""},
         {"the backup is a folder",
+         [&] { WriteText(saves / "population.json.bak" / "keep.txt", "mine"); }, true,
+         "population.json", "population.json.bak/keep.txt"},
+        {"the backup is a link",
+         [&] { fs::create_symlink(folder.Work() / "two.json", saves / "population.json.bak"); },
+         true, "population.json", "population.json.bak"},
+        {"the line's file is a folder",
          [&] {
-             WriteText(data / "zemabugs" / "population.json", kTwoBugs);
-             WriteText(data / "zemabugs" / "population.json.bak" / "keep.txt", "mine");
-             return data / "zemabugs" / "population.json";
+             fs::remove(saves / "population.json");
+             WriteText(saves / "population.json" / "keep.txt", "mine");
          },
-         "is not a regular file"},
+         false, "population-2.json", "population.json/keep.txt"},
+        {"a stale temporary file",
+         [&] { WriteText(saves / "population.json.AbC123.part", "{\"format\":"); }, true,
+         "population.json", "population.json.AbC123.part"},
     };
     for (const Case& c : cases) {
         fs::remove_all(data);
-        fs::create_directories(data);
-        const fs::path kept = c.block();
-        const std::string before = ReadText(kept);
+        fs::create_directories(saves);
+        WriteText(saves / "population.json", kTwoBugs);
+        c.block();
+        std::vector<std::string> args = {"--autosave", "--frames", "100000"};
+        args.push_back("--load");
+        args.push_back(c.loadSlot ? (saves / "population.json").string() : "two.json");
+        RunResult run;
         const JsonValue dump =
-            Play(folder, {"--autosave", "--load", "two.json", "--frames", "100000"},
-                 FiveMinutesAt8x(1950));
-        EXPECT_EQ(Member(dump, "notice").text.rfind("Autosave failed: ", 0), 0u)
-            << c.what << ": " << Text(Member(dump, "notice"));
-        EXPECT_NE(Member(dump, "notice").text.find(c.reason), std::string::npos) << c.what;
+            Play(folder, args, std::string(kSkipIntro) + "30 key F5 down\n31 key F5 up\n60 close\n",
+                 &run);
         const JsonValue& save = Member(dump, "lastSave");
-        ASSERT_TRUE(save.IsObject()) << c.what;
-        EXPECT_FALSE(Member(save, "ok").boolean) << c.what;
-        EXPECT_NE(Text(Member(save, "reason")).find(c.reason), std::string::npos)
-            << c.what << ": " << Text(Member(save, "reason"));
-        EXPECT_EQ(ReadText(kept), before) << c.what;
+        EXPECT_TRUE(Member(save, "ok").boolean) << c.what << ": " << Text(Member(save, "reason"));
+        EXPECT_EQ(fs::path(Member(save, "path").text).filename(), c.savedAs) << c.what;
+        EXPECT_EQ(Names(ReadPopulation(saves / c.savedAs)),
+                  (std::vector<std::string>{"4 Tavo", "7 Mirek"}))
+            << c.what;
+        EXPECT_EQ(run.err.find("could not be saved"), std::string::npos) << c.what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(saves / c.stays))) << c.what;
+        if (fs::path(c.stays).filename() == "keep.txt") {
+            EXPECT_EQ(ReadText(saves / c.stays), "mine") << c.what;
+        }
+    }
+
+    // The backup of --save's file taken by a folder: the old file keeps a fresh name instead.
+    fs::remove_all(data);
+    WriteText(folder.Work() / "mine.json", kTwoBugs);
+    WriteText(folder.Work() / "mine.json.bak" / "keep.txt", "mine");
+    const JsonValue saved =
+        Play(folder, {"--load", "two.json", "--save", "mine.json", "--frames", "60"}, kSkipIntro);
+    EXPECT_TRUE(Member(Member(saved, "lastSave"), "ok").boolean)
+        << Text(Member(Member(saved, "lastSave"), "reason"));
+    int kept = 0;
+    for (const std::string& name : Names(folder.Work())) {
+        if (name.starts_with("mine.json.") && name.ends_with(".bak") && name != "mine.json.bak") {
+            ++kept;
+            EXPECT_EQ(ReadText(folder.Work() / name), kTwoBugs);
+        }
+    }
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(ReadText(folder.Work() / "mine.json.bak" / "keep.txt"), "mine");
+}
+
+// Files the game cannot read are set aside at the start and never saved over: a slot cut
+// short next to a good backup, a slot from a newer version, a slot too large to read. The
+// backup keeps its population and the session's bugs go to a line of their own.
+TEST(PersistRun, UnreadableSavesAreSetAsideNeverOverwritten) {
+    CaseFolder folder("persist_set_aside");
+    folder.UseGamePack();
+    const fs::path data = folder.Home() / "data";
+    const fs::path saves = data / "zemabugs";
+    std::string newer = kTwoBugs;
+    newer.replace(newer.find("\"version\":1"), 11, "\"version\":2");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* aside;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cut short",
+         [&] { WriteText(saves / "population.json", std::string(kTwoBugs).substr(0, 300)); },
+         "population.json.damaged", "cut short"},
+        {"a newer version", [&] { WriteText(saves / "population.json", newer); },
+         "population.json.newer", "newer version"},
+        {"too large",
+         [&] {
+             WriteText(saves / "population.json", "{");
+             fs::resize_file(saves / "population.json", std::uintmax_t{300} << 20);
+         },
+         "population.json.damaged", "larger than"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(data);
+        fs::create_directories(saves);
+        c.make();
+        WriteText(saves / "population.json.bak", kTwoBugs);
+        const std::uintmax_t size = fs::file_size(saves / "population.json");
+        // Twice, as careless players do: each run only closes.
+        for (int run = 0; run < 2; ++run) {
+            const JsonValue dump = Play(folder, {"--autosave", "--frames", "100000"},
+                                        std::string(kSkipIntro) + "600 close\n");
+            EXPECT_TRUE(Member(Member(dump, "lastSave"), "ok").boolean) << c.what;
+        }
+        const std::string log = ReadText(folder.Log());
+        EXPECT_NE(
+            log.find("Set aside " + (saves / "population.json").string() + " as " + c.aside + ": "),
+            std::string::npos)
+            << c.what;
+        EXPECT_NE(log.find(c.reason), std::string::npos) << c.what;
+        EXPECT_FALSE(fs::exists(saves / "population.json")) << c.what;
+        EXPECT_EQ(fs::file_size(saves / c.aside), size) << c.what;
+        EXPECT_EQ(ReadText(saves / "population.json.bak"), kTwoBugs) << c.what;
+        EXPECT_EQ(History(saves), (std::vector<std::string>{"population-2 5", "population-3 5"}))
+            << c.what;
+        fs::remove(folder.Log());
     }
 }
 
-// A save killed at a random moment leaves the slot whole: the previous file or the new one.
+// Careless restarts: a player who misses the hint twice and closes the window each time keeps
+// the bred stable; the hint stands until the player loads, breeds or presses N.
+TEST(PersistRun, CarelessRestartsKeepTheStable) {
+    CaseFolder folder("persist_careless");
+    folder.UseGamePack();
+    WriteText(folder.Work() / "two.json", kTwoBugs);
+    const fs::path saves = folder.Home() / "data" / "zemabugs";
+    Play(folder, {"--autosave", "--load", "two.json", "--frames", "100"},
+         std::string(kSkipIntro) + "60 close\n");
+    const std::string stable = ReadText(saves / "population.json");
+    for (int restart = 0; restart < 2; ++restart) {
+        const JsonValue dump = Play(folder, {"--autosave", "--frames", "100000"},
+                                    std::string(kSkipIntro) + "600 close\n");
+        EXPECT_EQ(Member(dump, "notice").text.rfind("F9 continues with your ", 0), 0u)
+            << Text(Member(dump, "notice"));
+    }
+    EXPECT_EQ(ReadText(saves / "population.json"), stable);
+    EXPECT_EQ(History(saves),
+              (std::vector<std::string>{"population 2", "population-2 5", "population-3 5"}));
+    // N takes the hint away.
+    const JsonValue renewed =
+        Play(folder, {"--frames", "300"}, std::string(kSkipIntro) + "40 key N down\n41 key N up\n");
+    EXPECT_TRUE(Member(renewed, "notice").IsNull()) << Text(Member(renewed, "notice"));
+}
+
+// Old temporary files of ours are removed at the start; a fresh one (a save going on right now
+// in another game) and files of other names stay.
+TEST(PersistRun, StaleTemporaryFilesAreRemovedAtTheStart) {
+    CaseFolder folder("persist_stale_parts");
+    folder.UseGamePack();
+    const fs::path saves = folder.Home() / "data" / "zemabugs";
+    fs::create_directories(saves);
+    for (const char* name : {"population.json.AbC123.part", "population.json.bak.Zz9y8X",
+                             "population.json.FrEsH1.part", "notes.part"}) {
+        WriteText(saves / name, std::string(1000, 'x'));
+    }
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const char* name :
+         {"population.json.AbC123.part", "population.json.bak.Zz9y8X", "notes.part"}) {
+        fs::last_write_time(saves / name, old);
+    }
+    Play(folder, {"--frames", "5"}, kSkipIntro);
+    EXPECT_EQ(Names(saves),
+              (std::vector<std::string>{".lock", "notes.part", "population.json.FrEsH1.part"}));
+    EXPECT_FALSE(fs::exists(saves / ".history-index")) << "written with nothing to remember";
+}
+
+// Permissions stay on every file the game replaces or keeps.
+TEST(PersistRun, SavesKeepTheFilesPermissions) {
+    CaseFolder folder("persist_modes");
+    folder.UseGamePack();
+    const fs::path saves = folder.Home() / "data" / "zemabugs";
+    for (const fs::perms mode : {fs::perms(0644), fs::perms(0600), fs::perms(0640)}) {
+        fs::remove_all(saves);
+        fs::create_directories(saves);
+        WriteText(saves / "population.json", kTwoBugs);
+        fs::permissions(saves / "population.json", mode);
+        Play(folder, {"--load", (saves / "population.json").string(), "--frames", "40"},
+             std::string(kSkipIntro) + "30 key F5 down\n31 key F5 up\n");
+        for (const std::string& name : Names(saves)) {
+            if (name.ends_with(".json")) {
+                EXPECT_EQ(fs::status(saves / name).permissions() & fs::perms::all, mode) << name;
+            }
+        }
+        EXPECT_EQ(History(saves), (std::vector<std::string>{"population 2", "population 2"}));
+    }
+}
+
+// Two games at once pressing F5 together: one holds the folder, the other says so and saves a
+// line of its own; neither pushes out the other's population.
+TEST(PersistRun, TwoGamesAtOnceNeverWriteOneFile) {
+    CaseFolder folder("persist_two_games");
+    folder.UseGamePack();
+    WriteText(folder.Work() / "two.json", kTwoBugs);
+    const fs::path saves = folder.Home() / "data" / "zemabugs";
+    fs::create_directories(saves);
+    WriteText(saves / "population.json", kTwoBugs);
+    std::string script = kSkipIntro;
+    for (int frame = 30; frame < 1500; frame += 10) {
+        script +=
+            std::to_string(frame) + " key F5 down\n" + std::to_string(frame + 1) + " key F5 up\n";
+    }
+    WriteText(folder.Work() / "script.txt", script);
+    RunResult results[2];
+    std::vector<std::thread> games;
+    for (int i = 0; i < 2; ++i) {
+        games.emplace_back([&, i] {
+            results[i] =
+                folder.RunGame({"--headless", "--seed", std::to_string(20 + i), "--input",
+                                "script.txt", "--load", (saves / "population.json").string(),
+                                "--frames", "1500", "--dump", "dump" + std::to_string(i) + ".json"},
+                               {"XDG_DATA_HOME=" + (folder.Home() / "data").string()}, 120);
+        });
+    }
+    for (std::thread& game : games) {
+        game.join();
+    }
+    std::vector<std::string> lines;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(results[i].exitCode, 0) << results[i].err;
+        const JsonValue dump =
+            ParseJson(ReadText(folder.Work() / ("dump" + std::to_string(i) + ".json")));
+        lines.push_back(Member(dump, "line").text);
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"population", "population-2"}));
+    // Every file of the folder is a whole population: the first line's earlier saves, the
+    // second game's line.
+    for (const std::string& entry : History(saves)) {
+        EXPECT_TRUE(entry == "population 2" || entry == "population-2 2") << entry;
+    }
+    const std::string log = ReadText(folder.Log());
+    EXPECT_NE(log.find("locked by another game"), std::string::npos);
+
+    // A game that finds the folder held says so, and its saves go to a line of its own.
+    const int held = ::open((saves / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const JsonValue dump =
+        Play(folder, {"--load", (saves / "population.json").string(), "--frames", "40"},
+             std::string(kSkipIntro) + "30 key F5 down\n31 key F5 up\n");
+    ::close(held);
+    EXPECT_EQ(Member(dump, "line").text, "population-3");
+    EXPECT_EQ(Member(Member(dump, "lastSave"), "path").text,
+              (saves / "population-3.json").string());
+}
+
+// A 3,000-bug save killed at a random moment leaves every line of the history loadable: each
+// file is the previous population or the new one, whole.
 TEST(PersistRun, AKillDuringASaveLeavesThePreviousFileWhole) {
     CaseFolder folder("persist_kill");
     folder.UseGamePack();
@@ -581,16 +927,143 @@ TEST(PersistRun, AKillDuringASaveLeavesThePreviousFileWhole) {
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(fs::exists(slot)) << "round " << round;
-        for (const fs::path& file : {slot, fs::path(slot.string() + ".bak")}) {
-            if (!fs::exists(file)) {
+        // Every population of the history loads: each line's file and its earlier saves.
+        for (const auto& entry : fs::directory_iterator(slot.parent_path())) {
+            if (entry.path().extension() != ".json") {
                 continue;
             }
             PopulationSnapshot snapshot;
             std::string reason;
-            EXPECT_TRUE(PopulationFile::Read(ReadText(file), snapshot, reason))
-                << file << " after round " << round << ": " << reason;
+            EXPECT_TRUE(PopulationFile::Read(ReadText(entry.path()), snapshot, reason))
+                << entry.path() << " after round " << round << ": " << reason;
         }
     }
 }
 
 }  // namespace
+
+// The game never saves what it would refuse to load: from a file at the reader's limits, one
+// breeding, a race and a new population later, the saved file reads back. Generations and race
+// counts stop at their largest, ids run out (a bug made after the last id is not kept), and the
+// field stops at 10,000 bugs (breeding and hatching say so).
+TEST(PersistRun, TheGameNeverSavesWhatItCannotRead) {
+    const std::string good = kTwoBugs;
+    auto replaced = [&good](std::vector<std::pair<std::string, std::string>> changes) {
+        std::string text = good;
+        for (const auto& [from, to] : changes) {
+            const std::size_t at = text.find(from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) {
+                text.replace(at, from.size(), to);
+            }
+        }
+        return text;
+    };
+    // Ten thousand bugs: Tavo and Mirek where the script drags, the rest out of the way.
+    const std::string full = [] {
+        PopulationSnapshot snapshot;
+        std::string reason;
+        EXPECT_TRUE(PopulationFile::Read(kTwoBugs, snapshot, reason)) << reason;
+        SavedBug other = snapshot.bugs[0];
+        for (std::uint64_t id = 10; snapshot.bugs.size() < PopulationFile::kMaxBugs; ++id) {
+            other.id = id;
+            other.name = "Bug" + std::to_string(id);
+            other.x = 100.0f + static_cast<float>(id % 700);
+            other.y = 880.0f;
+            snapshot.bugs.push_back(other);
+        }
+        snapshot.nextId = 20000;
+        return PopulationFile::Write(snapshot);
+    }();
+    const std::string breed = std::string(kSkipIntro) +
+                              "30 mouse 300 500\n31 button left down\n32 mouse 450 500\n"
+                              "33 mouse 603 500\n34 button left up\n40 mouse 10 10\n";
+    const std::string race = "50 key R down\n51 key R up\n";
+    const std::string paste =
+        "60 clipboard BQ3AXK9D\n61 mouse 480 300\n62 key LCTRL down\n"
+        "63 key V down\n64 key V up\n65 key LCTRL up\n";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string script;
+        std::size_t savedBugs;
+        // A piece of the saved file, and the notice at the end ("" for either: not looked at).
+        std::string savedPiece;
+        std::string notice;
+        const char* frames = "120";
+    };
+    const Case cases[] = {
+        {"generation at its largest",
+         replaced({{"\"generation\":2,", "\"generation\":2147483647,"}}), breed, 3,
+         "\"generation\":2147483647,\"records\":{\"races\":0", ""},
+        {"race counts at their largest",
+         replaced({{"\"races\":3,\"wins\":1,\"podiums\":2",
+                    "\"races\":2147483647,\"wins\":"
+                    "2147483647,\"podiums\":2147483647"}}),
+         breed + race, 3, "\"races\":2147483647,\"wins\":2147483647,\"podiums\":2147483647", "",
+         "700"},
+        {"the last id given",
+         replaced({{"\"nextId\":9", "\"nextId\":4294967295"}, {"\"id\":7", "\"id\":4294967294"}}),
+         breed, 2, "\"nextId\":4294967295", ""},
+        {"ten thousand bugs bred", full, breed, PopulationFile::kMaxBugs, "",
+         "Not bred: the field holds 10,000 bugs, the most a save keeps"},
+        {"ten thousand bugs and a code pasted", full, std::string(kSkipIntro) + paste,
+         PopulationFile::kMaxBugs, "",
+         "Not hatched: the field holds 10,000 bugs, the most a save keeps"},
+    };
+    CaseFolder folder("persist_limits");
+    folder.UseGamePack();
+    for (const Case& c : cases) {
+        WriteText(folder.Work() / "limit.json", c.file);
+        fs::remove(folder.Work() / "saved.json");
+        const JsonValue dump =
+            Play(folder, {"--load", "limit.json", "--save", "saved.json", "--frames", c.frames},
+                 c.script);
+        EXPECT_TRUE(Member(Member(dump, "lastLoad"), "ok").boolean) << c.what;
+        const std::string saved = ReadText(folder.Work() / "saved.json");
+        PopulationSnapshot back;
+        std::string reason;
+        ASSERT_TRUE(PopulationFile::Read(saved, back, reason)) << c.what << ": " << reason;
+        EXPECT_EQ(back.bugs.size(), c.savedBugs) << c.what;
+        if (!c.savedPiece.empty()) {
+            EXPECT_NE(saved.find(c.savedPiece), std::string::npos) << c.what;
+        }
+        if (!c.notice.empty()) {
+            EXPECT_EQ(Member(dump, "notice").text, c.notice) << c.what;
+        }
+    }
+}
+
+// F9 and a click on the stable's first row in one frame: the click was aimed at a row of the
+// bugs on screen, which the load replaces, so it selects nobody; without F9 the same click
+// selects the bug of that row.
+TEST(PersistRun, AClickInTheFrameOfALoadActsOnlyOnTheRowsThatWereSeen) {
+    CaseFolder folder("persist_stale_click");
+    folder.UseGamePack();
+    fs::create_directories(folder.Home() / "data" / "zemabugs");
+    WriteText(folder.Home() / "data" / "zemabugs" / "population.json", kTwoBugs);
+    const std::string open =
+        std::string(kSkipIntro) + "20 key TAB down\n21 key TAB up\n" + "30 mouse 700 84\n";
+    struct Case {
+        const char* what;
+        std::string script;
+        bool selects;
+    };
+    const Case cases[] = {
+        {"click alone", open + "40 button left down\n41 button left up\n", true},
+        {"click with F9",
+         open + "40 key F9 down\n40 button left down\n41 key F9 up\n41 button left up\n", false},
+    };
+    for (const Case& c : cases) {
+        const JsonValue dump = Play(folder, {"--frames", "60"}, c.script);
+        const JsonValue& selected = Member(dump, "selected");
+        const JsonValue& rows = Member(Member(dump, "stable"), "rows");
+        if (c.selects) {
+            ASSERT_FALSE(rows.items.empty()) << c.what;
+            EXPECT_EQ(Text(selected), Text(rows.items[0])) << c.what;
+        } else {
+            EXPECT_TRUE(selected.IsNull()) << c.what << ": " << Text(selected);
+            EXPECT_TRUE(Member(Member(dump, "lastLoad"), "ok").boolean) << c.what;
+        }
+    }
+}

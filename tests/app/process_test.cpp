@@ -294,6 +294,11 @@ INSTANTIATE_TEST_SUITE_P(
     Readme, ScreenshotScene,
     ::testing::Values(
         ScreenshotSceneCase{"intro.txt", "--seed 1 --frames 100", {"\"logo\":{\"alpha\":255}"}},
+        // The README's first picture: the inspector open on grandchild 14, of 11 and 13.
+        ScreenshotSceneCase{
+            "birth_card.txt",
+            "--seed 4 --bugs 10 --frames 150",
+            {"\"overlay\":\"inspector\"", "\"inspector\":{\"id\":14,\"tree\":[11,13,"}},
         ScreenshotSceneCase{"labels.txt",
                             "--seed 4 --bugs 10 --frames 60",
                             {"\"bugCount\":10,", "\"showLabels\":true"}},

@@ -323,3 +323,31 @@ TEST_F(RaceResults, ARecordOutlivesItsForgottenWinner) {
         EXPECT_GT(IdOf(body), winner);
     }
 }
+
+// The banner hangs below the counter for a second, then slides down clear of the finish line
+// and rests above the start line's notices, wherever it is while it shows.
+TEST_F(RaceResults, TheBannerLeavesTheFinishLineAfterASecond) {
+    Field(2);
+    const std::vector<DROM_OBJECT*> bodies = Bodies();
+    MakeRacer(bodies[0], 4);
+    MakeRacer(bodies[1], 4);
+    RunRace();
+    const auto winnerTop = [this] {
+        for (const ScreenText& text : StepReadingText()) {
+            if (text.text.rfind("Winner: ", 0) == 0) {
+                return text.top;
+            }
+        }
+        return -1.0f;
+    };
+    const float atFirst = winnerTop();
+    EXPECT_LT(atFirst, static_cast<float>(bugWorld.finishLineY));
+    Step(45);
+    EXPECT_EQ(winnerTop(), atFirst);  // still there just under a second on
+    Step(40);
+    const float resting = winnerTop();
+    EXPECT_GT(resting, static_cast<float>(bugWorld.startLineY) - 200.0f);
+    EXPECT_LT(resting, static_cast<float>(bugWorld.startLineY) - 72.0f);
+    Step(60);
+    EXPECT_EQ(winnerTop(), resting);
+}

@@ -142,6 +142,16 @@ TEST(JsonBuilderTest, StringsAreQuotedAndEscaped) {
         {"control characters", std::string("a\n\t\x1b\0b", 6), R"("a\u000a\u0009\u001b\u0000b")"},
         {"delete", "\x7f", R"("\u007f")"},
         {"UTF-8 as it is", "Mirek \xC5\xBD", "\"Mirek \xC5\xBD\""},
+        {"four bytes as they are", "\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
+        // What is not UTF-8 comes out as U+FFFD, one for each stray byte.
+        {"stray bytes",
+         "a\xFF"
+         "b\xC3",
+         "\"a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD\""},
+        {"cut character", "\xE2\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"overlong slash", "\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"surrogate", "\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
     };
     for (const Case& c : cases) {
         JsonBuilder json;

@@ -28,3 +28,38 @@ TEST(PrintableText, EscapesWhatATerminalWouldActOnAndCutsLongText) {
         EXPECT_EQ(PrintableText(c.raw, c.max), c.shown) << c.shown;
     }
 }
+
+// Reasons are cut to 200 characters wherever they go, counted as characters and never through
+// the middle of one; an uncut reason comes back as it was.
+TEST(PrintableText, ReasonsAreCutToTwoHundredCharacters) {
+    const std::string beta = "\xCE\x92";
+    struct Case {
+        const char* what;
+        std::string reason;
+        std::string cut;
+    };
+    const Case cases[] = {
+        {"short", "not a population file", "not a population file"},
+        {"exactly 200", std::string(200, '9'), std::string(200, '9')},
+        {"one more", std::string(201, '9'), std::string(199, '9') + "\xE2\x80\xA6"},
+        {"60 MB of digits", std::string(60u << 20, '9'), std::string(199, '9') + "\xE2\x80\xA6"},
+        {"two-byte characters",
+         [&] {
+             std::string text;
+             for (int i = 0; i < 300; ++i) {
+                 text += beta;
+             }
+             return text;
+         }(),
+         [&] {
+             std::string text;
+             for (int i = 0; i < 199; ++i) {
+                 text += beta;
+             }
+             return text + "\xE2\x80\xA6";
+         }()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CutReason(c.reason), c.cut) << c.what;
+    }
+}

@@ -121,6 +121,12 @@ TEST_F(SaveFilesTest, BackupKeepsThePreviousFileAndReplacesAnOlderBackup) {
     Put(save, "second");
     ASSERT_TRUE(SaveFiles::KeepBackup(save.string(), reason)) << reason;
     EXPECT_EQ(Get(dir_ / "population.json.bak"), "second");
+    // The backup has the file's permissions, whatever they are.
+    for (const fs::perms mode : {fs::perms(0644), fs::perms(0640), fs::perms(0600)}) {
+        fs::permissions(save, mode);
+        ASSERT_TRUE(SaveFiles::KeepBackup(save.string(), reason)) << reason;
+        EXPECT_EQ(fs::status(dir_ / "population.json.bak").permissions() & fs::perms::all, mode);
+    }
     // No temporary file is left beside them.
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) {

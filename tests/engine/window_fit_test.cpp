@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -304,6 +305,81 @@ TEST_F(WindowFit, F11TogglesFullScreenAndBack) {
     PressF11();
     ASSERT_TRUE(WaitForPlace(x, y, screen_->window, screen_->window)) << "back to the window";
     EXPECT_EQ(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// On a screen smaller than the playfield the window shows it shrunk: one-pixel lines every 7
+// rows and columns, white on black, must all still show in the window's own pixels (dropped
+// rows and columns took one line in five before).
+TEST_F(WindowFit, ThinLinesSurviveTheShrunkWindow) {
+    if (screen_->window >= kPlayfield) {
+        GTEST_SKIP() << "the window shows the playfield at 1x here";
+    }
+    ::Painter* painter = backend_.Painter();
+    ASSERT_NE(painter, nullptr);
+    if (SDL_GetRenderer(window_) != nullptr) {
+        GTEST_SKIP() << "a renderer scales the frame here, not the processor";
+    }
+    painter->Clear(0xFF000000);
+    const auto rect = [&](float x, float y, float w, float h) {
+        hgeQuad quad;
+        const float corners[4][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        for (int i = 0; i < 4; ++i) {
+            quad.v[i].x = corners[i][0];
+            quad.v[i].y = corners[i][1];
+            quad.v[i].col = 0xFFFFFFFF;
+        }
+        quad.blend = HGE_BLEND_DEFAULT;
+        painter->Quad(quad);
+    };
+    constexpr int kPitch = 7;
+    for (int at = 3; at < kPlayfield; at += kPitch) {
+        rect(0.0f, static_cast<float>(at), 480.0f, 1.0f);                 // rows, left half
+        rect(480.0f + static_cast<float>(at % 480), 0.0f, 1.0f, 960.0f);  // columns, right half
+    }
+    backend_.Present();
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->w, screen_->window);
+    SDL_LockSurface(surface);
+    const auto level = [&](int px, int py) {
+        Uint32 value = 0;
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + py * surface->pitch;
+        std::memcpy(&value, row + px * surface->format->BytesPerPixel,
+                    surface->format->BytesPerPixel);
+        Uint8 r = 0;
+        Uint8 g = 0;
+        Uint8 b = 0;
+        SDL_GetRGB(value, surface->format, &r, &g, &b);
+        return static_cast<int>(g);
+    };
+    const double scale = static_cast<double>(screen_->window) / kPlayfield;
+    int lost = 0;
+    for (int at = 3; at < kPlayfield; at += kPitch) {
+        // The window rows (or columns) the line falls on, and its brightest pixel there.
+        const int first = static_cast<int>(at * scale);
+        const int last = std::min(screen_->window - 1, static_cast<int>((at + 1) * scale));
+        int rowPeak = 0;
+        int columnPeak = 0;
+        const int columnAt = 480 + at % 480;
+        const int columnFirst = static_cast<int>(columnAt * scale);
+        const int columnLast =
+            std::min(screen_->window - 1, static_cast<int>((columnAt + 1) * scale));
+        for (int p = first; p <= last; ++p) {
+            rowPeak = std::max(rowPeak, level(screen_->window / 4, p));
+        }
+        for (int p = columnFirst; p <= columnLast; ++p) {
+            columnPeak = std::max(columnPeak, level(p, screen_->window / 2));
+        }
+        // Half the shrunk line's ink in one pixel at worst.
+        lost += rowPeak < 90 ? 1 : 0;
+        lost += columnPeak < 90 ? 1 : 0;
+    }
+    SDL_UnlockSurface(surface);
+    EXPECT_EQ(lost, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Fuzz target: the genome code parser. A text it takes is the code of the genome it gives,
-// in any letter case and with blanks around it; the code of any 33 bits is taken back.
+// in any letter case and with blanks around it; the code of any 33 bits is taken back; the
+// parser's memory stays within 7 times the input and 64 KiB (the peak is printed at exit).
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "stable/genome_code.h"
+#include "tests/fuzz/fuzz_memory.h"
 
 namespace {
 
@@ -24,7 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::uint64_t bits = 0;
     std::string reason;
-    if (GenomeCode::Parse(text, bits, reason)) {
+    FuzzMemory::Begin();
+    const bool parsed = GenomeCode::Parse(text, bits, reason);
+    FuzzMemory::End(size);
+    if (parsed) {
         Check(bits < GenomeCode::kGenomeLimit);
         std::string upper;
         for (char c : text) {

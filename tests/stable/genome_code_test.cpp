@@ -148,6 +148,11 @@ TEST(GenomeCodeTest, TextsThatAreNotCodesAreRefusedWithTheirReason) {
         {good.substr(0, 3) + "\xC3" + good.substr(4), "has byte 0xC3, which no code holds"},
         {good.substr(0, 3) + " " + good.substr(4), "has byte 0x20, which no code holds"},
         {CodeBeyondEveryGenome(), "is beyond every genome"},
+        // Characters are counted as characters, not bytes.
+        {good.substr(0, 6) + "\xCE\x92", "has 7 characters, a code has 8"},
+        {good.substr(0, 7) + "\xCE\x92", "has byte 0xCE, which no code holds"},
+        {good.substr(0, 4) + "\xE2\x80\x8B" + good.substr(4), "has 9 characters, a code has 8"},
+        {std::string(13, '\xFF'), "is too long for a code"},
     };
     for (const Case& c : cases) {
         std::uint64_t bits = 99;

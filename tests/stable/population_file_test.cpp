@@ -254,3 +254,40 @@ TEST(PopulationFileTest, FloatsComeBackBitForBit) {
 }
 
 }  // namespace
+
+// The start counts the slot's bugs in one pass that keeps nothing; it agrees with Read on every
+// file this game writes and refuses what is not a population of this format.
+TEST(PopulationFileTest, CountsBugsWithoutReadingTheFileWhole) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool counted;
+        std::size_t bugs;
+    };
+    const std::string small = PopulationFile::Write(SmallPopulation());
+    const Case cases[] = {
+        {"a written file", small, true, 3},
+        {"no bugs", ManyBugs(0), true, 0},
+        {"the most bugs", ManyBugs(PopulationFile::kMaxBugs), true, PopulationFile::kMaxBugs},
+        {"one bug too many", ManyBugs(PopulationFile::kMaxBugs + 1), false, 0},
+        {"members in another order",
+         "{\"bugs\":[{},{}],\"lineage\":{\"bugs\":[1]},\"format\":\"zemabugs-population\"}", true,
+         2},
+        {"cut short", small.substr(0, small.size() / 2), false, 0},
+        {"another format", "{\"format\":\"other\",\"bugs\":[]}", false, 0},
+        {"bugs not a list", "{\"format\":\"zemabugs-population\",\"bugs\":{}}", false, 0},
+        {"bugs only deeper down", "{\"format\":\"zemabugs-population\",\"x\":{\"bugs\":[1]}}",
+         false, 0},
+        {"not JSON", "{\"format\":\"zemabugs-population\",\"bugs\":[1,]}", false, 0},
+    };
+    for (const Case& c : cases) {
+        std::size_t bugs = 99;
+        std::string reason;
+        EXPECT_EQ(PopulationFile::CountBugs(c.text, bugs, reason), c.counted) << c.what;
+        if (c.counted) {
+            EXPECT_EQ(bugs, c.bugs) << c.what;
+        } else {
+            EXPECT_FALSE(reason.empty()) << c.what;
+        }
+    }
+}

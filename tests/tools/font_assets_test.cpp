@@ -59,7 +59,10 @@ TEST_P(CommittedFont, LineHeightSuitsItsUse) {
 
 INSTANTIATE_TEST_SUITE_P(Fonts, CommittedFont,
                          ::testing::Values(FontCase{"font.fnt", 20, 24},
-                                           FontCase{"fontsmall.fnt", 8, 10}),
+                                           FontCase{"fontsmall.fnt", 8, 10},
+                                           // Panel type: body text at least 11 pixels.
+                                           FontCase{"fontheading.fnt", 16, 20},
+                                           FontCase{"fontbody.fnt", 11, 15}),
                          [](const auto& testInfo) {
                              return std::string(testInfo.param.file)
                                  .substr(0, std::string(testInfo.param.file).find('.'));

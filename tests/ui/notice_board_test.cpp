@@ -52,3 +52,30 @@ TEST(NoticeBoard, LongTextsAreCutAndLineBreaksFlattened) {
     board.Show("two\nlines\r");
     EXPECT_STREQ(board.Text(), "two lines ");
 }
+
+// A standing notice (the continue hint) shows whenever no short one does, never fades, yields to
+// a short notice and comes back after it, and goes only when it is taken away.
+TEST(NoticeBoard, AStandingNoticeWaitsBehindShortOnesUntilTakenAway) {
+    NoticeBoard board;
+    board.SetStanding("F9 continues with your 53 bugs");
+    for (int i = 0; i < 1000; ++i) {
+        board.Tick();
+    }
+    EXPECT_STREQ(board.Text(), "F9 continues with your 53 bugs");
+    EXPECT_FLOAT_EQ(board.Fade(), 1.0f);
+    board.Show("Saved 12 bugs");
+    EXPECT_STREQ(board.Text(), "Saved 12 bugs");
+    for (int i = 0; i < NoticeBoard::kLifeFrames; ++i) {
+        board.Tick();
+    }
+    EXPECT_STREQ(board.Text(), "F9 continues with your 53 bugs");
+    // An empty short notice leaves the standing one; taking it away leaves nothing.
+    board.Show("");
+    EXPECT_STREQ(board.Text(), "F9 continues with your 53 bugs");
+    board.SetStanding("");
+    EXPECT_EQ(board.Text(), nullptr);
+    board.SetStanding("a\nb");
+    EXPECT_STREQ(board.Text(), "a b");
+    board.Clear();
+    EXPECT_EQ(board.Text(), nullptr);
+}

@@ -17,9 +17,9 @@ StableRow Row() {
     row.life = 61.0f * 50.0f + 49.0f;  // 61 s and 49 frames
     row.power = 4.4f;
     row.mass = 2.5f;
-    row.speed = 1.234f;
+    row.speed = 1.234f;  // px/frame: 62 px/s
     row.stamina = 30.0f;
-    row.regeneration = 0.14f;
+    row.regeneration = 0.14f;  // points/frame: 7.0 points/s
     row.wins = 3;
     row.races = 11;
     row.bestTime = 6.16f;
@@ -43,26 +43,24 @@ TEST(StableRowTextsTest, ColumnsFollowTheirValuesAsTheyChange) {
         std::vector<std::string> want;
     };
     const Case cases[] = {
-        {"as read",
-         [](StableRow&) {},
-         {"12", "1:01", "4", "2", "1.23", "30", "0.14", "3/11", "6.16"}},
+        {"as read", [](StableRow&) {}, {"12", "1:01", "4", "2", "62", "30", "7.0", "3/11", "6.16"}},
         // Within the same second the life reads the same; at the next one it moves on.
         {"a frame later",
          [](StableRow& r) { r.life -= 1.0f; },
-         {"12", "1:01", "4", "2", "1.23", "30", "0.14", "3/11", "6.16"}},
+         {"12", "1:01", "4", "2", "62", "30", "7.0", "3/11", "6.16"}},
         {"a second later",
          [](StableRow& r) { r.life -= 50.0f; },
-         {"12", "1:00", "4", "2", "1.23", "30", "0.14", "3/11", "6.16"}},
+         {"12", "1:00", "4", "2", "62", "30", "7.0", "3/11", "6.16"}},
         {"a race won",
          [](StableRow& r) { r.wins = 4, r.races = 12, r.bestTime = 5.5f; },
-         {"12", "1:01", "4", "2", "1.23", "30", "0.14", "4/12", "5.50"}},
+         {"12", "1:01", "4", "2", "62", "30", "7.0", "4/12", "5.50"}},
         // Another bug in this place: no time yet, life run out.
         {"another bug",
          [](StableRow& r) {
              r.generation = 1, r.life = -3.0f, r.power = 9.0f, r.speed = 0.5f, r.races = 0,
              r.wins = 0, r.bestTime = -1.0f;
          },
-         {"1", "0:00", "9", "2", "0.50", "30", "0.14", "0/0", "-"}},
+         {"1", "0:00", "9", "2", "25", "30", "7.0", "0/0", "-"}},
     };
     StableRowTexts texts;
     for (const Case& c : cases) {

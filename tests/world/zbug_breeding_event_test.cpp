@@ -36,7 +36,8 @@ class BreedingEventTest : public WorldFixture {
 
     // Keeps every breeding the world reports.
     struct Recorder : WorldWatcher {
-        explicit Recorder(std::vector<BreedingEvent>& events) : events(events) {}
+        explicit Recorder(std::vector<BreedingEvent>& sink) : events(sink) {}
+        bool MayBreed() override { return allow; }
         void Bred(const BreedingEvent& event) override { events.push_back(event); }
         void Deleting(const DROM_OBJECT& /*body*/) override {}
         void Dying(const DROM_OBJECT& /*body*/) override {}
@@ -44,6 +45,8 @@ class BreedingEventTest : public WorldFixture {
         void LinedUp(bool /*stones*/) override {}
         void Finished() override {}
         std::vector<BreedingEvent>& events;
+        // What the recorder answers when a drop asks to breed.
+        bool allow = true;
     };
 
     std::vector<BreedingEvent> events_;
@@ -119,6 +122,27 @@ TEST_F(BreedingEventTest, WatchingChangesNeitherTheChildNorTheDraws) {
     const Outcome watched = breed(true);
     EXPECT_EQ(plain.child, watched.child);
     EXPECT_EQ(plain.nextDraw, watched.nextDraw);
+    EXPECT_EQ(events_.size(), 1u);
+}
+
+TEST_F(BreedingEventTest, ARefusedDropBreedsNothingAndAnAllowedOneBreeds) {
+    const auto drop = [this](bool allowed) {
+        Clear();
+        genes_.Seed(4242);
+        placement_.Seed(77);
+        recorder_.allow = allowed;
+        world_.SetWatcher(&recorder_);
+        events_.clear();
+        world_.spawnPopulation(2);
+        scene_.Query("zbugbug");
+        auto* first = static_cast<ZBUGDATA*>(scene_.QueryResult(0)->userData);
+        auto* second = static_cast<ZBUGDATA*>(scene_.QueryResult(1)->userData);
+        return DropOnto(first, second);
+    };
+    EXPECT_EQ(drop(false), nullptr);
+    EXPECT_TRUE(events_.empty());
+    // The same drop allowed breeds as it always did.
+    EXPECT_NE(drop(true), nullptr);
     EXPECT_EQ(events_.size(), 1u);
 }
 

@@ -112,7 +112,7 @@ bool StartGame(const GameOptions& options, int& exitCode) {
         std::string reason;
         if (!PopulationKeeper::CheckLoadable(options.loadPath, reason)) {
             std::fprintf(stderr, "zemabugs: cannot load the population %s: %s\n",
-                         options.loadPath.c_str(), reason.c_str());
+                         ShownPath(options.loadPath).c_str(), CutReason(reason).c_str());
             exitCode = 2;
             return false;
         }

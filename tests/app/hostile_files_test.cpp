@@ -179,9 +179,9 @@ std::vector<Case> Cases() {
          }},
         {"loaded path with terminal escapes",
          with({"--frames", "40", "--input", "skip.txt", "--load", "\x1b]0;PWNED\x07.json"}),
-         0,
-         {"Cannot load the population from \\x1B]0;PWNED\\x07.json: there is no file"},
-         "Cannot load the population from \\x1B]0;PWNED\\x07.json: there is no file",
+         2,
+         {"zemabugs: cannot load the population \\x1B]0;PWNED\\x07.json: there is no file"},
+         "",
          [](const CaseFolder& c) {
              UseGamePack(c);
              WriteText(c.Work() / "skip.txt",

@@ -9,16 +9,19 @@
 
 std::vector<RunFile> RunFiles(const GameOptions& options, const std::string& packPath) {
     std::vector<RunFile> all = {
-        {"--input", "the input script", options.inputPath, false},
-        {"--load", "the population", options.loadPath, false},
-        {"the pack", "the pack", packPath, false},
-        {"--screenshot", "the screenshot", options.screenshotPath, true},
-        {"--dump", "the dump", options.dumpPath, true},
-        {"--audio", "the sound", options.audioPath, true},
-        {"--stats", "the statistics", options.statsPath, true},
-        {"--stats", "the statistics",
-         options.statsPath.empty() ? std::string() : RacesPathFor(options.statsPath), true},
-        {"--save", "the population", options.savePath, true},
+        {"--input", "the input script", options.inputPath, false, {}},
+        {"--load", "the population", options.loadPath, false, {}},
+        {"the pack", "the pack", packPath, false, {}},
+        {"--screenshot", "the screenshot", options.screenshotPath, true, {}},
+        {"--dump", "the dump", options.dumpPath, true, {}},
+        {"--audio", "the sound", options.audioPath, true, {}},
+        {"--stats", "the statistics", options.statsPath, true, {}},
+        {"--stats",
+         "the statistics",
+         options.statsPath.empty() ? std::string() : RacesPathFor(options.statsPath),
+         true,
+         {}},
+        {"--save", "the population", options.savePath, true, "--load"},
     };
     std::vector<RunFile> given;
     for (RunFile& file : all) {
@@ -45,6 +48,10 @@ bool CheckDistinct(const std::vector<RunFile>& files, std::string& error) {
                 continue;
             }
             const bool input = !files[j].output;
+            if (input && !files[i].mayWriteBack.empty() &&
+                files[i].mayWriteBack == files[j].option) {
+                continue;
+            }
             // A device is written in place and never replaced; a FIFO or a socket may be shared
             // by outputs, but never be both read and written.
             if (mine.kind == FileIdentity::Kind::Device ||

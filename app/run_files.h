@@ -14,6 +14,9 @@ struct RunFile {
     std::string what;
     std::string path;
     bool output = false;
+    // The input this output may write back: a population loaded with --load and saved again
+    // with --save to the same file, whose earlier version the save keeps as a backup.
+    std::string mayWriteBack;
 };
 
 // The run's inputs and outputs, one line each; options not given are left out.

@@ -81,15 +81,16 @@ bool CheckOutputs(const GameOptions& options) {
         std::fprintf(stderr, "zemabugs: %s\n", error.c_str());
         return false;
     }
-    std::vector<std::string> inputs;
-    for (const RunFile& file : files) {
-        if (!file.output) {
-            inputs.push_back(file.path);
-        }
-    }
     for (const RunFile& file : files) {
         std::string reason;
-        if (file.output && !OutputFile::CheckWritable(file.path, inputs, reason)) {
+        // The input an output may write back is no input to it.
+        std::vector<std::string> others;
+        for (const RunFile& input : files) {
+            if (!input.output && input.option != file.mayWriteBack) {
+                others.push_back(input.path);
+            }
+        }
+        if (file.output && !OutputFile::CheckWritable(file.path, others, reason)) {
             std::fprintf(stderr, "zemabugs: cannot write %s %s: %s\n", file.what.c_str(),
                          ShownPath(file.path).c_str(), reason.c_str());
             return false;
@@ -112,7 +113,7 @@ bool StartGame(const GameOptions& options, int& exitCode) {
         std::string reason;
         if (!PopulationKeeper::CheckLoadable(options.loadPath, reason)) {
             std::fprintf(stderr, "zemabugs: cannot load the population %s: %s\n",
-                         options.loadPath.c_str(), reason.c_str());
+                         ShownPath(options.loadPath).c_str(), CutReason(reason).c_str());
             exitCode = 2;
             return false;
         }

@@ -98,10 +98,12 @@ std::vector<Case> Collisions() {
          {"--stats", "keep", "--load", "keep-races"},
          "zemabugs: cannot write the statistics keep-races: it is one of the game's inputs: "
          "--stats and --load name one file"},
-        {"save naming the loaded file",
-         {"--load", "keep.json", "--save", "../work/keep.json"},
+        // A loaded population may be saved back to its own file (the save keeps the earlier
+        // version), but no other input may be written over.
+        {"save naming the input script",
+         {"--input", "keep.json", "--save", "../work/keep.json"},
          "zemabugs: cannot write the population ../work/keep.json: it is one of the game's "
-         "inputs: --save and --load name one file"},
+         "inputs: --save and --input name one file"},
         {"dump and save on one new file",
          {"--dump", "out.json", "--save", "./out.json"},
          "zemabugs: cannot write the population ./out.json: it is another output: --save and "
@@ -179,9 +181,9 @@ std::vector<Case> Cases() {
          }},
         {"loaded path with terminal escapes",
          with({"--frames", "40", "--input", "skip.txt", "--load", "\x1b]0;PWNED\x07.json"}),
-         0,
-         {"Cannot load the population from \\x1B]0;PWNED\\x07.json: there is no file"},
-         "Cannot load the population from \\x1B]0;PWNED\\x07.json: there is no file",
+         2,
+         {"zemabugs: cannot load the population \\x1B]0;PWNED\\x07.json: there is no file"},
+         "",
          [](const CaseFolder& c) {
              UseGamePack(c);
              WriteText(c.Work() / "skip.txt",

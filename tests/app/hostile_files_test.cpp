@@ -101,8 +101,8 @@ std::vector<Case> Collisions() {
         // A loaded population may be saved back to its own file (the save keeps the earlier
         // version), but no other input may be written over.
         {"save naming the input script",
-         {"--input", "keep.json", "--save", "../work/keep.json"},
-         "zemabugs: cannot write the population ../work/keep.json: it is one of the game's "
+         {"--input", "keep.json", "--save", "./keep.json"},
+         "zemabugs: cannot write the population ./keep.json: it is one of the game's "
          "inputs: --save and --input name one file"},
         {"dump and save on one new file",
          {"--dump", "out.json", "--save", "./out.json"},

@@ -50,6 +50,9 @@ struct GameEvent {
     int count = 0;
     RaceKind race = RaceKind::Plain;
     bool newRecord = false;
+    // RaceFinished and RaceStopped: a bug was dragged, dropped, deleted, hatched or bred after
+    // the line-up, so the result is shown but counts for no record, win, medal or goal.
+    bool assisted = false;
     // Where on the field it happened (the bug's place), for those who place it in stereo.
     float x = 0.0f;
     float y = 0.0f;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/utf8_text.h"
+
 namespace {
 
 constexpr std::uint32_t kKindBits = 0x7;
@@ -410,41 +412,21 @@ class JsonDocumentParser {
         return true;
     }
 
-    // Checks one UTF-8 sequence of at least two bytes is well formed (shortest form, no
-    // surrogates, nothing above U+10FFFF) and steps over it.
+    // Checks one UTF-8 sequence of at least two bytes is well formed and steps over it; a
+    // sequence cut short by the end of the text is an unclosed string.
     bool Utf8() {
-        const auto lead = static_cast<unsigned char>(text_[at_]);
-        int extra = 0;
-        std::uint32_t code = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2;
-            code = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3;
-            code = lead & 0x07;
-        } else {
-            return Fail("not UTF-8 text");
+        const std::size_t length = Utf8Text::SequenceAt(text_, at_);
+        if (length != 0) {
+            at_ += length;
+            return true;
         }
-        if (at_ + static_cast<std::size_t>(extra) >= text_.size()) {
+        const auto lead = static_cast<unsigned char>(text_[at_]);
+        const std::size_t needs = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (lead >= 0xC2 && lead <= 0xF4 && at_ + needs > text_.size()) {
             at_ = text_.size();
             return Fail("a string is not closed");
         }
-        for (int i = 1; i <= extra; ++i) {
-            const auto next = static_cast<unsigned char>(text_[at_ + static_cast<std::size_t>(i)]);
-            if ((next & 0xC0) != 0x80) {
-                return Fail("not UTF-8 text");
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        if ((extra == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
-            (extra == 3 && (code < 0x10000 || code > 0x10FFFF))) {
-            return Fail("not UTF-8 text");
-        }
-        at_ += static_cast<std::size_t>(extra) + 1;
-        return true;
+        return Fail("not UTF-8 text");
     }
 
     // A string value or key. Without escapes its node points into the text; with them, the

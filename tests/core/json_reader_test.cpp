@@ -54,6 +54,7 @@ TEST(JsonReaderTest, RefusesWhatIsNotStrictJsonWithWhereItFailed) {
         {"{\"a\": [1, 2", "the text ends too soon (not JSON: ',' or ']' is missing): cut short?"},
         {"{\"a\": \"abc", "the text ends too soon (a string is not closed): cut short?"},
         {"\"abc\\", "the text ends too soon (a string is not closed): cut short?"},
+        {"[\"\xE2\x82", "the text ends too soon (a string is not closed): cut short?"},
         {"{\"a\":1}\n{", "text goes on after the JSON value at line 2, column 1"},
         {"[1,]", "not JSON: unexpected character at line 1, column 4"},
         {"[01]", "not JSON: ',' or ']' is missing at line 1, column 3"},

@@ -36,6 +36,10 @@ enum class KeyAction {
     PickSave,
     LoadPicked,
     ClosePanel,
+    // With Ctrl: the key draws the panels and texts of the breeder's tools larger, the other
+    // key smaller; and back to their own size.
+    InterfaceScale,
+    InterfaceReset,
 };
 
 // The key card's groups, in their order.

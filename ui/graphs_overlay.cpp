@@ -238,9 +238,10 @@ void GraphsOverlay::Draw(PanelPainter& painter) {
     const PopulationStats& stats = *stats_;
     // The panel fills the same room at every scale: its edges are taken back into its own
     // units around the room's middle, and what it holds is drawn larger inside them.
-    painter.Anchor((kLeft + kRight) * 0.5f, (kTop + kBottom) * 0.5f);
+    top_ = kTop + (kTop - PanelStyle::kClearTop) * (painter.Scale() - 1.0f);
+    painter.Anchor((kLeft + kRight) * 0.5f, (top_ + kBottom) * 0.5f);
     const float panelLeft = painter.LayoutX(kLeft);
-    const float panelTop = painter.LayoutY(kTop);
+    const float panelTop = painter.LayoutY(top_);
     const float panelRight = painter.LayoutX(kRight);
     const float panelBottom = painter.LayoutY(kBottom);
     painter.Panel(panelLeft, panelTop, panelRight - panelLeft, panelBottom - panelTop);

@@ -18,6 +18,7 @@
 #include "stable/player_settings.h"
 #include "tests/app/game_fixture.h"
 #include "ui/interface_scale.h"
+#include "ui/notice_board.h"
 #include "ui/overlay_switcher.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
@@ -131,6 +132,36 @@ TEST_F(InterfaceScaleTest, AnUnreadableSettingsFileIsNeverWrittenOver) {
     EXPECT_EQ(ReadAll(SettingsPath()), "{\"version\":1,\"interfaceScale\":\"big\"}");
 }
 
+TEST_F(InterfaceScaleTest, TheKeyCardScrollsToItsLastRowWhenItDoesNotFit) {
+    // At 150 % the card is taller than the room between the header and the footer: it shows
+    // the rows that fit, and the wheel brings the last ones into view, never past them.
+    KeepInterfaceScale(150);
+    // The wheel turns from the script, as a player's hand would between frames.
+    Start(1, "60 mouse 480 480\n61 key F1 down\n62 key F1 up\n70 wheel -20\n");
+    StartPlay(5);
+    const auto stepTo = [this](long long frame) {
+        while (engine->System_GetFrameCount() < frame - 1) {
+            Step();
+        }
+    };
+    const char* firstRow = "New population";
+    const char* lastRow = "Save the statistics as CSV in the state folder";
+    stepTo(65);
+    std::vector<ScreenText> texts = StepReadingText();
+    EXPECT_NE(FindText(texts, firstRow), nullptr);
+    EXPECT_EQ(FindText(texts, lastRow), nullptr);
+    stepTo(72);
+    texts = StepReadingText();
+    EXPECT_EQ(FindText(texts, firstRow), nullptr);
+    EXPECT_NE(FindText(texts, lastRow), nullptr);
+    EXPECT_NE(FindText(texts, "Keys"), nullptr);
+    // Back at 100 % every row shows at once.
+    PressWithCtrl('0');
+    texts = StepReadingText();
+    EXPECT_NE(FindText(texts, firstRow), nullptr);
+    EXPECT_NE(FindText(texts, lastRow), nullptr);
+}
+
 // Every panel drawn at each scale stays inside the playfield's band between the header's
 // counter and the footer's links: its drawing starts with its backdrop, and no quad corner or
 // line end of it leaves the band.
@@ -208,6 +239,13 @@ const FitCase kFitCases[] = {
     {"keys", [](InterfaceScaleTest& t) { OpenWithKey(t, HGE_KEY_F1); }},
     {"stable", [](InterfaceScaleTest& t) { OpenWithKey(t, HGE_KEY_TAB); }},
     {"graphs", [](InterfaceScaleTest& t) { OpenWithKey(t, 'G'); }},
+    {"status_and_notice",
+     [](InterfaceScaleTest& t) {
+         // "Saved 40 bugs" above the start line, and "Paused   Speed 2x" under the counter.
+         OpenWithKey(t, HGE_KEY_F5);
+         OpenWithKey(t, HGE_KEY_PLUS);
+         OpenWithKey(t, 'P');
+     }},
     {"inspector",
      [](InterfaceScaleTest& t) {
          auto& fit = static_cast<PanelFit&>(t);

@@ -35,11 +35,12 @@ enum class KeyAction {
     // In the load panel: the key moves the choice up, the other key down.
     PickSave,
     LoadPicked,
-    ClosePanel,
     // With Ctrl: the key draws the panels and texts of the breeder's tools larger, the other
     // key smaller; and back to their own size.
     InterfaceScale,
     InterfaceReset,
+    // The last: the tools' actions are counted up to it.
+    ClosePanel,
 };
 
 // The key card's groups, in their order.

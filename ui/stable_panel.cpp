@@ -36,9 +36,10 @@ constexpr float kRowLead = 2.0f;
 // the picture's right.
 constexpr float kPictureBox = 14.0f;
 constexpr float kNameLeft = 18.0f;
-// Room for the body type's widest value under each heading ("104:59", "10.25").
-constexpr std::array<float, kStableColumnCount> kRightEdge{96.0f,  126.0f, 178.0f, 222.0f, 262.0f,
-                                                           308.0f, 366.0f, 412.0f, 452.0f, 494.0f};
+// Room for the body type's widest value under each heading ("104:59", "10.25"); the headings
+// are in the small type.
+constexpr std::array<float, kStableColumnCount> kRightEdge{96.0f,  124.0f, 172.0f, 212.0f, 248.0f,
+                                                           290.0f, 344.0f, 386.0f, 420.0f, 454.0f};
 
 float ColumnLeft(int column) {
     return column == 0 ? 0.0f : kRightEdge[static_cast<std::size_t>(column - 1)];
@@ -200,12 +201,12 @@ void StablePanel::Draw(PanelPainter& painter) {
         const char* mark = sorted ? (table.descending() ? "-" : "+") : "";
         const std::string_view heading = StableColumnHeading(column);
         if (c == 0) {
-            painter.Text(colour, kInnerLeft + kNameLeft, kHeadingsTop, TEXT_LEFT, "%.*s%s",
-                         static_cast<int>(heading.size()), heading.data(), mark);
+            painter.Small(colour, kInnerLeft + kNameLeft, kHeadingsTop, TEXT_LEFT, "%.*s%s",
+                          static_cast<int>(heading.size()), heading.data(), mark);
         } else {
-            painter.Text(colour, kInnerLeft + kRightEdge[static_cast<std::size_t>(c)], kHeadingsTop,
-                         TEXT_RIGHT, "%s%.*s", mark, static_cast<int>(heading.size()),
-                         heading.data());
+            painter.Small(colour, kInnerLeft + kRightEdge[static_cast<std::size_t>(c)],
+                          kHeadingsTop, TEXT_RIGHT, "%s%.*s", mark,
+                          static_cast<int>(heading.size()), heading.data());
         }
     }
     painter.Line(kInnerLeft, kRowsTop - 3.0f, kLeft + kWidth - PanelStyle::kPadding,

@@ -15,9 +15,9 @@ struct LineageView;
 
 class StablePanel : public Overlay {
   public:
-    static constexpr float kLeft = 444.0f;
+    static constexpr float kLeft = 484.0f;
     static constexpr float kTop = 28.0f;
-    static constexpr float kWidth = 512.0f;
+    static constexpr float kWidth = 472.0f;
     static constexpr float kHeight = 900.0f;
     static constexpr float kRowHeight = 16.0f;
     // Where the first row starts, below the title and the column headings.

@@ -239,6 +239,17 @@ const FitCase kFitCases[] = {
     {"keys", [](InterfaceScaleTest& t) { OpenWithKey(t, HGE_KEY_F1); }},
     {"stable", [](InterfaceScaleTest& t) { OpenWithKey(t, HGE_KEY_TAB); }},
     {"graphs", [](InterfaceScaleTest& t) { OpenWithKey(t, 'G'); }},
+    {"saves",
+     [](InterfaceScaleTest& t) {
+         // Two saves of this game's line, then F9 lists them.
+         auto& fit = static_cast<PanelFit&>(t);
+         OpenWithKey(t, HGE_KEY_F5);
+         fit.Step(30);
+         OpenWithKey(t, HGE_KEY_F5);
+         fit.Step(30);
+         OpenWithKey(t, HGE_KEY_F9);
+         ASSERT_STREQ(Overlays().OpenName(), "saves");
+     }},
     {"status_and_notice",
      [](InterfaceScaleTest& t) {
          // "Saved 40 bugs" above the start line, and "Paused   Speed 2x" under the counter.

@@ -4,6 +4,7 @@
 // scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -226,6 +227,27 @@ TEST_P(PanelFit, StaysBetweenTheHeaderAndTheFooter) {
         }
     }
     EXPECT_EQ(outside, 0);
+
+    // No text reaches a border: every line the panel prints keeps at least half the padding
+    // inside the backdrops it lies on.
+    float panelLeft = static_cast<float>(screenWidth);
+    float panelRight = 0.0f;
+    for (std::size_t i = first; i < calls.size(); ++i) {
+        const hgeDrawCall& call = calls[i];
+        if (call.kind == hgeDrawCall::Kind::Quad && call.quad.tex == 0 &&
+            call.quad.v[0].col == PanelStyle::kBackdrop) {
+            panelLeft = std::min(panelLeft, call.quad.v[0].x);
+            panelRight = std::max(panelRight, call.quad.v[1].x);
+        }
+    }
+    const std::vector<hgeDrawCall> panel(calls.begin() + static_cast<std::ptrdiff_t>(first),
+                                         calls.end());
+    const std::vector<ScreenText> texts = reader.Read(panel);
+    EXPECT_FALSE(texts.empty()) << fit.name << ": no text read";
+    for (const ScreenText& text : texts) {
+        EXPECT_GE(text.left, panelLeft + 4.0f) << fit.name << " at " << percent << "%: " << text.text;
+        EXPECT_LE(text.right, panelRight - 4.0f) << fit.name << " at " << percent << "%: " << text.text;
+    }
 }
 
 void OpenWithKey(InterfaceScaleTest& test, int key) {

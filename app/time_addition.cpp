@@ -26,7 +26,7 @@ void TimeAddition::Stop() {
     }
 }
 
-void TimeAddition::Render() {
+void TimeAddition::RenderOnTop() {
     if (hub_ != nullptr) {
         if (PanelPainter* painter = hub_->Painter()) {
             DrawTimeTags(*painter);

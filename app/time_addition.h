@@ -17,7 +17,8 @@ class TimeAddition : public Addition, public GameEventListener {
 
     void Start(GameHub& hub) override;
     void Stop() override;
-    void Render() override;
+    // The status under the counter, over any open panel.
+    void RenderOnTop() override;
     void OnGameEvent(const GameEvent& event) override;
 
   private:

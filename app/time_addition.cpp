@@ -26,7 +26,7 @@ void TimeAddition::Stop() {
     }
 }
 
-void TimeAddition::RenderOnTop() {
+void TimeAddition::Render() {
     if (hub_ != nullptr) {
         if (PanelPainter* painter = hub_->Painter()) {
             DrawTimeTags(*painter);

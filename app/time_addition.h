@@ -17,8 +17,7 @@ class TimeAddition : public Addition, public GameEventListener {
 
     void Start(GameHub& hub) override;
     void Stop() override;
-    // The status under the counter, over any open panel.
-    void RenderOnTop() override;
+    void Render() override;
     void OnGameEvent(const GameEvent& event) override;
 
   private:

@@ -163,33 +163,6 @@ TEST_F(InterfaceScaleTest, TheKeyCardScrollsToItsLastRowWhenItDoesNotFit) {
     EXPECT_NE(FindText(texts, lastRow), nullptr);
 }
 
-TEST_F(InterfaceScaleTest, TheStatusIsDrawnOverAnOpenPanel) {
-    // The stable reaches up beside the counter, where "Paused" stands: the status comes after
-    // every backdrop of the frame, so no panel hides it, at either end of the scale.
-    for (const int percent : {100, 150}) {
-        SCOPED_TRACE(percent);
-        KeepInterfaceScale(percent);
-        Start();
-        StartPlay(5);
-        Step();
-        MouseTo(-50.0f, -50.0f);
-        Press(HGE_KEY_TAB);
-        Press('P');
-        const std::vector<hgeDrawCall> calls = StepRecorded();
-        std::size_t lastBackdrop = 0;
-        for (std::size_t i = 0; i < calls.size(); ++i) {
-            if (calls[i].kind == hgeDrawCall::Kind::Quad && calls[i].quad.tex == 0 &&
-                calls[i].quad.v[0].col == PanelStyle::kBackdrop) {
-                lastBackdrop = i;
-            }
-        }
-        const std::vector<hgeDrawCall> after(
-            calls.begin() + static_cast<std::ptrdiff_t>(lastBackdrop), calls.end());
-        EXPECT_NE(FindText(reader.Read(after), "Paused"), nullptr);
-        Finish();
-    }
-}
-
 // Every panel drawn at each scale stays inside the playfield's band between the header's
 // counter and the footer's links: its drawing starts with its backdrop, and no quad corner or
 // line end of it leaves the band.
@@ -272,10 +245,8 @@ TEST_P(PanelFit, StaysBetweenTheHeaderAndTheFooter) {
     const std::vector<ScreenText> texts = reader.Read(panel);
     EXPECT_FALSE(texts.empty()) << fit.name << ": no text read";
     for (const ScreenText& text : texts) {
-        EXPECT_GE(text.left, panelLeft + 4.0f)
-            << fit.name << " at " << percent << "%: " << text.text;
-        EXPECT_LE(text.right, panelRight - 4.0f)
-            << fit.name << " at " << percent << "%: " << text.text;
+        EXPECT_GE(text.left, panelLeft + 4.0f) << fit.name << " at " << percent << "%: " << text.text;
+        EXPECT_LE(text.right, panelRight - 4.0f) << fit.name << " at " << percent << "%: " << text.text;
     }
 }
 

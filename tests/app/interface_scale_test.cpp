@@ -245,8 +245,10 @@ TEST_P(PanelFit, StaysBetweenTheHeaderAndTheFooter) {
     const std::vector<ScreenText> texts = reader.Read(panel);
     EXPECT_FALSE(texts.empty()) << fit.name << ": no text read";
     for (const ScreenText& text : texts) {
-        EXPECT_GE(text.left, panelLeft + 4.0f) << fit.name << " at " << percent << "%: " << text.text;
-        EXPECT_LE(text.right, panelRight - 4.0f) << fit.name << " at " << percent << "%: " << text.text;
+        EXPECT_GE(text.left, panelLeft + 4.0f)
+            << fit.name << " at " << percent << "%: " << text.text;
+        EXPECT_LE(text.right, panelRight - 4.0f)
+            << fit.name << " at " << percent << "%: " << text.text;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/lineage_addition.h"
 #include "app/persist_addition.h"
 #include "app/results_addition.h"
+#include "app/scale_addition.h"
 #include "app/sound_addition.h"
 #include "app/time_addition.h"
 #include "core/json_builder.h"
@@ -43,6 +44,8 @@ void MakeAdditions(std::vector<std::unique_ptr<Addition>>& list) {
     list.push_back(std::make_unique<TimeAddition>());
     list.push_back(std::make_unique<PersistAddition>());
     list.push_back(std::make_unique<SoundAddition>());
+    // After the sound, which sets a damaged settings file aside before this reads it.
+    list.push_back(std::make_unique<ScaleAddition>());
 }
 
 // Clicks that start on an open panel belong to it until the button is let go: the playfield

@@ -1,5 +1,6 @@
 #include "app/game_hub.h"
 
+#include <iterator>
 #include <utility>
 
 #include "app/game_globals.h"
@@ -17,8 +18,21 @@
 namespace {
 
 constexpr const char* kBugGraphic = "zbugbug";
-// The panels' body text, between the small and the main font in size.
-constexpr const char* kBodyFont = "graphics\\fontbody.fnt";
+// The panels' type: heading, body and small at each interface scale; at 100 % the small type
+// is the game's own small font.
+struct PanelTypeFiles {
+    int percent;
+    const char* heading;
+    const char* body;
+    const char* small;
+};
+constexpr PanelTypeFiles kPanelTypeFiles[] = {
+    {100, "graphics\\fontheading.fnt", "graphics\\fontbody.fnt", nullptr},
+    {125, "graphics\\fontheading125.fnt", "graphics\\fontbody125.fnt",
+     "graphics\\fontsmall125.fnt"},
+    {150, "graphics\\fontheading150.fnt", "graphics\\fontbody150.fnt",
+     "graphics\\fontsmall150.fnt"},
+};
 
 }  // namespace
 
@@ -99,10 +113,21 @@ void GameHub::Start(const GameOptions& options) {
     keeper_.Start(options, std::move(parts));
     if (mainFont && smallFont) {
         painter_ = std::make_unique<PanelPainter>(engine, mainFont.get(), smallFont.get());
-        if (!bodyFont_) {
-            bodyFont_ = std::make_unique<hgeFont>(kBodyFont);
+        if (panelFonts_.empty()) {
+            for (const PanelTypeFiles& files : kPanelTypeFiles) {
+                for (const char* file : {files.heading, files.body, files.small}) {
+                    panelFonts_.push_back(file != nullptr ? std::make_unique<hgeFont>(file)
+                                                          : nullptr);
+                }
+            }
         }
-        painter_->UseBodyFont(bodyFont_.get());
+        for (std::size_t i = 0; i < std::size(kPanelTypeFiles); ++i) {
+            PanelType type;
+            type.heading = panelFonts_[3 * i].get();
+            type.body = panelFonts_[3 * i + 1].get();
+            type.small = panelFonts_[3 * i + 2] ? panelFonts_[3 * i + 2].get() : smallFont.get();
+            painter_->UseType(kPanelTypeFiles[i].percent, type);
+        }
         if (const DROM_GRAPHICS* bug = mainScene ? mainScene->FindGraphic(kBugGraphic) : nullptr;
             bug != nullptr && bug->sprite) {
             float hotX = 0.0f;
@@ -112,7 +137,7 @@ void GameHub::Start(const GameOptions& options) {
                                     bug->sprite->GetHeight(), hotX, hotY);
         }
     }
-    keyCard_ = std::make_unique<KeyCard>(screenWidth, screenHeight);
+    keyCard_ = std::make_unique<KeyCard>(screenWidth, screenHeight, engine);
     overlays_.Register(keyCard_.get());
     bugWorld.SetWatcher(this);
 }
@@ -122,7 +147,7 @@ void GameHub::Stop() {
     overlays_.Clear();
     keyCard_.reset();
     painter_.reset();
-    bodyFont_.reset();
+    panelFonts_.clear();
     noted_.clear();
 }
 

@@ -120,8 +120,8 @@ class GameHub : public WorldWatcher {
     RaceTracker races_;
     NoticeBoard notices_;
     OverlaySwitcher overlays_;
-    // The panels' body font, made with the painter and given back with it.
-    std::unique_ptr<hgeFont> bodyFont_;
+    // The panels' type at each interface scale, made with the painter and given back with it.
+    std::vector<std::unique_ptr<hgeFont>> panelFonts_;
     std::unique_ptr<PanelPainter> painter_;
     std::unique_ptr<KeyCard> keyCard_;
     LineageBook lineage_;

@@ -28,8 +28,10 @@ bool shownFrameFunc() {
     const KeyBinding& speed = KeyTable::Of(KeyAction::Speed);
     TimeControl::Keys keys;
     keys.pause = Held(pause.key) || Held(pause.otherKey);
-    keys.faster = Held(speed.key);
-    keys.slower = Held(speed.otherKey);
+    // With Ctrl the same keys size the panels, never the speed.
+    const bool ctrl = Held(HGE_KEY_LCTRL) || Held(HGE_KEY_RCTRL);
+    keys.faster = !ctrl && Held(speed.key);
+    keys.slower = !ctrl && Held(speed.otherKey);
     // The intro is not play: until the logo has gone every key, these too, only hurries it on.
     timeControl.Update(keys, TheHub().InPlay());
     engine->System_SetState(HGE_STATE_GAME_SPEED, timeControl.GameRuns());

@@ -138,10 +138,10 @@ float ResultsAddition::Fade() const {
     return static_cast<float>(framesLeft_) / static_cast<float>(kFadeFrames);
 }
 
-float ResultsAddition::Top() const {
+float ResultsAddition::Top(float scale) const {
     const int shown = kShowFrames + kFadeFrames - framesLeft_;
-    const float rest =
-        std::max(kBannerTop, static_cast<float>(bugWorld.startLineY) - kRestAboveStart - height_);
+    const float rest = std::max(
+        kBannerTop, static_cast<float>(bugWorld.startLineY) - kRestAboveStart - height_ * scale);
     if (shown <= kTopFrames) {
         return kBannerTop;
     }
@@ -170,6 +170,7 @@ void ResultsAddition::Measure() {
     width_ += 2.0f * pad;
     height_ += 2.0f * pad;
     measured_ = true;
+    measuredAt_ = painter->ScalePercent();
 }
 
 void ResultsAddition::Render() {
@@ -177,14 +178,16 @@ void ResultsAddition::Render() {
     if (painter == nullptr || framesLeft_ <= 0 || lineCount_ == 0) {
         return;
     }
-    if (!measured_) {
+    if (!measured_ || measuredAt_ != painter->ScalePercent()) {
         Measure();
     }
     const float pad = PanelStyle::kPadding;
     const float left = (screenWidth - width_) * 0.5f;
     const float before = painter->Fade();
     painter->SetFade(before * Fade());
-    const float top = Top();
+    const float top = Top(painter->Scale());
+    // Larger scales grow from the middle of its top edge.
+    painter->Anchor(screenWidth * 0.5f, top);
     painter->Panel(left, top, width_, height_);
     float y = top + pad;
     const float x = left + pad;

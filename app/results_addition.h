@@ -36,7 +36,7 @@ class ResultsAddition : public Addition, public GameEventListener {
     void Build();
     float Fade() const;
     // The banner's top edge now, between the finish line and its resting place.
-    float Top() const;
+    float Top(float scale) const;
     void Measure();
 
     GameHub* hub_ = nullptr;
@@ -52,6 +52,8 @@ class ResultsAddition : public Addition, public GameEventListener {
     bool isPlace_[kMaxLines] = {};
     bool isRecord_[kMaxLines] = {};
     bool measured_ = false;
+    // The interface scale it was measured at.
+    int measuredAt_ = 100;
     float width_ = 0.0f;
     float height_ = 0.0f;
 };

@@ -118,8 +118,17 @@ void SoundAddition::Changed(const std::string& notice) {
     if (!mayWrite_) {
         return;
     }
+    // Only the sound's own settings: the interface scale in the same file is another's.
     std::string error;
-    if (!PlayerSettingsFile::Save(settingsPath_, settings_, error)) {
+    const PlayerSettings& sound = settings_;
+    if (!PlayerSettingsFile::Update(
+            settingsPath_,
+            [&sound](PlayerSettings& kept) {
+                kept.volume = sound.volume;
+                kept.muted = sound.muted;
+                kept.ambience = sound.ambience;
+            },
+            error)) {
         engine->System_Log("Could not keep the settings in %s: %s", settingsPath_.c_str(),
                            error.c_str());
     }

@@ -38,6 +38,8 @@ void DrawTimeTags(PanelPainter& painter) {
     if (text[0] == '\0') {
         return;
     }
+    // Larger scales grow down and out from the middle of its top edge, under the counter.
+    painter.Anchor(screenWidth * 0.5f, kTagY - kTagPadY);
     const float width = std::ceil(painter.BodyWidth(text)) + 2.0f * kTagPadX;
     const float height = painter.BodyHeight() + 2.0f * kTagPadY;
     const float left = std::floor((screenWidth - width) * 0.5f);

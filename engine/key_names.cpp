@@ -23,10 +23,12 @@ constexpr std::array<NamedKey, 27> kNamedKeys = {{
     {"PLUS", HGE_KEY_PLUS},     {"MINUS", HGE_KEY_MINUS}, {"", 0},
 }};
 
-// The volume keys of the sound.
-constexpr std::array<NamedKey, 2> kBracketKeys = {{
+// The volume keys of the sound, and = (the key that has + above it, the same key to the game:
+// PLUS names it back).
+constexpr std::array<NamedKey, 3> kBracketKeys = {{
     {"LEFTBRACKET", HGE_KEY_LEFTBRACKET},
     {"RIGHTBRACKET", HGE_KEY_RIGHTBRACKET},
+    {"EQUALS", HGE_KEY_PLUS},
 }};
 
 bool LetterOrDigit(int code) {
@@ -76,7 +78,7 @@ std::string_view NameOf(int code) {
 }
 
 std::string_view Summary() {
-    return "A-Z, 0-9, TAB, F1-F12, SPACE, ESCAPE, ENTER, PLUS, MINUS, LEFTBRACKET, "
+    return "A-Z, 0-9, TAB, F1-F12, SPACE, ESCAPE, ENTER, PLUS, MINUS, EQUALS, LEFTBRACKET, "
            "RIGHTBRACKET, LCTRL, RCTRL, LSHIFT, RSHIFT, UP, DOWN, LEFT or RIGHT";
 }
 

@@ -226,3 +226,21 @@ bool PlayerSettingsFile::Save(const std::string& path, const PlayerSettings& set
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), made);
     return OutputFile::Write(path, ToJson(settings), error);
 }
+
+bool PlayerSettingsFile::Update(const std::string& path,
+                                const std::function<void(PlayerSettings&)>& change,
+                                std::string& error) {
+    PlayerSettings settings;
+    std::error_code missing;
+    if (!path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, missing))) {
+        std::string text;
+        std::string reason;
+        if (!SaveFiles::ReadText(path, kMaxBytes, text, reason) ||
+            !FromJson(text, settings, reason)) {
+            error = "the file there cannot be read (" + reason + ")";
+            return false;
+        }
+    }
+    change(settings);
+    return Save(path, settings, error);
+}

@@ -3,6 +3,7 @@
 // and full screen, read from $XDG_CONFIG_HOME/zemabugs/settings.json (versioned JSON).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -66,4 +67,9 @@ class PlayerSettingsFile {
     static Loaded Load(const std::string& path);
     // Writes the settings through the safe writer, making the folder when missing.
     static bool Save(const std::string& path, const PlayerSettings& settings, std::string& error);
+    // Changes some of the settings in the file as it is now, so that what another part of the
+    // game kept there since stays: reads it (a missing file gives the defaults), applies
+    // `change` and writes it. A file that is there but cannot be read is left as it is (false).
+    static bool Update(const std::string& path, const std::function<void(PlayerSettings&)>& change,
+                       std::string& error);
 };

@@ -10,10 +10,14 @@
 #   fontheading.fnt + .png         panel headings: DejaVu Sans Bold, 15 px on 18-pixel lines
 #   fontbody.fnt + .png            panel body text and the status: DejaVu Sans, 12 px on
 #                                  14-pixel lines, hinted like the small font
+#   font{heading,body,small}{125,150}.fnt + .png
+#                                  the panels' three sizes of type drawn again at the larger
+#                                  interface scales (125 % and 150 %), each from the outlines at
+#                                  its own size rather than an enlarged bitmap
 #
 # BUILD_DIR (default: build/) is where make_font is built, configured first if it is new.
 # Needs Debian's libfreetype-dev and fonts-dejavu-core; scripts/setup.sh installs both.
-# The output is byte-for-byte repeatable with the same FreeType and fonts; commit the four
+# The output is byte-for-byte repeatable with the same FreeType and fonts; commit the
 # files when they change.
 set -euo pipefail
 
@@ -47,3 +51,22 @@ mkdir -p "$out"
   --out-fnt "$out/fontheading.fnt" --out-png "$out/fontheading.png" --measure "Stable"
 "$tool" --font "$dejavu/DejaVuSans.ttf" --size 12 --hinting normal --height 14 \
   --out-fnt "$out/fontbody.fnt" --out-png "$out/fontbody.png" --measure "Paused   Speed 4x"
+
+# The panels' type at the larger interface scales: heading, body and small, each about 1.25 and
+# 1.5 times the size at 100 % (the panels measure in 100 % units, so the line heights follow
+# the same ratio).
+make_panel_font() {  # name face size height
+  local face="$dejavu/DejaVuSans.ttf" hinting=normal
+  if [ "$2" = bold ]; then
+    face="$dejavu/DejaVuSans-Bold.ttf"
+    hinting=light
+  fi
+  "$tool" --font "$face" --size "$3" --hinting "$hinting" --height "$4" \
+    --out-fnt "$out/$1.fnt" --out-png "$out/$1.png" --measure "Stable"
+}
+make_panel_font fontheading125 bold 19 22
+make_panel_font fontheading150 bold 22 27
+make_panel_font fontbody125 regular 15 17
+make_panel_font fontbody150 regular 18 21
+make_panel_font fontsmall125 regular 12 13
+make_panel_font fontsmall150 regular 15 16

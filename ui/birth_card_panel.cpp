@@ -47,6 +47,7 @@ constexpr std::uint32_t kUnknownTint = 0xFF909090;
 constexpr float kSwatch = 9.0f;
 constexpr float kSwatchBug = 14.0f;
 constexpr float kDeadFade = 0.4f;
+constexpr float kLegendBug = 12.0f;
 
 struct GeneLabel {
     std::string_view gene;
@@ -96,7 +97,9 @@ int BirthCardPanel::ToggleKey() const {
     return KeyTable::KeyOf(KeyAction::Inspector);
 }
 
-bool BirthCardPanel::Covers(float x, float y) const {
+bool BirthCardPanel::Covers(float screenX, float screenY) const {
+    const float x = place_.LayoutX(screenX);
+    const float y = place_.LayoutY(screenY);
     return x >= kLeft && x < kLeft + kWidth && y >= kTop && y < kTop + kHeight;
 }
 
@@ -131,14 +134,16 @@ void BirthCardPanel::ChooseShown(bool pointerOnPanel) {
 
 void BirthCardPanel::Update() {
     HGE& engine = *view_.engine;
-    float x = 0.0f;
-    float y = 0.0f;
-    engine.Input_GetMousePos(&x, &y);
-    const bool onPanel = Covers(x, y);
+    float screenX = 0.0f;
+    float screenY = 0.0f;
+    engine.Input_GetMousePos(&screenX, &screenY);
+    const bool onPanel = Covers(screenX, screenY);
     ChooseShown(onPanel);
     if (!onPanel || !engine.Input_KeyDown(HGE_KEY_LBUTTON)) {
         return;
     }
+    const float x = place_.LayoutX(screenX);
+    const float y = place_.LayoutY(screenY);
     const LineageBook::Tree tree = ShownTree();
     for (int place = 0; place < LineageBook::kTreePlaces; ++place) {
         float px = 0.0f;
@@ -155,6 +160,9 @@ void BirthCardPanel::Update() {
 }
 
 void BirthCardPanel::Draw(PanelPainter& painter) {
+    // Docked to the top left corner: larger scales grow right and down from it.
+    painter.Anchor(kLeft, kTop);
+    place_ = painter.Place();
     painter.Panel(kLeft, kTop, kWidth, kHeight);
     const DROM_OBJECT* body = view_.BodyOf(shown_);
     const auto* record = body != nullptr ? static_cast<const ZBUGDATA*>(body->userData) : nullptr;
@@ -221,13 +229,33 @@ void BirthCardPanel::Draw(PanelPainter& painter) {
     }
     DrawBirthCard(painter, lineage, *record, kCardTop);
     painter.Heading(kInnerLeft, kFamilyTop, TEXT_LEFT, "Family");
+    DrawTreeLegend(painter, kFamilyTop + painter.HeadingHeight() - painter.SmallHeight());
     DrawTree(painter, kTreeTop);
+}
+
+void BirthCardPanel::DrawTreeLegend(PanelPainter& painter, float y) {
+    // Living ancestors and dead ones share the tree: a bright bug (a click selects it) and a
+    // faded one struck through. The legend runs right to left from the panel's inner edge.
+    const float fade = painter.Fade();
+    const float middle = y + painter.SmallHeight() * 0.5f;
+    float x = kLeft + kWidth - PanelStyle::kPadding;
+    const char* dead = "dead";
+    x -= painter.SmallWidth(dead);
+    painter.Small(PanelStyle::kBody, x, y, TEXT_LEFT, "%s", dead);
+    x -= kLegendBug + 3.0f;
+    painter.SetFade(fade * kDeadFade);
+    painter.Bug(x + kLegendBug * 0.5f, middle, kDrawnBit, kLegendBug);
+    painter.Line(x + 1.0f, middle, x + kLegendBug - 1.0f, middle, kMutated);
+    painter.SetFade(fade);
+    const char* living = "living (click selects)";
+    x -= 12.0f + painter.SmallWidth(living);
+    painter.Small(PanelStyle::kBody, x, y, TEXT_LEFT, "%s", living);
+    x -= kLegendBug + 3.0f;
+    painter.Bug(x + kLegendBug * 0.5f, middle, kDrawnBit, kLegendBug);
 }
 
 float BirthCardPanel::ParentPart(PanelPainter& painter, float x, float y, std::uint32_t colour,
                                  const char* text, LineageId parent) {
-    HGE& engine = *view_.engine;
-    const float fade = painter.Fade();
     const float middle = y + painter.TextHeight() * 0.5f;
     if (text[0] == ',') {
         // The comma stays with the name before it.
@@ -238,8 +266,7 @@ float BirthCardPanel::ParentPart(PanelPainter& painter, float x, float y, std::u
             ++text;
         }
     }
-    Shapes::FillRect(engine, x, std::round(middle - kSwatch * 0.5f), kSwatch, kSwatch,
-                     PanelStyle::Faded(colour, fade));
+    painter.Fill(x, std::round(middle - kSwatch * 0.5f), kSwatch, kSwatch, colour);
     x += kSwatch + 4.0f;
     painter.Label(PanelStyle::kBody, x, y, TEXT_LEFT, text);
     x += painter.TextWidth(text) + 3.0f;
@@ -254,10 +281,8 @@ float BirthCardPanel::ParentPart(PanelPainter& painter, float x, float y, std::u
 
 void BirthCardPanel::DrawBirthCard(PanelPainter& painter, const LineageRecord* lineage,
                                    const ZBUGDATA& record, float top) {
-    HGE& engine = *view_.engine;
     const ZEMA_DATA& genome = record.genome;
     const int bits = genome.totalBits();
-    const float fade = painter.Fade();
     const bool bred = lineage != nullptr && !lineage->hatched;
     const float squares = top + 14.0f;
 
@@ -297,17 +322,15 @@ void BirthCardPanel::DrawBirthCard(PanelPainter& painter, const LineageRecord* l
             colour = OriginOfBit(*lineage, k) == BitOrigin::kParentA ? PanelStyle::kParentA
                                                                      : PanelStyle::kParentB;
         }
-        colour = PanelStyle::Faded(colour, fade);
         if (genome.GetBit(k)) {
-            Shapes::FillRect(engine, left, squares, kBitSize, kBitSize, colour);
+            painter.Fill(left, squares, kBitSize, kBitSize, colour);
         } else {
-            Shapes::FillRect(engine, left, squares, kBitSize, kBitSize,
-                             PanelStyle::Faded(kEmptyBit, fade));
-            Shapes::FrameRect(engine, left, squares, kBitSize, kBitSize, colour);
+            painter.Fill(left, squares, kBitSize, kBitSize, kEmptyBit);
+            painter.Outline(left, squares, kBitSize, kBitSize, colour);
         }
         if (bred && k == lineage->mutatedBit) {
-            Shapes::FrameRect(engine, left - 2.0f, squares - 2.0f, kBitSize + 4.0f, kBitSize + 4.0f,
-                              PanelStyle::Faded(kMutated, fade));
+            painter.Outline(left - 2.0f, squares - 2.0f, kBitSize + 4.0f, kBitSize + 4.0f,
+                            kMutated);
         }
     }
     if (bred && lineage->cut >= 0 && bits > 0) {
@@ -321,13 +344,11 @@ void BirthCardPanel::DrawBirthCard(PanelPainter& painter, const LineageRecord* l
         } else {
             x = (BitLeft(genome, firstA - 1) + kBitSize + BitLeft(genome, firstA)) * 0.5f;
         }
-        engine.Gfx_RenderLine(x, squares - 5.0f, x, squares + kBitSize + 4.0f,
-                              PanelStyle::Faded(kCutMarker, fade), 0.0f);
+        painter.Line(x, squares - 5.0f, x, squares + kBitSize + 4.0f, kCutMarker);
     }
 }
 
 void BirthCardPanel::DrawTree(PanelPainter& painter, float /*top*/) {
-    HGE& engine = *view_.engine;
     const LineageBook::Tree tree = ShownTree();
     const float fade = painter.Fade();
     for (int place = 0; place < LineageBook::kTreePlaces; ++place) {
@@ -347,25 +368,23 @@ void BirthCardPanel::DrawTree(PanelPainter& painter, float /*top*/) {
             float cw = 0.0f;
             float ch = 0.0f;
             PlaceBox((place - 2) / 2, cx, cy, cw, ch);
-            engine.Gfx_RenderLine(cx + cw - 2.0f, cy + ch * 0.5f, x - 2.0f, y + height * 0.5f,
-                                  PanelStyle::Faded(kTreeLine, fade), 0.0f);
+            painter.Line(cx + cw - 2.0f, cy + ch * 0.5f, x - 2.0f, y + height * 0.5f, kTreeLine);
         }
         const LineageRecord* record = view_.lineage->Find(id);
         const bool alive = view_.BodyOf(id) != nullptr;
         painter.SetFade(alive ? fade : fade * kDeadFade);
         painter.Bug(x + 8.0f, y + 10.0f, record != nullptr ? record->tint : kDrawnBit, 16.0f);
         if (record != nullptr) {
-            painter.Text(PanelStyle::kBody, x + 20.0f, y, TEXT_LEFT, "%s",
+            painter.Text(PanelStyle::kBody, x + 20.0f, y - 2.0f, TEXT_LEFT, "%s",
                          record->name.empty() ? "?" : record->name.c_str());
-            painter.Text(PanelStyle::kBody, x + 20.0f, y + 10.0f, TEXT_LEFT,
-                         alive ? "gen %d" : "gen %d, dead", record->generation);
+            painter.Small(PanelStyle::kBody, x + 20.0f, y + 11.0f, TEXT_LEFT,
+                          alive ? "gen %d" : "gen %d, dead", record->generation);
         } else {
             painter.Text(PanelStyle::kBody, x + 20.0f, y, TEXT_LEFT, "id %u", id);
         }
         if (!alive) {
             // Struck through: this ancestor has died.
-            engine.Gfx_RenderLine(x + 1.0f, y + 10.0f, x + 15.0f, y + 10.0f,
-                                  PanelStyle::Faded(kMutated, fade * kDeadFade), 0.0f);
+            painter.Line(x + 1.0f, y + 10.0f, x + 15.0f, y + 10.0f, kMutated);
         }
         painter.SetFade(fade);
     }

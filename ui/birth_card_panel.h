@@ -7,6 +7,7 @@
 
 #include "stable/lineage_book.h"
 #include "ui/overlay.h"
+#include "ui/panel_place.h"
 
 struct LineageRecord;
 struct LineageView;
@@ -48,7 +49,10 @@ class BirthCardPanel : public Overlay {
     void DrawBirthCard(PanelPainter& painter, const LineageRecord* lineage, const ZBUGDATA& record,
                        float top);
     void DrawTree(PanelPainter& painter, float top);
+    // What the two kinds of bugs in the family tree mean.
+    void DrawTreeLegend(PanelPainter& painter, float y);
 
     LineageView& view_;
     std::uint32_t shown_ = 0;
+    PanelPlace place_{kLeft, kTop, 1.0f};
 };

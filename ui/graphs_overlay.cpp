@@ -111,8 +111,8 @@ struct Plot {
 
 // One line through the samples, every stride-th one (and always the last).
 template <typename Value>
-void Line(HGE& hge, const ChartScale& scale, const std::vector<PopulationSample>& samples,
-          Value value, std::uint32_t colour) {
+void Line(PanelPainter& painter, const ChartScale& scale,
+          const std::vector<PopulationSample>& samples, Value value, std::uint32_t colour) {
     const std::size_t count = samples.size();
     const std::size_t stride = std::max<std::size_t>(
         1, (count + GraphsOverlay::kMaxSegments - 1) / GraphsOverlay::kMaxSegments);
@@ -122,28 +122,26 @@ void Line(HGE& hge, const ChartScale& scale, const std::vector<PopulationSample>
         const std::size_t at = std::min(i, count - 1);
         const float x = scale.X(Minutes(samples[at].frame));
         const float y = scale.Y(value(samples[at]));
-        hge.Gfx_RenderLine(lastX, lastY, x, y, colour, 0.0f);
+        painter.Line(lastX, lastY, x, y, colour);
         lastX = x;
         lastY = y;
     }
     if (count == 1) {
         // A single sample shows as a short tick.
-        hge.Gfx_RenderLine(lastX, lastY, lastX + 2.0f, lastY, colour, 0.0f);
+        painter.Line(lastX, lastY, lastX + 2.0f, lastY, colour);
     }
 }
 
 // A short stroke of a line's colour, two pixels thick, for the legend.
-void LegendStroke(HGE& hge, float left, float y, std::uint32_t colour) {
-    const float row = std::floor(y);
-    hge.Gfx_RenderLine(left, row, left + kStroke, row, colour, 0.0f);
-    hge.Gfx_RenderLine(left, row + 1.0f, left + kStroke, row + 1.0f, colour, 0.0f);
+void LegendStroke(PanelPainter& painter, float left, float y, std::uint32_t colour) {
+    painter.Fill(left, std::floor(y), kStroke, 2.0f, colour);
 }
 
 // `top` is the value at the plot's top as the chart writes it.
-void Axes(HGE& hge, PanelPainter& painter, const Plot& plot, const ChartScale& scale,
-          const char* unit, const char* top) {
-    hge.Gfx_RenderLine(plot.left, plot.top, plot.left, plot.bottom, kAxis, 0.0f);
-    hge.Gfx_RenderLine(plot.left, plot.bottom, plot.right, plot.bottom, kAxis, 0.0f);
+void Axes(PanelPainter& painter, const Plot& plot, const ChartScale& scale, const char* unit,
+          const char* top) {
+    painter.Line(plot.left, plot.top, plot.left, plot.bottom, kAxis);
+    painter.Line(plot.left, plot.bottom, plot.right, plot.bottom, kAxis);
     const float half = painter.TextHeight() * 0.5f;
     painter.Label(kBody, plot.left - 4.0f, plot.top - half, TEXT_RIGHT, top);
     // The unit stands inside the plot's top-left corner, where long units have room.
@@ -153,7 +151,7 @@ void Axes(HGE& hge, PanelPainter& painter, const Plot& plot, const ChartScale& s
     painter.Text(kBody, plot.right, plot.bottom + 1.0f, TEXT_RIGHT, "%.1f min", scale.EndMinutes());
 }
 
-void TraitChart(HGE& hge, PanelPainter& painter, const Plot& plot, const Series& series,
+void TraitChart(PanelPainter& painter, const Plot& plot, const Series& series,
                 const PopulationStats& stats, double endMinutes) {
     const float titleY = plot.top - painter.HeadingHeight() - 4.0f;
     painter.Heading(plot.left - kValueLabels, titleY, TEXT_LEFT, "%s", series.title);
@@ -169,7 +167,7 @@ void TraitChart(HGE& hge, PanelPainter& painter, const Plot& plot, const Series&
     } else {
         std::snprintf(top, sizeof top, "%g", scale.Top());
     }
-    Axes(hge, painter, plot, scale, series.unit, top);
+    Axes(painter, plot, scale, series.unit, top);
     const float valueY = titleY + painter.HeadingHeight() - painter.TextHeight() - 2.0f;
     if (samples.empty()) {
         painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "no samples yet");
@@ -179,26 +177,27 @@ void TraitChart(HGE& hge, PanelPainter& painter, const Plot& plot, const Series&
     const auto mean = [&series](const PopulationSample& s) { return MeanOf(s, series); };
     const auto max = [&series](const PopulationSample& s) { return MaxOf(s, series); };
     if (series.quantity == Quantity::Trait) {
-        Line(hge, scale, samples, max, kMaxLine);
+        Line(painter, scale, samples, max, kMaxLine);
         // The latest values, each after a stroke of its line's colour: the chart's legend.
         char meanText[32] = "mean ";
         char maxText[32] = "max ";
         ValueText(meanText + 5, sizeof meanText - 5, series, mean(last));
         ValueText(maxText + 4, sizeof maxText - 4, series, max(last));
         const float maxLeft = plot.right - painter.TextWidth(maxText);
-        LegendStroke(hge, maxLeft - kStroke - 3.0f, valueY + painter.TextHeight() * 0.5f, kMaxLine);
+        LegendStroke(painter, maxLeft - kStroke - 3.0f, valueY + painter.TextHeight() * 0.5f,
+                     kMaxLine);
         painter.Label(kBody, maxLeft, valueY, TEXT_LEFT, maxText);
         const float meanLeft = maxLeft - kStroke - 12.0f - painter.TextWidth(meanText);
-        LegendStroke(hge, meanLeft - kStroke - 3.0f, valueY + painter.TextHeight() * 0.5f,
+        LegendStroke(painter, meanLeft - kStroke - 3.0f, valueY + painter.TextHeight() * 0.5f,
                      kMeanLine);
         painter.Label(kBody, meanLeft, valueY, TEXT_LEFT, meanText);
     } else {
         painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "now %.4g", mean(last));
     }
-    Line(hge, scale, samples, mean, kMeanLine);
+    Line(painter, scale, samples, mean, kMeanLine);
 }
 
-void RaceChart(HGE& hge, PanelPainter& painter, const Plot& plot, const PopulationStats& stats,
+void RaceChart(PanelPainter& painter, const Plot& plot, const PopulationStats& stats,
                double endMinutes) {
     const float titleY = plot.top - painter.HeadingHeight() - 4.0f;
     painter.Heading(plot.left - kValueLabels, titleY, TEXT_LEFT, "Winning time");
@@ -210,7 +209,7 @@ void RaceChart(HGE& hge, PanelPainter& painter, const Plot& plot, const Populati
     const ChartScale scale(plot.left, plot.top, plot.right, plot.bottom, endMinutes, highest);
     char top[24];
     std::snprintf(top, sizeof top, "%g", scale.Top());
-    Axes(hge, painter, plot, scale, UnitText::kSecondsUnit, top);
+    Axes(painter, plot, scale, UnitText::kSecondsUnit, top);
     const float valueY = titleY + painter.HeadingHeight() - painter.TextHeight() - 2.0f;
     if (races.empty()) {
         painter.Text(kBody, plot.right, valueY, TEXT_RIGHT, "no races yet");
@@ -225,8 +224,8 @@ void RaceChart(HGE& hge, PanelPainter& painter, const Plot& plot, const Populati
     for (std::size_t i = 0; i < races.size(); i += stride) {
         const float x = scale.X(Minutes(static_cast<double>(races[i].endFrame)));
         const float y = scale.Y(races[i].winningSeconds);
-        hge.Gfx_RenderLine(x - 1.5f, y, x + 1.5f, y, kRacePoint, 0.0f);
-        hge.Gfx_RenderLine(x, y - 1.5f, x, y + 1.5f, kRacePoint, 0.0f);
+        painter.Line(x - 1.5f, y, x + 1.5f, y, kRacePoint);
+        painter.Line(x, y - 1.5f, x, y + 1.5f, kRacePoint);
     }
 }
 
@@ -236,9 +235,16 @@ void GraphsOverlay::Draw(PanelPainter& painter) {
     if (engine_ == nullptr || stats_ == nullptr) {
         return;
     }
-    HGE& hge = *engine_;
     const PopulationStats& stats = *stats_;
-    painter.Panel(kLeft, kTop, kRight - kLeft, kBottom - kTop);
+    // The panel fills the same room at every scale: its edges are taken back into its own
+    // units around the room's middle, and what it holds is drawn larger inside them.
+    top_ = kTop + (kTop - PanelStyle::kClearTop) * (painter.Scale() - 1.0f);
+    painter.Anchor((kLeft + kRight) * 0.5f, (top_ + kBottom) * 0.5f);
+    const float panelLeft = painter.LayoutX(kLeft);
+    const float panelTop = painter.LayoutY(top_);
+    const float panelRight = painter.LayoutX(kRight);
+    const float panelBottom = painter.LayoutY(kBottom);
+    painter.Panel(panelLeft, panelTop, panelRight - panelLeft, panelBottom - panelTop);
 
     double endFrame = 0.0;
     if (!stats.Empty()) {
@@ -249,10 +255,11 @@ void GraphsOverlay::Draw(PanelPainter& painter) {
     }
     const double endMinutes = Minutes(endFrame);
 
-    const float innerLeft = kLeft + kPadding;
-    const float innerTop = kTop + kPadding;
-    const float cellWidth = (kRight - kLeft - 2.0f * kPadding - kGap) / kColumns;
-    const float cellHeight = (kBottom - kTop - 2.0f * kPadding - kGap * (kRows - 1)) / kRows;
+    const float innerLeft = panelLeft + kPadding;
+    const float innerTop = panelTop + kPadding;
+    const float cellWidth = (panelRight - panelLeft - 2.0f * kPadding - kGap) / kColumns;
+    const float cellHeight =
+        (panelBottom - panelTop - 2.0f * kPadding - kGap * (kRows - 1)) / kRows;
     const float titleHeight = painter.HeadingHeight() + 6.0f;
     for (int cell = 0; cell < kColumns * kRows; ++cell) {
         const float left = innerLeft + static_cast<float>(cell % kColumns) * (cellWidth + kGap);
@@ -260,10 +267,9 @@ void GraphsOverlay::Draw(PanelPainter& painter) {
         const Plot plot{left + kValueLabels, top + titleHeight, left + cellWidth - 4.0f,
                         top + cellHeight - kTimeLabels};
         if (cell < static_cast<int>(kSeries.size())) {
-            TraitChart(hge, painter, plot, kSeries[static_cast<std::size_t>(cell)], stats,
-                       endMinutes);
+            TraitChart(painter, plot, kSeries[static_cast<std::size_t>(cell)], stats, endMinutes);
         } else {
-            RaceChart(hge, painter, plot, stats, endMinutes);
+            RaceChart(painter, plot, stats, endMinutes);
         }
     }
 }

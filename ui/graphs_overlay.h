@@ -26,10 +26,13 @@ class GraphsOverlay : public Overlay {
     // Draws the panel with the engine's lines and the painter's fonts; allocates nothing.
     void Draw(PanelPainter& painter) override;
     bool Covers(float x, float y) const override {
-        return x >= kLeft && x <= kRight && y >= kTop && y <= kBottom;
+        return x >= kLeft && x <= kRight && y >= top_ && y <= kBottom;
     }
 
   private:
+    // The panel's top on the screen as last drawn: the tags under the counter grow with the
+    // interface scale, and the panel keeps below them.
+    float top_ = kTop;
     HGE* engine_;
     const PopulationStats* stats_;
 };

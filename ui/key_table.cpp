@@ -46,6 +46,12 @@ constexpr KeyBinding kBindings[] = {
      "full screen on and off (the desktop's own full-screen action works too)"},
     {A::ClosePanel, HGE_KEY_ESCAPE, 0, false, G::Views, "Escape", "Close the open panel",
      "closes the open panel and forgets the selected bug"},
+    {A::InterfaceScale, HGE_KEY_PLUS, HGE_KEY_MINUS, true, G::Views, "Ctrl+= / Ctrl+-",
+     "Panels and texts larger / smaller",
+     "panels and texts of the breeder's tools larger / smaller: 100 %, 125 % or 150 % (kept "
+     "for the next game)"},
+    {A::InterfaceReset, '0', 0, true, G::Views, "Ctrl+0", "Panels and texts at 100%",
+     "panels and texts back to 100 %"},
     {A::Pause, 'P', HGE_KEY_SPACE, false, G::Time, "P, Space", "Pause and resume",
      "pause and resume: nothing moves, ages or reacts until you resume (\"Paused\" under the "
      "counter)"},

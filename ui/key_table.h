@@ -35,6 +35,11 @@ enum class KeyAction {
     // In the load panel: the key moves the choice up, the other key down.
     PickSave,
     LoadPicked,
+    // With Ctrl: the key draws the panels and texts of the breeder's tools larger, the other
+    // key smaller; and back to their own size.
+    InterfaceScale,
+    InterfaceReset,
+    // The last: the tools' actions are counted up to it.
     ClosePanel,
 };
 

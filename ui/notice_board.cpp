@@ -66,6 +66,8 @@ void NoticeBoard::Draw(PanelPainter& painter, float x, float bottomY) const {
     if (text == nullptr) {
         return;
     }
+    // Larger scales grow up and out from the middle of its bottom edge.
+    painter.Anchor(x, bottomY);
     const float pad = PanelStyle::kPadding;
     const float width = painter.TextWidth(text) + 2.0f * pad;
     const float height = painter.TextHeight() + 2.0f * pad;

@@ -10,6 +10,10 @@ inline constexpr std::uint32_t kBackdrop = 0xFF182424;
 // The border takes the colour of the footer's link lines.
 inline constexpr std::uint32_t kBorder = 0xFFFFFFFF;
 inline constexpr float kPadding = 8.0f;
+// The band of the screen panels keep to: below the header's counter and above the footer's
+// links, at every interface scale.
+inline constexpr float kClearTop = 28.0f;
+inline constexpr float kClearBottom = 24.0f;
 // Headings in the main font, white; body text in the small font, light grey.
 inline constexpr std::uint32_t kHeading = 0xFFFFFFFF;
 inline constexpr std::uint32_t kBody = 0xFFC0C0C0;

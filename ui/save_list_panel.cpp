@@ -8,7 +8,6 @@
 #include "ui/key_table.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
-#include "ui/shapes.h"
 
 namespace {
 
@@ -42,11 +41,17 @@ float SaveListPanel::Height() const {
            2.0f * PanelStyle::kPadding;
 }
 
-float SaveListPanel::Top() const {
-    return (screenHeight_ - Height()) * 0.5f;
+float SaveListPanel::CentreY() const {
+    return (PanelStyle::kClearTop + screenHeight_ - PanelStyle::kClearBottom) * 0.5f;
 }
 
-std::optional<std::size_t> SaveListPanel::RowAt(float x, float y) const {
+float SaveListPanel::Top() const {
+    return CentreY() - Height() * 0.5f;
+}
+
+std::optional<std::size_t> SaveListPanel::RowAt(float screenX, float screenY) const {
+    const float x = place_.LayoutX(screenX);
+    const float y = place_.LayoutY(screenY);
     const float top = Top() + PanelStyle::kPadding + kTitleHeight;
     if (x < Left() || x >= Left() + kWidth || y < top) {
         return std::nullopt;
@@ -95,6 +100,9 @@ std::optional<std::size_t> SaveListPanel::TakeChoice() {
 }
 
 void SaveListPanel::Draw(PanelPainter& painter) {
+    // Larger scales grow out from the panel's middle.
+    painter.Anchor(screenWidth_ * 0.5f, CentreY());
+    place_ = painter.Place();
     const float left = Left();
     const float top = Top();
     const float pad = PanelStyle::kPadding;
@@ -117,9 +125,8 @@ void SaveListPanel::Draw(PanelPainter& painter) {
     const std::size_t last = std::min(rows_.size(), first_ + kShownRows);
     for (std::size_t i = first_; i < last; ++i) {
         const Row& row = rows_[i];
-        if (i == selected_ && engine_ != nullptr) {
-            Shapes::FillRect(*engine_, left + 1.0f, y - 2.0f, kWidth - 2.0f, kRowHeight,
-                             kRowSelected);
+        if (i == selected_) {
+            painter.Fill(left + 1.0f, y - 2.0f, kWidth - 2.0f, kRowHeight, kRowSelected);
         }
         const std::uint32_t colour = i == selected_ ? PanelStyle::kHeading : PanelStyle::kBody;
         if (row.thisLine) {
@@ -137,6 +144,8 @@ void SaveListPanel::Draw(PanelPainter& painter) {
     }
 }
 
-bool SaveListPanel::Covers(float x, float y) const {
+bool SaveListPanel::Covers(float screenX, float screenY) const {
+    const float x = place_.LayoutX(screenX);
+    const float y = place_.LayoutY(screenY);
     return x >= Left() && x < Left() + kWidth && y >= Top() && y < Top() + Height();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/overlay.h"
+#include "ui/panel_place.h"
 
 class HGE;
 
@@ -55,9 +56,13 @@ class SaveListPanel : public Overlay {
     // The row under (x, y), if any.
     std::optional<std::size_t> RowAt(float x, float y) const;
 
+    // The middle of the room between the header and the footer, which stays put at every scale.
+    float CentreY() const;
+
     float screenWidth_;
     float screenHeight_;
     HGE* engine_ = nullptr;
+    PanelPlace place_;
     std::vector<Row> rows_;
     std::size_t selected_ = 0;
     std::size_t first_ = 0;

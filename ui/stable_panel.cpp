@@ -36,8 +36,10 @@ constexpr float kRowLead = 2.0f;
 // the picture's right.
 constexpr float kPictureBox = 14.0f;
 constexpr float kNameLeft = 18.0f;
-constexpr std::array<float, kStableColumnCount> kRightEdge{88.0f,  120.0f, 164.0f, 204.0f, 238.0f,
-                                                           278.0f, 324.0f, 362.0f, 410.0f, 454.0f};
+// Room for the body type's widest value under each heading ("104:59", "10.25"); the headings
+// are in the small type.
+constexpr std::array<float, kStableColumnCount> kRightEdge{96.0f,  124.0f, 172.0f, 212.0f, 248.0f,
+                                                           290.0f, 344.0f, 386.0f, 420.0f, 454.0f};
 
 float ColumnLeft(int column) {
     return column == 0 ? 0.0f : kRightEdge[static_cast<std::size_t>(column - 1)];
@@ -58,12 +60,15 @@ int StablePanel::ToggleKey() const {
     return KeyTable::KeyOf(KeyAction::Stable);
 }
 
-int StablePanel::VisibleRows() {
-    return static_cast<int>((kTop + kHeight - PanelStyle::kPadding - kRowsTop) / kRowHeight);
+int StablePanel::VisibleRows() const {
+    return std::max(
+        static_cast<int>((kTop + Height() - PanelStyle::kPadding - kRowsTop) / kRowHeight), 0);
 }
 
-bool StablePanel::Covers(float x, float y) const {
-    return x >= kLeft && x < kLeft + kWidth && y >= kTop && y < kTop + kHeight;
+bool StablePanel::Covers(float screenX, float screenY) const {
+    const float x = place_.LayoutX(screenX);
+    const float y = place_.LayoutY(screenY);
+    return x >= kLeft && x < kLeft + kWidth && y >= kTop && y < kTop + Height();
 }
 
 void StablePanel::Opened() {
@@ -127,14 +132,16 @@ void StablePanel::Update() {
         table.Scroll(1, rows);
     }
 
-    float x = 0.0f;
-    float y = 0.0f;
-    engine.Input_GetMousePos(&x, &y);
+    float screenX = 0.0f;
+    float screenY = 0.0f;
+    engine.Input_GetMousePos(&screenX, &screenY);
     const bool clicked = engine.Input_KeyDown(HGE_KEY_LBUTTON);
     view_.highlighted = 0;
-    if (!Covers(x, y)) {
+    if (!Covers(screenX, screenY)) {
         return;
     }
+    const float x = place_.LayoutX(screenX);
+    const float y = place_.LayoutY(screenY);
     const float column = x - kInnerLeft;
     if (y >= kHeadingsTop && y < kRowsTop) {
         for (int c = 0; c < kStableColumnCount; ++c) {
@@ -167,6 +174,8 @@ void StablePanel::Update() {
 }
 
 void StablePanel::Draw(PanelPainter& painter) {
+    painter.Anchor(kLeft + kWidth, kTop);
+    place_ = painter.Place();
     const StableTable& table = *view_.table;
     const int first = table.firstRow();
     const int last = std::min(static_cast<int>(table.rows().size()), first + VisibleRows());
@@ -174,16 +183,16 @@ void StablePanel::Draw(PanelPainter& painter) {
     // under a row are then still at hand when its texts are blended in, instead of being
     // fetched a second time for every glyph. The pixels are those of one backdrop.
     const float rowsTop = kRowsTop - kRowLead;
-    texts_.resize(static_cast<std::size_t>(std::max(VisibleRows(), 0)));
+    texts_.resize(static_cast<std::size_t>(VisibleRows()));
     shown_.resize(texts_.size());
     shownCount_ = 0;
     painter.Backdrop(kLeft, kTop, kWidth, rowsTop - kTop);
     painter.Heading(kInnerLeft, kTop + PanelStyle::kPadding, TEXT_LEFT, "Stable");
     // The units of the columns, the same in every panel.
-    painter.Text(PanelStyle::kBody, kLeft + kWidth - PanelStyle::kPadding, kTop + 12.0f, TEXT_RIGHT,
-                 "%zu living bugs   life %s, speed %s, regen %s, best %s", table.rows().size(),
-                 UnitText::kClockUnit, UnitText::kSpeedUnit, UnitText::kRegenerationUnit,
-                 UnitText::kSecondsUnit);
+    painter.Small(PanelStyle::kBody, kLeft + kWidth - PanelStyle::kPadding, kTop + 12.0f,
+                  TEXT_RIGHT, "%zu living bugs   life %s, speed %s, regen %s, best %s",
+                  table.rows().size(), UnitText::kClockUnit, UnitText::kSpeedUnit,
+                  UnitText::kRegenerationUnit, UnitText::kSecondsUnit);
 
     for (int c = 0; c < kStableColumnCount; ++c) {
         const auto column = static_cast<StableColumn>(c);
@@ -192,25 +201,24 @@ void StablePanel::Draw(PanelPainter& painter) {
         const char* mark = sorted ? (table.descending() ? "-" : "+") : "";
         const std::string_view heading = StableColumnHeading(column);
         if (c == 0) {
-            painter.Text(colour, kInnerLeft + kNameLeft, kHeadingsTop, TEXT_LEFT, "%.*s%s",
-                         static_cast<int>(heading.size()), heading.data(), mark);
+            painter.Small(colour, kInnerLeft + kNameLeft, kHeadingsTop, TEXT_LEFT, "%.*s%s",
+                          static_cast<int>(heading.size()), heading.data(), mark);
         } else {
-            painter.Text(colour, kInnerLeft + kRightEdge[static_cast<std::size_t>(c)], kHeadingsTop,
-                         TEXT_RIGHT, "%s%.*s", mark, static_cast<int>(heading.size()),
-                         heading.data());
+            painter.Small(colour, kInnerLeft + kRightEdge[static_cast<std::size_t>(c)],
+                          kHeadingsTop, TEXT_RIGHT, "%s%.*s", mark,
+                          static_cast<int>(heading.size()), heading.data());
         }
     }
-    view_.engine->Gfx_RenderLine(kInnerLeft, kRowsTop - 3.0f, kLeft + kWidth - PanelStyle::kPadding,
-                                 kRowsTop - 3.0f, PanelStyle::Faded(PanelStyle::kBody, 0.5f));
+    painter.Line(kInnerLeft, kRowsTop - 3.0f, kLeft + kWidth - PanelStyle::kPadding,
+                 kRowsTop - 3.0f, PanelStyle::Faded(PanelStyle::kBody, 0.5f));
 
     for (int i = first; i < last; ++i) {
         const StableRow& row = table.rows()[static_cast<std::size_t>(i)];
         const float y = kRowsTop + static_cast<float>(i - first) * kRowHeight;
         painter.Backdrop(kLeft, y - kRowLead, kWidth, kRowHeight);
         if (row.id == view_.highlighted || row.id == view_.selected) {
-            Shapes::FillRect(*view_.engine, kInnerLeft, y - kRowLead,
-                             kWidth - 2.0f * PanelStyle::kPadding, kRowHeight,
-                             row.id == view_.highlighted ? kRowHover : kRowSelected);
+            painter.Fill(kInnerLeft, y - kRowLead, kWidth - 2.0f * PanelStyle::kPadding, kRowHeight,
+                         row.id == view_.highlighted ? kRowHover : kRowSelected);
         }
         painter.Bug(kInnerLeft + kPictureBox * 0.5f, y + 5.0f, row.tint, kPictureBox);
         const BugIdentity* bug = view_.registry->Find(row.id);
@@ -225,6 +233,6 @@ void StablePanel::Draw(PanelPainter& painter) {
         }
     }
     const float rowsBottom = rowsTop + static_cast<float>(last - first) * kRowHeight;
-    painter.Backdrop(kLeft, rowsBottom, kWidth, kTop + kHeight - rowsBottom);
-    painter.Border(kLeft, kTop, kWidth, kHeight);
+    painter.Backdrop(kLeft, rowsBottom, kWidth, kTop + Height() - rowsBottom);
+    painter.Border(kLeft, kTop, kWidth, Height());
 }

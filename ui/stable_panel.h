@@ -8,6 +8,7 @@
 
 #include "stable/stable_row.h"
 #include "ui/overlay.h"
+#include "ui/panel_place.h"
 #include "ui/stable_row_texts.h"
 
 struct LineageView;
@@ -34,13 +35,19 @@ class StablePanel : public Overlay {
     void Draw(PanelPainter& painter) override;
     bool Covers(float x, float y) const override;
 
+    // The panel's height in its own units at the interface scale it was last drawn at: it
+    // keeps to the room between the header and the footer, and the larger the scale, the
+    // fewer the rows.
+    float Height() const { return kHeight / place_.scale; }
     // Rows that fit in the panel.
-    static int VisibleRows();
+    int VisibleRows() const;
     // Reads the living bugs into the list (traits are read again only for a changed genome).
     void Refresh();
 
   private:
     LineageView& view_;
+    // Where it was last drawn: docked to the top right corner, growing left and down.
+    PanelPlace place_{kLeft + kWidth, kTop, 1.0f};
     // A new bug's row, built before the table takes a copy (kept to reuse its memory).
     StableRow fresh_;
     // The texts of the rows in view, one for each place in the panel.

@@ -9,6 +9,8 @@
 #include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/startup.h"
+#include "stable/player_settings.h"
+#include "ui/interface_scale.h"
 #include "ui/panel_painter.h"
 #include "world/zbug_data.h"
 
@@ -140,9 +142,26 @@ void GameTest::Start(std::uint64_t seed, const std::string& script) {
     reader = TextReader();
     reader.Learn(*mainFont);
     reader.Learn(*smallFont);
-    if (Painter() != nullptr && Painter()->BodyFont() != smallFont.get()) {
-        reader.Learn(*Painter()->BodyFont());
+    if (Painter() != nullptr) {
+        // The panels' type at every interface scale.
+        for (const int percent : InterfaceScale::kPercents) {
+            const PanelType& type = Painter()->TypeAt(percent);
+            for (hgeFont* font : {type.heading, type.body, type.small}) {
+                if (font != nullptr && font != mainFont.get() && font != smallFont.get()) {
+                    reader.Learn(*font);
+                }
+            }
+        }
     }
+}
+
+void GameTest::KeepInterfaceScale(int percent) {
+    PlayerSettings settings;
+    settings.interfaceScale = percent;
+    std::string error;
+    ASSERT_TRUE(PlayerSettingsFile::Save(
+        (scratch / "config" / "zemabugs" / "settings.json").string(), settings, error))
+        << error;
 }
 
 int GameTest::Finish() {

@@ -72,6 +72,9 @@ class GameTest : public ::testing::Test {
     // Ends the game as the process would: files written, content released, engine gone.
     // Returns the exit code.
     int Finish();
+    // Keeps an interface scale in the player's settings (in the scratch folder) for the next
+    // Start to read.
+    void KeepInterfaceScale(int percent);
     // Skips the intro: a reset world with `count` new bugs and the clock at 0, as after N.
     void StartPlay(int count = 5);
     // A played field of `count` bugs, past the fresh world's first frame (when no command

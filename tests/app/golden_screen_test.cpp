@@ -41,6 +41,7 @@ class GoldenScreen : public GameTest, public ::testing::WithParamInterface<Golde
     using GameTest::Bodies;
     using GameTest::Breed;
     using GameTest::Hold;
+    using GameTest::KeepInterfaceScale;
     using GameTest::MouseTo;
     using GameTest::Release;
     using GameTest::SetGene;
@@ -162,11 +163,21 @@ void Graphs(GoldenScreen& test) {
 
 }  // namespace
 
+// The same panels with the breeder's panels and texts at 150 %.
+template <void (*Play)(GoldenScreen&)>
+void AtLargest(GoldenScreen& test) {
+    test.KeepInterfaceScale(150);
+    Play(test);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreen,
                          ::testing::Values(GoldenCase{"intro", Intro},
                                            GoldenCase{"help_overlay", HelpOverlay},
                                            GoldenCase{"hovered_child", HoveredChild},
                                            GoldenCase{"race_banner", RaceBanner},
                                            GoldenCase{"key_card", KeyCardOverlay},
-                                           GoldenCase{"graphs", Graphs}),
+                                           GoldenCase{"graphs", Graphs},
+                                           GoldenCase{"race_banner_150", AtLargest<RaceBanner>},
+                                           GoldenCase{"key_card_150", AtLargest<KeyCardOverlay>},
+                                           GoldenCase{"graphs_150", AtLargest<Graphs>}),
                          [](const auto& entry) { return std::string(entry.param.name); });

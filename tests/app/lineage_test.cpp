@@ -18,6 +18,7 @@
 #include "stable/lineage_book.h"
 #include "tests/app/game_fixture.h"
 #include "tests/support/reference_picture.h"
+#include "ui/stable_panel.h"
 #include "world/zbug_data.h"
 
 namespace {
@@ -320,7 +321,16 @@ TEST_F(LineageTest, SelectedBugIsRingedUntilEscapeOrDeath) {
     EXPECT_NE(StateDumpJson().find("\"selected\":null"), std::string::npos);
 }
 
-TEST_F(LineageTest, BirthCardAndTreeLookLikeTheReviewedPicture) {
+// The inspector and the stable at 100 % and with the panels and texts at 150 %.
+class LineagePicture : public LineageTest, public ::testing::WithParamInterface<int> {
+  protected:
+    std::string Named(const std::string& name) const {
+        return GetParam() == 100 ? name : name + "_" + std::to_string(GetParam());
+    }
+};
+
+TEST_P(LineagePicture, BirthCardAndTreeLookLikeTheReviewedPicture) {
+    KeepInterfaceScale(GetParam());
     StartGrid("60 key I down\n61 key I up\n");
     DROM_OBJECT* child = Breed(bugs_[0], bugs_[1]);
     ASSERT_NE(child, nullptr);
@@ -334,19 +344,30 @@ TEST_F(LineageTest, BirthCardAndTreeLookLikeTheReviewedPicture) {
     grandchild->SetY(480);
     MouseTo(660, 480);
     StepTo(64);
-    ExpectLooksLike("birth_card_and_tree");
+    ExpectLooksLike(Named("birth_card_and_tree"));
 }
 
-TEST_F(LineageTest, StableLooksLikeTheReviewedPicture) {
-    // Sorted by maximum speed, fastest first, with the pointer on the third row.
-    StartGrid(
-        "60 key TAB down\n61 key TAB up\n"
-        "62 mouse 752 61\n63 button left down\n64 button left up\n"
-        "66 mouse 700 113\n");
+TEST_P(LineagePicture, StableLooksLikeTheReviewedPicture) {
+    // Sorted by maximum speed, fastest first, with the pointer on the third row: the points
+    // are given in the stable's own units and placed on the screen as the panel grows from
+    // its top right corner.
+    const float scale = static_cast<float>(GetParam()) / 100.0f;
+    const auto at = [scale](float x, float y) {
+        const float right = StablePanel::kLeft + StablePanel::kWidth;
+        return std::to_string(static_cast<int>(right + (x - right) * scale)) + " " +
+               std::to_string(
+                   static_cast<int>(StablePanel::kTop + (y - StablePanel::kTop) * scale));
+    };
+    KeepInterfaceScale(GetParam());
+    StartGrid("60 key TAB down\n61 key TAB up\n62 mouse " + at(752, 61) +
+              "\n63 button left down\n64 button left up\n66 mouse " + at(700, 113) + "\n");
     Breed(bugs_[0], bugs_[1]);
     Breed(bugs_[2], bugs_[3]);
     StepTo(68);
-    ExpectLooksLike("stable_sorted_by_speed");
+    ExpectLooksLike(Named("stable_sorted_by_speed"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, LineagePicture, ::testing::Values(100, 150),
+                         [](const auto& entry) { return std::to_string(entry.param); });
 
 }  // namespace

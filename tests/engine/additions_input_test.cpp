@@ -80,6 +80,9 @@ TEST(KeyNames, EveryNamedKeyReadsAsItsCodeAndBack) {
     }
     EXPECT_TRUE(KeyNames::NameOf(0).empty());
     EXPECT_TRUE(KeyNames::NameOf(HGE_KEY_LBUTTON).empty());
+    // = is the key under +: a script may name it either way, and it is written back as PLUS.
+    EXPECT_EQ(KeyNames::CodeOf("EQUALS"), HGE_KEY_PLUS);
+    EXPECT_EQ(KeyNames::NameOf(HGE_KEY_PLUS), "PLUS");
 }
 
 TEST(InputScript, WheelAndClipboardLinesReadAsTheirEvents) {

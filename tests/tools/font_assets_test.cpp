@@ -57,16 +57,52 @@ TEST_P(CommittedFont, LineHeightSuitsItsUse) {
     EXPECT_LE(height, GetParam().maxHeight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fonts, CommittedFont,
-                         ::testing::Values(FontCase{"font.fnt", 20, 24},
-                                           FontCase{"fontsmall.fnt", 8, 10},
-                                           // Panel type: body text at least 11 pixels.
-                                           FontCase{"fontheading.fnt", 16, 20},
-                                           FontCase{"fontbody.fnt", 11, 15}),
-                         [](const auto& testInfo) {
-                             return std::string(testInfo.param.file)
-                                 .substr(0, std::string(testInfo.param.file).find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, CommittedFont,
+    ::testing::Values(FontCase{"font.fnt", 20, 24}, FontCase{"fontsmall.fnt", 8, 10},
+                      // Panel type: body text at least 11 pixels.
+                      FontCase{"fontheading.fnt", 16, 20}, FontCase{"fontbody.fnt", 11, 15},
+                      // The same three sizes at 125 % and 150 %.
+                      FontCase{"fontheading125.fnt", 21, 24},
+                      FontCase{"fontheading150.fnt", 26, 29}, FontCase{"fontbody125.fnt", 16, 19},
+                      FontCase{"fontbody150.fnt", 20, 23}, FontCase{"fontsmall125.fnt", 12, 14},
+                      FontCase{"fontsmall150.fnt", 15, 17}),
+    [](const auto& testInfo) {
+        return std::string(testInfo.param.file)
+            .substr(0, std::string(testInfo.param.file).find('.'));
+    });
+
+// Panels are laid out in 100 % units and drawn larger around a fixed point, so each larger
+// font must keep the proportions of its 100 % size: a font too wide or too tall for its scale
+// would run text past the panel's border or into the next row.
+TEST(PanelFontScales, EachLargerSizeGrowsByItsScale) {
+    const struct {
+        const char* base;
+        const char* larger;
+        double scale;
+    } cases[] = {
+        {"fontheading.fnt", "fontheading125.fnt", 1.25},
+        {"fontheading.fnt", "fontheading150.fnt", 1.5},
+        {"fontbody.fnt", "fontbody125.fnt", 1.25},
+        {"fontbody.fnt", "fontbody150.fnt", 1.5},
+        {"fontsmall.fnt", "fontsmall125.fnt", 1.25},
+        {"fontsmall.fnt", "fontsmall150.fnt", 1.5},
+    };
+    const char* sample = "Stable: 12 living bugs, best 10.25 s (Mirek-2)";
+    for (const auto& c : cases) {
+        const FontDescription base = LoadAsset(c.base);
+        const FontDescription larger = LoadAsset(c.larger);
+        const double heights = static_cast<double>(font_test::LineHeight(larger)) /
+                               static_cast<double>(font_test::LineHeight(base));
+        const double widths = static_cast<double>(font_test::TextWidth(larger, sample)) /
+                              static_cast<double>(font_test::TextWidth(base, sample));
+        EXPECT_NEAR(heights, c.scale, 0.12 * c.scale) << c.larger << " against " << c.base;
+        // Text may run a little narrower than the scale (the box it was laid out for still
+        // holds it), never much wider.
+        EXPECT_LE(widths, c.scale * 1.06) << c.larger << " against " << c.base;
+        EXPECT_GE(widths, c.scale * 0.85) << c.larger << " against " << c.base;
+    }
+}
 
 // The footer texts are printed on a 960-pixel-wide window; each must lie inside the strip of
 // the footer that reacts to the mouse, or part of the text would not highlight or click.

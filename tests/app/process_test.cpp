@@ -47,7 +47,8 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // Runs the binary in `folder` with the arguments (already safe for the shell) and the
-// environment settings, without a display, the log kept in the folder.
+// environment settings, without a display, the log, saves and settings kept in the folder
+// (never the player's own: a slot there would change what the game shows).
 RunResult RunGameProcess(const fs::path& binary, const fs::path& folder,
                          const std::string& arguments, const std::string& environment = {}) {
     const fs::path out = folder / "stdout.txt";
@@ -55,8 +56,9 @@ RunResult RunGameProcess(const fs::path& binary, const fs::path& folder,
     const std::string command =
         "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY" +
         " -u ZEMABUGS_PACK_PASSWORD -u ZEMABUGS_LOG_FILE XDG_STATE_HOME='" +
-        (folder / "state").string() + "' " + environment + " '" + binary.string() + "' " +
-        arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        (folder / "state").string() + "' XDG_DATA_HOME='" + (folder / "data").string() +
+        "' XDG_CONFIG_HOME='" + (folder / "config").string() + "' " + environment + " '" +
+        binary.string() + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     RunResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -121,6 +121,8 @@ if [ -f "$manual" ]; then
     [ -z "$warnings" ] || fail "manual page has roff warnings: $warnings"
   fi
   grep -q 'ZEMABUGS_PACK_PASSWORD' "$manual" || fail "manual page lacks ZEMABUGS_PACK_PASSWORD"
+  # As --help says it: --code takes no other option.
+  grep -q 'It goes alone on the command line' "$manual" || fail "manual page does not say --code goes alone"
 fi
 
 # The installed game, started from an empty folder with its state kept in the temporary tree.

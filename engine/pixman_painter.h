@@ -2,7 +2,9 @@
 // into an a8r8g8b8 frame with their tint, scale, turn and flip, nearest texel, clipped to the
 // frame first. What pixman cannot take in one piece (corners of different colours, shapes
 // that are no parallelogram, slanted lines) goes to SDL's software renderer drawing into the
-// same pixels, so the result never depends on which way a primitive went.
+// same pixels, so the result never depends on which way a primitive went. Upright quads
+// blended over the frame go to QuadBlit, which gives pixman's very pixels at a fraction of the
+// cost for the thousands of small sprites and glyphs of a frame.
 #pragma once
 
 #include <cstddef>

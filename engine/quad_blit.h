@@ -1,0 +1,56 @@
+// QuadBlit: puts the texels of an upright sprite or glyph down on the frame, nearest texel,
+// alpha-blended over what is there, by exactly the arithmetic of pixman's OVER with a nearest
+// texel: the same texel for each pixel, the same rounding, the same pixels untouched. A frame
+// holds thousands of small quads, and pixman's set-up for each of them (a transform checked,
+// regions cut, a path looked up) costs more than the few hundred pixels each one covers.
+#pragma once
+
+#include <cstdint>
+
+namespace QuadBlit {
+
+// Premultiplied a8r8g8b8 texels, `stride` texels from one row to the next.
+struct Texels {
+    const std::uint32_t* bits = nullptr;
+    int stride = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Premultiplied a8r8g8b8 pixels of the frame, `stride` pixels from one row to the next.
+struct Pixels {
+    std::uint32_t* bits = nullptr;
+    int stride = 0;
+};
+
+// The texels of each pixel in 16.16 fixed point: pixel (left + i, top + j) shows texel
+// ((x + i * stepX) >> 16, (y + j * stepY) >> 16); one outside the texels shows nothing.
+struct Walk {
+    std::int64_t x = 0;
+    std::int64_t stepX = 0;
+    std::int64_t y = 0;
+    std::int64_t stepY = 0;
+};
+
+// Blends the texels over the pixels [left, left + width) x [top, top + height), which must
+// lie inside the frame: each channel becomes the texel's plus the pixel's times (255 - the
+// texel's alpha) / 255, rounded as pixman rounds, at most 255.
+void Over(const Texels& texels, const Pixels& pixels, int left, int top, int width, int height,
+          const Walk& walk);
+
+// One pixel blended as Over does it: two channels at a time, each exactly as pixman
+// multiplies (x * y + 128, plus that over 256, over 256) and adds (at most 255).
+inline std::uint32_t OverPixel(std::uint32_t source, std::uint32_t destination) {
+    constexpr std::uint32_t kLanes = 0x00FF00FFu;
+    const std::uint32_t keep = 255u - (source >> 24);
+    const auto blend = [keep](std::uint32_t d, std::uint32_t s) {
+        std::uint32_t t = (d & kLanes) * keep + 0x00800080u;
+        t = ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+        t += s & kLanes;
+        t |= 0x10000100u - ((t >> 8) & kLanes);
+        return t & kLanes;
+    };
+    return blend(destination, source) | (blend(destination >> 8, source >> 8) << 8);
+}
+
+}  // namespace QuadBlit

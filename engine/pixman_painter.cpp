@@ -144,7 +144,10 @@ void PixmanPainter::Quad(const hgeQuad& quad) {
             }
             return;
         }
-        source = Source(*texture, map, colour);
+        // A quad blended here takes its tint as it goes, from the texture's own texels.
+        source = BlendsHere(quad, map)
+                     ? View(*texture, map.texX, map.texY, map.texWidth, map.texHeight)
+                     : Source(*texture, map, colour);
         if (source == nullptr) {
             return;
         }
@@ -161,9 +164,10 @@ void PixmanPainter::Quad(const hgeQuad& quad) {
         mask = alphaMask_.get();
     }
     // Upright sprites and glyphs blended over the frame, the most of any frame, are put down
-    // by pixman's own arithmetic without its set-up for each call. Every source is one of this
-    // painter's a8r8g8b8 images (a view or a tinted copy).
-    const bool ownBlend = op == PIXMAN_OP_OVER && mask == nullptr && map.upright;
+    // by pixman's own arithmetic without its set-up for each call, tinted as they go. Their
+    // source is the untinted view of this painter's a8r8g8b8 texels.
+    const bool ownBlend = BlendsHere(quad, map);
+    const std::uint32_t tint = colour & 0x00FFFFFFu;
     if (map.upright && map.unscaled && map.a > 0.0 && map.e > 0.0) {
         // Texels one to a pixel: a plain copy from an offset, pixman's fastest path. The
         // texel under a pixel centre is the one the nudged map below would pick.
@@ -174,7 +178,7 @@ void PixmanPainter::Quad(const hgeQuad& quad) {
             const QuadBlit::Walk walk{std::int64_t{offset(map.c)} * pixman_fixed_1, pixman_fixed_1,
                                       std::int64_t{offset(map.f)} * pixman_fixed_1, pixman_fixed_1};
             QuadBlit::Over(TexelsOf(source), QuadBlit::Pixels{bits_, stride_}, map.left, map.top, w,
-                           h, walk);
+                           h, walk, tint);
             return;
         }
         pixman_image_set_transform(source, nullptr);
@@ -187,7 +191,7 @@ void PixmanPainter::Quad(const hgeQuad& quad) {
     pixman_transform_t transform = {{{Fixed(map.a), Fixed(map.b), Fixed(map.c) + pixman_fixed_e},
                                      {Fixed(map.d), Fixed(map.e), Fixed(map.f) + pixman_fixed_e},
                                      {0, 0, pixman_fixed_1}}};
-    if (ownBlend && transform.matrix[0][1] == 0 && transform.matrix[1][0] == 0) {
+    if (ownBlend) {
         // pixman's nearest texel: the map at the first pixel's centre, less the smallest step
         // so that a centre on a texel edge takes the texel before, then one step a pixel.
         pixman_vector_t first = {{pixman_fixed_1 / 2, pixman_fixed_1 / 2, pixman_fixed_1}};
@@ -196,12 +200,24 @@ void PixmanPainter::Quad(const hgeQuad& quad) {
                 std::int64_t{first.vector[0]} - pixman_fixed_e, transform.matrix[0][0],
                 std::int64_t{first.vector[1]} - pixman_fixed_e, transform.matrix[1][1]};
             QuadBlit::Over(TexelsOf(source), QuadBlit::Pixels{bits_, stride_}, map.left, map.top, w,
-                           h, walk);
+                           h, walk, tint);
+            return;
+        }
+        // Out of pixman's reach as well: pixman is given the tinted texels and decides.
+        Texture* texture = TextureFor(quad.tex);
+        source = texture != nullptr ? Source(*texture, map, colour) : nullptr;
+        if (source == nullptr) {
             return;
         }
     }
     pixman_image_set_transform(source, &transform);
     pixman_image_composite32(op, source, mask, frame_.get(), 0, 0, 0, 0, map.left, map.top, w, h);
+}
+
+bool PixmanPainter::BlendsHere(const hgeQuad& quad, const QuadMapping& map) {
+    // Opaque tint, blended over, not turned: QuadBlit's case.
+    return (quad.v[0].col >> 24) == 0xFFu && OpFor(quad.blend) == PIXMAN_OP_OVER && map.upright &&
+           Fixed(map.b) == 0 && Fixed(map.d) == 0;
 }
 
 pixman_image_t* PixmanPainter::Source(Texture& texture, const QuadMapping& map,

@@ -79,6 +79,8 @@ class PixmanPainter : public Painter {
 
     Texture* TextureFor(std::uint32_t handle);
     pixman_image_t* View(Texture& texture, int x, int y, int width, int height);
+    // Whether QuadBlit puts the quad down (tinted as it goes, from the view), not pixman.
+    static bool BlendsHere(const hgeQuad& quad, const QuadMapping& map);
     // The texels a quad of this colour draws from: the view, or its tinted copy.
     pixman_image_t* Source(Texture& texture, const QuadMapping& map, std::uint32_t colour);
     void FillRect(int left, int top, int right, int bottom, std::uint32_t argb, int blend);

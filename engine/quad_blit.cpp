@@ -79,6 +79,19 @@ inline __m128i Over4(__m128i source, __m128i destination) {
     return _mm_adds_epu8(source, _mm_packus_epi16(low, high));
 }
 
+// Four texels' colour channels times the tint's (16-bit lanes: blue, green, red, 255 for
+// each of two texels), as pixman multiplies them.
+inline __m128i Tint4(__m128i texels, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i spread = _mm_set1_epi16(0x0101);
+    const auto times = [&](__m128i lanes) {
+        return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(lanes, tint), half), spread);
+    };
+    return _mm_packus_epi16(times(_mm_unpacklo_epi8(texels, zero)),
+                            times(_mm_unpackhi_epi8(texels, zero)));
+}
+
 // Four texels at once: nothing when all are clear, the texels when all are opaque.
 inline void Put4(__m128i texels, std::uint32_t* out) {
     const __m128i zero = _mm_setzero_si128();
@@ -95,42 +108,44 @@ inline void Put4(__m128i texels, std::uint32_t* out) {
 }
 #endif
 
+// Blends one row; `tint` is white for texels taken as they are.
 void BlendRow(const std::uint32_t* source, std::uint32_t* out, int first, int last, std::int64_t x,
-              std::int64_t step) {
+              std::int64_t step, std::uint32_t tint) {
+    const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
+    const auto texelAt = [&](std::int64_t at) {
+        const std::uint32_t texel = source[at >> 16];
+        return tinted ? TintPixel(texel, tint) : texel;
+    };
     int i = first;
-    if (step == 0x10000) {
-        // One texel a pixel: the row of texels as it stands.
-        const std::uint32_t* texel = source + (x >> 16);
-#if defined(__SSE2__)
-        for (; i + 4 <= last; i += 4) {
-            Put4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texel + i)), out + i);
-        }
-#endif
-        for (; i < last; ++i) {
-            out[i] = OverPixel(texel[i], out[i]);
-        }
-        return;
-    }
     std::int64_t at = x + static_cast<std::int64_t>(first) * step;
 #if defined(__SSE2__)
+    const auto channel = [tint](int shift) { return static_cast<short>((tint >> shift) & 0xFFu); };
+    const __m128i tintLanes = _mm_setr_epi16(channel(0), channel(8), channel(16), 0xFF, channel(0),
+                                             channel(8), channel(16), 0xFF);
     for (; i + 4 <= last; i += 4) {
-        const auto t0 = static_cast<int>(source[at >> 16]);
-        const auto t1 = static_cast<int>(source[(at + step) >> 16]);
-        const auto t2 = static_cast<int>(source[(at + 2 * step) >> 16]);
-        const auto t3 = static_cast<int>(source[(at + 3 * step) >> 16]);
-        Put4(_mm_setr_epi32(t0, t1, t2, t3), out + i);
+        __m128i texels;
+        if (step == 0x10000) {
+            // One texel a pixel: four neighbours in one load.
+            texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + (at >> 16)));
+        } else {
+            texels = _mm_setr_epi32(static_cast<int>(source[at >> 16]),
+                                    static_cast<int>(source[(at + step) >> 16]),
+                                    static_cast<int>(source[(at + 2 * step) >> 16]),
+                                    static_cast<int>(source[(at + 3 * step) >> 16]));
+        }
         at += 4 * step;
+        Put4(tinted ? Tint4(texels, tintLanes) : texels, out + i);
     }
 #endif
     for (; i < last; ++i, at += step) {
-        out[i] = OverPixel(source[at >> 16], out[i]);
+        out[i] = OverPixel(texelAt(at), out[i]);
     }
 }
 
 }  // namespace
 
 void Over(const Texels& texels, const Pixels& pixels, int left, int top, int width, int height,
-          const Walk& walk) {
+          const Walk& walk, std::uint32_t tint) {
     if (texels.bits == nullptr || pixels.bits == nullptr || width <= 0 || height <= 0 ||
         texels.width <= 0 || texels.height <= 0) {
         return;
@@ -151,7 +166,7 @@ void Over(const Texels& texels, const Pixels& pixels, int left, int top, int wid
         }
         BlendRow(texels.bits + static_cast<std::ptrdiff_t>(row) * texels.stride,
                  pixels.bits + static_cast<std::ptrdiff_t>(top + j) * pixels.stride + left, first,
-                 last, walk.x, walk.stepX);
+                 last, walk.x, walk.stepX, tint);
     }
 }
 

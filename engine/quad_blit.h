@@ -34,9 +34,27 @@ struct Walk {
 
 // Blends the texels over the pixels [left, left + width) x [top, top + height), which must
 // lie inside the frame: each channel becomes the texel's plus the pixel's times (255 - the
-// texel's alpha) / 255, rounded as pixman rounds, at most 255.
+// texel's alpha) / 255, rounded as pixman rounds, at most 255. With a `tint` (its red, green
+// and blue; white is none) each texel's colour channels are first multiplied by the tint's,
+// as pixman tints a copy of them through a mask of that colour, its alpha kept: one texture
+// serves every colour, where copies per colour would not stay in the processor's cache.
 void Over(const Texels& texels, const Pixels& pixels, int left, int top, int width, int height,
-          const Walk& walk);
+          const Walk& walk, std::uint32_t tint = 0xFFFFFFu);
+
+// x * y / 255 for bytes, rounded as pixman rounds.
+inline std::uint32_t Multiply(std::uint32_t x, std::uint32_t y) {
+    const std::uint32_t t = x * y + 0x80u;
+    return (t + (t >> 8)) >> 8;
+}
+
+// One texel's colour channels times the tint's, its alpha kept.
+inline std::uint32_t TintPixel(std::uint32_t texel, std::uint32_t tint) {
+    std::uint32_t out = texel & 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+        out |= Multiply((texel >> shift) & 0xFFu, (tint >> shift) & 0xFFu) << shift;
+    }
+    return out;
+}
 
 // One pixel blended as Over does it: two channels at a time, each exactly as pixman
 // multiplies (x * y + 128, plus that over 256, over 256) and adds (at most 255).

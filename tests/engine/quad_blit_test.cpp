@@ -1,6 +1,7 @@
 // The blend of upright sprites and glyphs, pixel for pixel against pixman itself: the same
-// texels, scaled, shrunk, mirrored, cut by the texture's edges and offset, over a frame of
-// every kind of pixel, must give exactly what pixman's OVER with a nearest texel gives.
+// texels, scaled, shrunk, mirrored, cut by the texture's edges, offset and tinted, over a frame
+// of every kind of pixel, must give exactly what pixman's OVER with a nearest texel gives of a
+// copy tinted by pixman.
 #include "engine/quad_blit.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,29 @@ struct Case {
     int top;
     int width;
     int height;
+    // The sprite's colour; white draws the texels as they are.
+    std::uint32_t tint = 0xFFFFFFu;
 };
+
+// The texels tinted as the painter tints a copy of them for pixman: through a one-pixel mask
+// of the colour, channel by channel.
+std::vector<std::uint32_t> TintedByPixman(std::vector<std::uint32_t> texels, std::uint32_t tint) {
+    std::vector<std::uint32_t> out(texels.size());
+    std::uint32_t maskPixel = 0xFF000000u | tint;
+    pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTexWidth, kTexHeight,
+                                                      texels.data(), kTexWidth * 4);
+    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &maskPixel, 4);
+    pixman_image_t* target =
+        pixman_image_create_bits(PIXMAN_a8r8g8b8, kTexWidth, kTexHeight, out.data(), kTexWidth * 4);
+    pixman_image_set_repeat(mask, PIXMAN_REPEAT_NORMAL);
+    pixman_image_set_component_alpha(mask, 1);
+    pixman_image_composite32(PIXMAN_OP_SRC, source, mask, target, 0, 0, 0, 0, 0, 0, kTexWidth,
+                             kTexHeight);
+    pixman_image_unref(source);
+    pixman_image_unref(mask);
+    pixman_image_unref(target);
+    return out;
+}
 
 TEST(QuadBlitTest, BlendsExactlyAsPixmansNearestOver) {
     const pixman_fixed_t one = pixman_fixed_1;
@@ -71,6 +94,9 @@ TEST(QuadBlitTest, BlendsExactlyAsPixmansNearestOver) {
         {"upside down", one, 0, -one, kTexHeight * one, 2, 20, kTexWidth, kTexHeight},
         {"reaching past the texels", one, -4 * one, one, -3 * one, 0, 0, 30, 20},
         {"on texel edges", one / 2, 0, one / 4, 0, 1, 1, 26, 36},
+        {"tinted, one to one", one, 0, one, 0, 3, 4, kTexWidth, kTexHeight, 0x40C0FFu},
+        {"tinted, enlarged", one / 3, 0, one / 2, 0, 0, 0, 39, 18, 0x308050u},
+        {"tinted black, mirrored", -one, kTexWidth * one, one, 0, 5, 5, 13, 9, 0x000000u},
     };
     UniformRandomSource random(31);
     for (const Case& c : cases) {
@@ -78,9 +104,10 @@ TEST(QuadBlitTest, BlendsExactlyAsPixmansNearestOver) {
         std::vector<std::uint32_t> texels = MakeTexels(random);
         std::vector<std::uint32_t> expected = MakeFrame(random);
         std::vector<std::uint32_t> actual = expected;
+        std::vector<std::uint32_t> tinted = TintedByPixman(texels, c.tint);
 
         pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTexWidth, kTexHeight,
-                                                          texels.data(), kTexWidth * 4);
+                                                          tinted.data(), kTexWidth * 4);
         pixman_image_t* target =
             pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrame, kFrame, expected.data(), kFrame * 4);
         ASSERT_NE(source, nullptr);
@@ -99,7 +126,7 @@ TEST(QuadBlitTest, BlendsExactlyAsPixmansNearestOver) {
                                   std::int64_t{first.vector[1]} - pixman_fixed_e, c.e};
         QuadBlit::Over(QuadBlit::Texels{texels.data(), kTexWidth, kTexWidth, kTexHeight},
                        QuadBlit::Pixels{actual.data(), kFrame}, c.left, c.top, c.width, c.height,
-                       walk);
+                       walk, c.tint);
         int differing = 0;
         for (std::size_t i = 0; i < actual.size(); ++i) {
             if (actual[i] != expected[i] && differing++ < 5) {

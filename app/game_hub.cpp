@@ -177,6 +177,8 @@ void GameHub::Bred(const BreedingEvent& event) {
 }
 
 void GameHub::Deleting(const DROM_OBJECT& body) {
+    // The population as it stands before the deletion, for undo.
+    keeper_.BeforeDeletion();
     noted_.push_back(Noted{AboutBody(GameEventKind::Deleted, body), {}, false});
 }
 

@@ -36,8 +36,6 @@ constexpr long long kAutosaveFrames = 5LL * 60 * 50;
 // The design's new-population key, and the most game frames one shown frame runs.
 constexpr int kKeyNewPopulation = 'N';
 constexpr float kMostGameFramesPerShownFrame = 8.0f;
-// A bug this near the pointer may be the one a right click deletes.
-constexpr float kDeleteReach = 96.0f;
 // The history's index is never larger than this.
 constexpr std::size_t kMaxIndexBytes = std::size_t{16} << 20;
 // Earlier saves of one line made in the same second get -2, -3, ... up to this.
@@ -673,6 +671,7 @@ bool PopulationKeeper::Load(const std::string& path, bool undoable) {
 void PopulationKeeper::WatchFrame() {
     watched_.reset();
     renewed_ = false;
+    watchingDeletions_ = false;
     deleted_.clear();
     if (!InPlay() || engine == nullptr || bugWorld.bugCount == 0) {
         return;
@@ -680,20 +679,18 @@ void PopulationKeeper::WatchFrame() {
     // N: held, and its cooldown runs out within the game frames this shown frame may run.
     const bool renew = engine->Input_GetKeyState(kKeyNewPopulation) &&
                        commandReadyAt < frameClock + kMostGameFramesPerShownFrame;
-    bool remove = false;
-    if (!renew && engine->Input_GetKeyState(HGE_KEY_RBUTTON)) {
-        float x = 0.0f;
-        float y = 0.0f;
-        engine->Input_GetMousePos(&x, &y);
-        for (const LiveBug& bug : LiveBugs(bugWorld)) {
-            if (std::hypot(bug.body->x - x, bug.body->y - y) < kDeleteReach) {
-                remove = true;
-                break;
-            }
-        }
-        remove = remove || mainScene->Lookup(bugWorld.hoverObject) != nullptr;
+    if (renew) {
+        watched_ = TakeSnapshot();
+    } else {
+        // A held right button deletes the bug under the pointer, if any: the population is
+        // kept only when that happens (BeforeDeletion), not in every frame the button is held
+        // near the bugs, which at 10,000 bugs would cost a save's work a frame.
+        watchingDeletions_ = engine->Input_GetKeyState(HGE_KEY_RBUTTON);
     }
-    if (renew || remove) {
+}
+
+void PopulationKeeper::BeforeDeletion() {
+    if (watchingDeletions_ && !watched_) {
         watched_ = TakeSnapshot();
     }
 }
@@ -714,6 +711,7 @@ void PopulationKeeper::Settle() {
     }
     PopulationSnapshot before = std::move(*watched_);
     watched_.reset();
+    watchingDeletions_ = false;
     const bool renewed = std::exchange(renewed_, false);
     std::vector<std::uint32_t> deleted = std::exchange(deleted_, {});
     if (renewed) {

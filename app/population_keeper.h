@@ -67,9 +67,11 @@ class PopulationKeeper {
     void AfterFrame();
 
     // Undo. Before a shown frame's game frames: keeps the population when the frame may
-    // replace it (N) or delete from it (the right button); the game's events tell what the
-    // frame did (Renewed, Deleted), and Settle turns that into a step.
+    // replace it (N), or waits for the world to tell it is about to delete from it (the right
+    // button held: BeforeDeletion keeps the population then, once a shown frame); the game's
+    // events tell what the frame did (Renewed, Deleted), and Settle turns that into a step.
     void WatchFrame();
+    void BeforeDeletion();
     void Renewed();
     void Deleted(std::uint32_t id);
     void Settle();
@@ -146,6 +148,8 @@ class PopulationKeeper {
 
     UndoSteps undo_;
     std::optional<PopulationSnapshot> watched_;
+    // The right button is held this shown frame: a deletion is kept as it comes.
+    bool watchingDeletions_ = false;
     // What the watched frame did: a new population, and the ids it deleted.
     bool renewed_ = false;
     std::vector<std::uint32_t> deleted_;

@@ -38,8 +38,8 @@ std::int64_t FrameWait::SpinStretch() const {
     return std::clamp(lateness_ + kSpinReserve, kShortestSpin, kLongestSpin);
 }
 
-std::int64_t FrameWait::Until(std::int64_t deadline) {
-    const std::int64_t wake = deadline - SpinStretch();
+std::int64_t FrameWait::Until(std::int64_t deadline, bool precise) {
+    const std::int64_t wake = deadline - (precise ? SpinStretch() : kShortestSpin);
     if (Now() < wake) {
         // An absolute wake-up: however often a signal cuts the sleep short, the moment stays
         // the same, and no rounding of a relative delay adds up from frame to frame.

@@ -16,7 +16,10 @@ class FrameWait {
     static std::int64_t Now();
 
     // Returns at `deadline` (or at once when it has passed) and tells how late it returned.
-    std::int64_t Until(std::int64_t deadline);
+    // Without `precise` the clock is watched only for the shortest stretch, however late the
+    // sleeps have been waking: for a frame after one that showed nothing new, whose start may
+    // come a little late on a busy machine, so that a still game costs next to nothing.
+    std::int64_t Until(std::int64_t deadline, bool precise = true);
 
     // How late a sleep woke up: a late wake-up lengthens the stretch at once, and it shortens
     // again slowly while the sleeps keep their time.

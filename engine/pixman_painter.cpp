@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/quad_blit.h"
 #include "engine/quad_mapping.h"
 
 namespace {
@@ -12,6 +13,16 @@ std::uint32_t Premultiply(std::uint32_t argb) {
     const auto scale = [a](std::uint32_t c) { return (c * a + 127u) / 255u; };
     return (a << 24) | (scale((argb >> 16) & 0xFFu) << 16) | (scale((argb >> 8) & 0xFFu) << 8) |
            scale(argb & 0xFFu);
+}
+
+// The texels of a bits image of pixman's.
+QuadBlit::Texels TexelsOf(pixman_image_t* image) {
+    QuadBlit::Texels texels;
+    texels.bits = pixman_image_get_data(image);
+    texels.stride = pixman_image_get_stride(image) / static_cast<int>(sizeof(std::uint32_t));
+    texels.width = pixman_image_get_width(image);
+    texels.height = pixman_image_get_height(image);
+    return texels;
 }
 
 pixman_fixed_t Fixed(double v) {
@@ -133,7 +144,10 @@ void PixmanPainter::Quad(const hgeQuad& quad) {
             }
             return;
         }
-        source = Source(*texture, map, colour);
+        // A quad blended here takes its tint as it goes, from the texture's own texels.
+        source = BlendsHere(quad, map)
+                     ? View(*texture, map.texX, map.texY, map.texWidth, map.texHeight)
+                     : Source(*texture, map, colour);
         if (source == nullptr) {
             return;
         }
@@ -149,13 +163,25 @@ void PixmanPainter::Quad(const hgeQuad& quad) {
         alphaPixel_ = colour & 0xFF000000u;
         mask = alphaMask_.get();
     }
+    // Upright sprites and glyphs blended over the frame, the most of any frame, are put down
+    // by pixman's own arithmetic without its set-up for each call, tinted as they go. Their
+    // source is the untinted view of this painter's a8r8g8b8 texels.
+    const bool ownBlend = BlendsHere(quad, map);
+    const std::uint32_t tint = colour & 0x00FFFFFFu;
     if (map.upright && map.unscaled && map.a > 0.0 && map.e > 0.0) {
         // Texels one to a pixel: a plain copy from an offset, pixman's fastest path. The
         // texel under a pixel centre is the one the nudged map below would pick.
-        pixman_image_set_transform(source, nullptr);
         const auto offset = [](double c) {
             return static_cast<int>(std::floor(0.5 + c + 1.0 / 65536.0));
         };
+        if (ownBlend) {
+            const QuadBlit::Walk walk{std::int64_t{offset(map.c)} * pixman_fixed_1, pixman_fixed_1,
+                                      std::int64_t{offset(map.f)} * pixman_fixed_1, pixman_fixed_1};
+            QuadBlit::Over(TexelsOf(source), QuadBlit::Pixels{bits_, stride_}, map.left, map.top, w,
+                           h, walk, tint);
+            return;
+        }
+        pixman_image_set_transform(source, nullptr);
         pixman_image_composite32(op, source, mask, frame_.get(), offset(map.c), offset(map.f), 0, 0,
                                  map.left, map.top, w, h);
         return;
@@ -165,8 +191,33 @@ void PixmanPainter::Quad(const hgeQuad& quad) {
     pixman_transform_t transform = {{{Fixed(map.a), Fixed(map.b), Fixed(map.c) + pixman_fixed_e},
                                      {Fixed(map.d), Fixed(map.e), Fixed(map.f) + pixman_fixed_e},
                                      {0, 0, pixman_fixed_1}}};
+    if (ownBlend) {
+        // pixman's nearest texel: the map at the first pixel's centre, less the smallest step
+        // so that a centre on a texel edge takes the texel before, then one step a pixel.
+        pixman_vector_t first = {{pixman_fixed_1 / 2, pixman_fixed_1 / 2, pixman_fixed_1}};
+        if (pixman_transform_point_3d(&transform, &first)) {
+            const QuadBlit::Walk walk{
+                std::int64_t{first.vector[0]} - pixman_fixed_e, transform.matrix[0][0],
+                std::int64_t{first.vector[1]} - pixman_fixed_e, transform.matrix[1][1]};
+            QuadBlit::Over(TexelsOf(source), QuadBlit::Pixels{bits_, stride_}, map.left, map.top, w,
+                           h, walk, tint);
+            return;
+        }
+        // Out of pixman's reach as well: pixman is given the tinted texels and decides.
+        Texture* texture = TextureFor(quad.tex);
+        source = texture != nullptr ? Source(*texture, map, colour) : nullptr;
+        if (source == nullptr) {
+            return;
+        }
+    }
     pixman_image_set_transform(source, &transform);
     pixman_image_composite32(op, source, mask, frame_.get(), 0, 0, 0, 0, map.left, map.top, w, h);
+}
+
+bool PixmanPainter::BlendsHere(const hgeQuad& quad, const QuadMapping& map) {
+    // Opaque tint, blended over, not turned: QuadBlit's case.
+    return (quad.v[0].col >> 24) == 0xFFu && OpFor(quad.blend) == PIXMAN_OP_OVER && map.upright &&
+           Fixed(map.b) == 0 && Fixed(map.d) == 0;
 }
 
 pixman_image_t* PixmanPainter::Source(Texture& texture, const QuadMapping& map,

@@ -2,7 +2,9 @@
 // into an a8r8g8b8 frame with their tint, scale, turn and flip, nearest texel, clipped to the
 // frame first. What pixman cannot take in one piece (corners of different colours, shapes
 // that are no parallelogram, slanted lines) goes to SDL's software renderer drawing into the
-// same pixels, so the result never depends on which way a primitive went.
+// same pixels, so the result never depends on which way a primitive went. Upright quads
+// blended over the frame go to QuadBlit, which gives pixman's very pixels at a fraction of the
+// cost for the thousands of small sprites and glyphs of a frame.
 #pragma once
 
 #include <cstddef>
@@ -77,6 +79,8 @@ class PixmanPainter : public Painter {
 
     Texture* TextureFor(std::uint32_t handle);
     pixman_image_t* View(Texture& texture, int x, int y, int width, int height);
+    // Whether QuadBlit puts the quad down (tinted as it goes, from the view), not pixman.
+    static bool BlendsHere(const hgeQuad& quad, const QuadMapping& map);
     // The texels a quad of this colour draws from: the view, or its tinted copy.
     pixman_image_t* Source(Texture& texture, const QuadMapping& map, std::uint32_t colour);
     void FillRect(int left, int top, int right, int bottom, std::uint32_t argb, int blend);

@@ -475,7 +475,10 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
 
 float WindowBackend::BeginFrame() {
     if (pacer_) {
-        wait_.Until(pacer_->NextDeadline(FrameWait::Now()));
+        // After a frame that showed nothing new (paused, nothing moving) the next start need
+        // not be watched for on the clock: a still game costs next to nothing. The deadlines
+        // stay the same, so the pace is kept.
+        wait_.Until(pacer_->NextDeadline(FrameWait::Now()), !lastUnchanged_);
     }
     const std::int64_t now = FrameWait::Now();
     float delta = 0.0f;
@@ -592,6 +595,7 @@ bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
 }
 
 void WindowBackend::Present() {
+    lastUnchanged_ = false;
     if (pixmanPainter_) {
         PresentPixmanFrame();
     } else if (!renderer_) {
@@ -623,6 +627,7 @@ void WindowBackend::Present() {
 }
 
 void WindowBackend::PresentUnchanged() {
+    lastUnchanged_ = true;
     // The picture on show is the last one; the window only needs it again when it lost it.
     if (pixmanPainter_ && (surfaceStale_ || reshow_)) {
         PresentPixmanFrame();

@@ -81,9 +81,10 @@ class WindowBackend : public EngineBackend {
     // The surface pixman's frame goes to. SDL frees it when it makes a new one (after a
     // change of size), so pixman leaves it for its own pixels first.
     SDL_Surface* surface_ = nullptr;
-    bool surfaceStale_ = true;  // the window changed size: the surface must be asked again
-    bool reshow_ = false;       // the desktop lost the window's picture (it was uncovered)
-    bool barsDrawn_ = false;    // the bars beside a playfield drawn in place are up
+    bool surfaceStale_ = true;    // the window changed size: the surface must be asked again
+    bool reshow_ = false;         // the desktop lost the window's picture (it was uncovered)
+    bool lastUnchanged_ = false;  // the last frame showed nothing new
+    bool barsDrawn_ = false;      // the bars beside a playfield drawn in place are up
     std::uint32_t barsColour_ = 0;
     ::Painter* painter_ = nullptr;
     // Deadlines in nanoseconds on the monotonic clock, which FrameWait sleeps on.

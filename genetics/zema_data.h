@@ -40,6 +40,12 @@ class ZEMA_DATA {
     std::int32_t GeneValueAt(int index) const;
     // 0 for a name that is not in this genome.
     std::int32_t GeneValue(std::string_view geneName) const;
+    // The same, looking first at `likelyIndex`, where the gene usually stands: one name
+    // compared instead of a walk through the schema.
+    std::int32_t GeneValue(std::string_view geneName, int likelyIndex) const {
+        return schema_.NamedAt(likelyIndex, geneName) ? GeneValueAt(likelyIndex)
+                                                      : GeneValue(geneName);
+    }
     // Sets a gene's whole value (every bit pattern of its width and above, as SetBit would leave
     // it); an index outside the gene list is ignored.
     void SetGeneValueAt(int index, std::int32_t value);

@@ -40,6 +40,12 @@ class ZEMA_GENOM {
     int GeneWidthAt(int index) const;
     // Letter case ignored; -1 when there is no such gene.
     int IndexOf(std::string_view geneName) const;
+    // Whether the gene at this index has exactly this name: a cheap check of a likely place
+    // before a search.
+    bool NamedAt(int index, std::string_view geneName) const {
+        return index >= 0 && static_cast<std::size_t>(index) < names_.size() &&
+               names_[static_cast<std::size_t>(index)] == geneName;
+    }
 
   private:
     std::string name_;

@@ -82,6 +82,7 @@ DROM_OBJECT* DROM::CreateObjectAt(std::string_view name, DROM_GRAPHICS* graphic,
     lastObjectNumber_ = number;
 
     DROM_OBJECT* object = index_.Add(std::make_unique<DROM_OBJECT>(name, graphic, x, y, number));
+    ++changes_;
     object->depth = depth;
     char numberText[16];
     const auto written = std::to_chars(numberText, numberText + sizeof numberText, number);
@@ -157,6 +158,7 @@ void DROM::RemoveObject(DROM_OBJECT* object) {
         queryResults_.SetValue(result, nullptr);
     }
     index_.Remove(object);
+    ++changes_;
 }
 
 void DROM::RemoveAllObjects() {
@@ -170,6 +172,7 @@ void DROM::RemoveAllObjects() {
     drawOrder_.Clear();
     index_.Clear();
     lastObjectNumber_ = 0;
+    ++changes_;
 }
 
 int DROM::DrawIndexOf(const DROM_OBJECT* object) const {

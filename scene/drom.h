@@ -75,6 +75,9 @@ class DROM {
     std::int32_t LastObjectNumber() const { return lastObjectNumber_; }
     // Numbering goes on after number; lets a test reach the last number a scene can give.
     void SetLastObjectNumber(std::int32_t number) { lastObjectNumber_ = number; }
+    // Grows whenever an object is made or removed, and never goes back: a reader that saw
+    // the same figure before knows the scene holds the same objects.
+    std::uint64_t Changes() const { return changes_; }
 
     // --- Graphics ---
 
@@ -140,6 +143,7 @@ class DROM {
     TStringList graphics_{false, true};
     std::vector<std::unique_ptr<DROM_GRAPHICS>> ownedGraphics_;
     std::int32_t lastObjectNumber_ = 0;
+    std::uint64_t changes_ = 0;
     // Every living object, owned.
     SceneIndex index_;
 };

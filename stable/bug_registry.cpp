@@ -22,9 +22,17 @@ void BugRegistry::Clear() {
     livingNames_.clear();
     nextId_ = 1;
     buriedSinceForget_ = false;
+    seen_ = Seen{};
 }
 
 void BugRegistry::Sync(const ZBUG& world, const DROM& scene, long long frame) {
+    // Every bug comes with objects made in the scene (its stone, its body) and leaves with its
+    // body removed from it, so an unchanged scene has nothing new to tell.
+    const Seen now{&scene, &world, scene.Changes(), world.RecordCount()};
+    if (now == seen_) {
+        return;
+    }
+    seen_ = now;
     newcomers_.clear();
     // Records are listed newest first: walking backwards meets the oldest first.
     for (int i = world.RecordCount() - 1; i >= 0; --i) {
@@ -79,6 +87,8 @@ bool BugRegistry::Adopt(const DROM_OBJECT* body, const ZBUGDATA& record, std::ui
         return false;
     }
     // A body that already has an id gives it up: that id stays unused from now on.
+    // The books change behind Sync's back: the next one looks again.
+    seen_ = Seen{};
     if (BugIdentity* before = FindBody(body); before != nullptr) {
         living_.erase(std::remove(living_.begin(), living_.end(), before->id), living_.end());
         Bury(*before);

@@ -3,7 +3,8 @@
 // record or an id.
 //
 // The world knows nothing of it. Sync, called after each world update and after anything else
-// that adds or removes bugs, gives every new body an id and notes the ones that have died.
+// that adds or removes bugs, gives every new body an id and notes the ones that have died; it
+// costs next to nothing when the scene has made and removed no object since the last one.
 // Bodies are told apart by their scene serial, which is never handed out twice, so a newborn
 // that reuses a dead bug's memory is still a new bug.
 //
@@ -110,6 +111,16 @@ class BugRegistry {
     std::uint32_t nextId_ = 1;
     // The highest id the population file holds is one below this; nextId_ stops here.
     static constexpr std::uint32_t kNoMoreIds = UINT32_MAX;
+    // What the last Sync looked at: while the scene has made and removed nothing since and
+    // the world holds as many records, a Sync would find nothing new and is skipped.
+    struct Seen {
+        const DROM* scene = nullptr;
+        const ZBUG* world = nullptr;
+        std::uint64_t sceneChanges = 0;
+        int records = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    Seen seen_;
     // Scratch of Sync, kept to reuse its memory.
     std::vector<const ZBUGDATA*> newcomers_;
     std::vector<std::uint32_t> stillLiving_;

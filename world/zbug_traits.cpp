@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/color_rgba.h"
+#include "genetics/bug_genes.h"
 #include "scene/drom_object.h"
 #include "world/zbug_data.h"
 
@@ -29,7 +30,10 @@ float ZBUG::Trait(const ZBUGDATA* record, std::string_view geneName) {
         return 0.0f;
     }
     // A 32-bit gene may hold any pattern; it counts as unsigned, like every gene value.
-    const auto raw = static_cast<std::uint32_t>(record->genome.GeneValue(geneName));
+    // Every bug's genome has the bug genes in their registered places: one name is compared
+    // there rather than the schema searched.
+    const auto raw =
+        static_cast<std::uint32_t>(record->genome.GeneValue(geneName, BugGeneIndex(geneName)));
     // The gene value becomes a float first (exact for every gene narrower than 25 bits).
     const double v = static_cast<float>(raw);
     // The gene is found whatever its letter case, but a rule applies only to the exact name.

@@ -155,6 +155,28 @@ TEST(UndoRun, ADeletedBugComesBackWithItsNameAndRecords) {
     EXPECT_EQ(Member(steps.items[0], "brings").text, "Mirek");
 }
 
+// The right button held beside a bug deletes nothing and keeps no step; moved onto the bug
+// while still held, it deletes it, and undo brings back the population as that frame found
+// it, not as it was when the button went down.
+TEST(UndoRun, ABugDeletedByAHeldButtonMovedOntoItComesBack) {
+    CaseFolder folder("undo_held_delete");
+    folder.UseGamePack();
+    const std::string held =
+        "1 mouse 10 10\n2 button left down\n3 button left up\n10 mouse 560 500\n"
+        "11 button right down\n";
+    const JsonValue before = Play(folder, 29, held);
+    ASSERT_EQ(Member(before, "bugs").items.size(), 2u);
+    EXPECT_TRUE(Member(before, "undo").items.empty());
+    const std::string moved = held + "30 mouse 600 500\n35 button right up\n";
+    const JsonValue deleted = Play(folder, 34, moved);
+    ASSERT_EQ(Member(deleted, "bugs").items.size(), 1u);
+    ASSERT_EQ(Member(deleted, "undo").items.size(), 1u);
+    EXPECT_EQ(Member(Member(deleted, "undo").items[0], "brings").text, "Mirek");
+    const JsonValue undone = Play(folder, 50, moved + PauseAndUndo(40));
+    EXPECT_EQ(Member(undone, "notice").text, "Brought back Mirek");
+    EXPECT_EQ(Bugs(undone), Bugs(before));
+}
+
 // Steps come back newest first, down to the population the game loaded; an undo takes nothing
 // from the random sources: a later N hatches the same bugs as without it.
 TEST(UndoRun, StepsComeBackNewestFirstAndDrawNothing) {

@@ -50,5 +50,9 @@ TEST(FrameWait, NeverReturnsBeforeTheDeadline) {
         const std::int64_t lateness = wait.Until(deadline);
         EXPECT_GE(lateness, 0) << ahead;
         EXPECT_GE(FrameWait::Now(), deadline) << ahead;
+        // Sleeping only, without watching the clock, it is never early either.
+        const std::int64_t sleepy = FrameWait::Now() + ahead;
+        EXPECT_GE(wait.Until(sleepy, false), 0) << ahead;
+        EXPECT_GE(FrameWait::Now(), sleepy) << ahead;
     }
 }

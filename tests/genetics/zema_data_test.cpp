@@ -125,6 +125,14 @@ TEST_F(ZemaDataTest, ReadersFindGenesCaseFreeAndAnswerZeroOutside) {
     EXPECT_EQ(first.GeneValue("POWER"), 5);
     EXPECT_EQ(first.GeneValue("wings"), 0);
     EXPECT_EQ(first.GeneIndex("wings"), -1);
+    // A likely place that is wrong, outside the list or holds another gene still finds the
+    // gene by its name, in any case.
+    for (int likely : {0, 3, -1, 9, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(likely);
+        EXPECT_EQ(first.GeneValue("power", likely), 5);
+        EXPECT_EQ(first.GeneValue("POWER", likely), 5);
+        EXPECT_EQ(first.GeneValue("wings", likely), 0);
+    }
     for (int index : {-1, 9, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
         SCOPED_TRACE(index);
         EXPECT_EQ(first.GeneWidth(index), 0);

@@ -56,6 +56,12 @@ TEST(ZemaGenomTest, RegistersTheNineBugGenesInLayoutOrder) {
         EXPECT_EQ(schema.GeneWidthAt(i), gene.width);
         EXPECT_EQ(schema.IndexOf(gene.name), i);
         EXPECT_EQ(schema.genes().Text(i), gene.name);
+        // The places the traits look first agree with the registration.
+        EXPECT_EQ(BugGeneIndex(gene.name), i);
+        EXPECT_TRUE(schema.NamedAt(i, gene.name));
+    }
+    for (const char* other : {"Power", "", "lif", "lifetime"}) {
+        EXPECT_EQ(BugGeneIndex(other), -1) << other;
     }
 }
 

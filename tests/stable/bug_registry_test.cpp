@@ -141,3 +141,28 @@ TEST_F(BugRegistryTest, ForgettingAGivenUpIdKeepsTheBodysNewOne) {
     Sync();
     EXPECT_EQ(registry_.Living(), (std::vector<std::uint32_t>{7}));
 }
+
+// A Sync with nothing made or removed since the last one is skipped; a population cleared and
+// hatched again at the same size, numbers and all, must still be seen as new bugs.
+TEST_F(BugRegistryTest, APopulationReplacedAtTheSameSizeIsSeenAfterASkippedSync) {
+    world_.AddBug(100.0f, 100.0f);
+    world_.AddBug(200.0f, 100.0f);
+    Sync();
+    Sync();
+    const std::int32_t lastNumber = scene_.LastObjectNumber();
+    world_.RemoveAll();
+    scene_.RemoveAllObjects();
+    world_.AddCursor(0.0f, 0.0f);
+    world_.AddBug(100.0f, 100.0f);
+    world_.AddBug(200.0f, 100.0f);
+    ASSERT_EQ(scene_.LastObjectNumber(), lastNumber);
+    Sync();
+    EXPECT_EQ(registry_.Living(), (std::vector<std::uint32_t>{3, 4}));
+    EXPECT_FALSE(registry_.Find(1)->alive);
+    EXPECT_FALSE(registry_.Find(2)->alive);
+
+    // A body removed alone is a death, seen at the next Sync.
+    scene_.RemoveObject(registry_.BodyOf(3, scene_));
+    Sync();
+    EXPECT_EQ(registry_.Living(), (std::vector<std::uint32_t>{4}));
+}

@@ -124,6 +124,9 @@ void ResultsAddition::Build() {
     if (race.kind == RaceKind::Endurance && race.seriesRace > 0) {
         add(0u, false, false, "Race %d of the series", race.seriesRace);
     }
+    if (race.assisted) {
+        add(0u, false, false, "%s", "Race assisted: no record, win or podium");
+    }
     if (race.newRecord) {
         add(0u, false, true, "%s", "New record!");
     }
@@ -229,6 +232,8 @@ void ResultsAddition::Dump(JsonBuilder& json) {
         json.DoubleAllDigits(race->time);
         json.Key("stopped");
         json.Bool(race->stopped);
+        json.Key("assisted");
+        json.Bool(race->assisted);
         json.Key("winner");
         Id(json, race->winner);
         json.Key("order");

@@ -35,6 +35,9 @@ enum class KeyAction {
     // In the load panel: the key moves the choice up, the other key down.
     PickSave,
     LoadPicked,
+    // In the inspector: name the bug shown; back to the bug shown before an ancestor.
+    Rename,
+    InspectorBack,
     ClosePanel,
 };
 

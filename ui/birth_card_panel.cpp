@@ -296,9 +296,10 @@ void BirthCardPanel::Draw(PanelPainter& painter) {
     const bool typing =
         view_.naming != nullptr && view_.naming->Active() && view_.naming->Id() == shown_;
     if (typing) {
-        // The name as typed so far, with a caret after it.
-        painter.Heading(kInnerLeft + 22.0f, kTop + PanelStyle::kPadding, TEXT_LEFT, "%s_",
-                        view_.naming->Text().c_str());
+        // The name as typed so far, with a caret after it; the present name, still whole and
+        // about to be replaced, in brackets.
+        painter.Heading(kInnerLeft + 22.0f, kTop + PanelStyle::kPadding, TEXT_LEFT,
+                        view_.naming->Untouched() ? "[%s]_" : "%s_", view_.naming->Text().c_str());
         painter.Text(PanelStyle::kHighlight, kLeft + kWidth - PanelStyle::kPadding, kTop + 12.0f,
                      TEXT_RIGHT, "%s", "Enter keeps, Escape cancels");
     } else {

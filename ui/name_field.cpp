@@ -22,11 +22,13 @@ char32_t CodePoint(std::string_view text, std::size_t at, std::size_t length) {
 void NameField::Begin(std::uint32_t id, std::string_view name) {
     id_ = id;
     text_ = Utf8Text::Prefix(Utf8Text::Valid(name), kMaxCharacters);
+    untouched_ = true;
 }
 
 void NameField::End() {
     id_ = 0;
     text_.clear();
+    untouched_ = false;
 }
 
 NameField::Typed NameField::Type(std::string_view text, const Drawable& drawable) {
@@ -39,14 +41,23 @@ NameField::Typed NameField::Type(std::string_view text, const Drawable& drawable
         at += length;
         ++characters;
     }
-    if (Utf8Text::Length(text_) + characters > kMaxCharacters) {
+    if ((untouched_ ? 0 : Utf8Text::Length(text_)) + characters > kMaxCharacters) {
         return Typed::TooLong;
+    }
+    if (untouched_) {
+        text_.clear();
+        untouched_ = false;
     }
     text_ += text;
     return Typed::Taken;
 }
 
 void NameField::Backspace() {
+    if (untouched_) {
+        text_.clear();
+        untouched_ = false;
+        return;
+    }
     if (text_.empty()) {
         return;
     }

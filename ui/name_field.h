@@ -25,13 +25,16 @@ class NameField {
     // Whether the fonts draw this character (a Unicode code point).
     using Drawable = std::function<bool(char32_t)>;
 
-    // Starts typing a new name for the bug, beginning with its present name.
+    // Starts typing a new name for the bug, beginning with its present name, which the first
+    // text typed replaces and the first Backspace clears.
     void Begin(std::uint32_t id, std::string_view name);
     // Stops typing; the text is forgotten.
     void End();
     bool Active() const { return id_ != 0; }
     std::uint32_t Id() const { return id_; }
     const std::string& Text() const { return text_; }
+    // The present name is still there whole, to be replaced by what is typed.
+    bool Untouched() const { return untouched_; }
 
     // Adds typed text (UTF-8) at the end: all of it, or nothing when any of its characters
     // cannot be drawn or it would not fit.
@@ -44,4 +47,5 @@ class NameField {
   private:
     std::uint32_t id_ = 0;
     std::string text_;
+    bool untouched_ = false;
 };

@@ -231,6 +231,15 @@ void LineageAddition::Dump(JsonBuilder& json) {
             IdOrNull(json, id);
         }
         json.EndArray();
+        json.EndObject();
+    } else {
+        json.Null();
+    }
+
+    // What the open inspector says of the bug it shows, and the name being typed there.
+    json.Key("inspected");
+    if (hub_->Overlays().Open() == &inspector_) {
+        json.BeginObject();
         char text[96];
         json.Key("code");
         if (const std::string code = inspector_.ShownCode(); !code.empty()) {

@@ -232,8 +232,6 @@ void ResultsAddition::Dump(JsonBuilder& json) {
         json.DoubleAllDigits(race->time);
         json.Key("stopped");
         json.Bool(race->stopped);
-        json.Key("assisted");
-        json.Bool(race->assisted);
         json.Key("winner");
         Id(json, race->winner);
         json.Key("order");
@@ -242,6 +240,8 @@ void ResultsAddition::Dump(JsonBuilder& json) {
             json.Integer(id);
         }
         json.EndArray();
+        json.Key("assisted");
+        json.Bool(race->assisted);
         json.EndObject();
     } else {
         json.Null();

@@ -551,8 +551,7 @@ class Checker {
             !Genome(value, bug.genome) || !Float(value, "x", bug.x) || !Float(value, "y", bug.y) ||
             !Float(value, "life", bug.life) || !Float(value, "stamina", bug.stamina) ||
             !Float(value, "walkPhase", bug.walkPhase) ||
-            !Integer32(value, "generation", 1, kMaxGeneration, bug.generation) ||
-            (version >= 2 && !Bool(value, "customName", bug.customName))) {
+            !Integer32(value, "generation", 1, kMaxGeneration, bug.generation)) {
             return false;
         }
         // A living bug has some life left and no more than its genes give it, and stamina
@@ -570,7 +569,8 @@ class Checker {
         const JsonNode records = Member(value, "records");
         const JsonNode lineage = records ? Member(value, "lineage") : JsonNode();
         return lineage && Records(records, bug.records) && Object(lineage, "\"lineage\"") &&
-               Lineage(lineage, bug.id, bug.lineage);
+               Lineage(lineage, bug.id, bug.lineage) &&
+               (version < 2 || Bool(value, "customName", bug.customName));
     }
 
     bool Ancestor(const JsonNode& value, SavedAncestor& ancestor) {
@@ -692,8 +692,6 @@ std::string PopulationFile::Write(const PopulationSnapshot& snapshot) {
         out.Float(bug.walkPhase);
         out.Key("generation");
         out.Integer(bug.generation);
-        out.Key("customName");
-        out.Bool(bug.customName);
         out.Key("records");
         out.BeginObject();
         out.Key("races");
@@ -711,6 +709,8 @@ std::string PopulationFile::Write(const PopulationSnapshot& snapshot) {
         out.BeginObject();
         WriteLineage(out, bug.lineage);
         out.EndObject();
+        out.Key("customName");
+        out.Bool(bug.customName);
         out.EndObject();
     }
     out.NewLine();

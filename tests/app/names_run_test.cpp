@@ -207,8 +207,9 @@ TEST(NamesRun, ATypedNameSurvivesASaveAndALoadAndShowsInTheBanner) {
     EXPECT_TRUE(Member(BugOf(named, 4), "customName").boolean);
     EXPECT_FALSE(Member(BugOf(named, 7), "customName").boolean);
     EXPECT_EQ(Member(named, "notice").text, "Tavo is now called Blaze");
-    EXPECT_NE(ReadText(folder.Work() / "named.json").find("\"name\":\"Blaze\",\"code\""),
-              std::string::npos);
+    const std::string file = ReadText(folder.Work() / "named.json");
+    EXPECT_NE(file.find("\"name\":\"Blaze\",\"code\""), std::string::npos) << file;
+    EXPECT_NE(file.find("\"customName\":true}"), std::string::npos) << file;
 
     const JsonValue raced = Play(folder,
                                  {"--load", "named.json", "--frames", "260", "--screenshot",
@@ -252,7 +253,7 @@ TEST(NamesRun, NamesThatCannotBeKeptAreRefusedWithANotice) {
         if (c.notice != nullptr) {
             EXPECT_EQ(Member(dump, "notice").text, c.notice) << c.what;
         } else {
-            EXPECT_TRUE(Member(Member(dump, "inspector"), "naming").IsNull()) << c.what;
+            EXPECT_TRUE(Member(Member(dump, "inspected"), "naming").IsNull()) << c.what;
         }
     }
 }
@@ -310,14 +311,16 @@ TEST(InspectorRun, TellsWhereEachBugCameFrom) {
         args.insert(args.end(), {"--frames", "50"});
         const JsonValue dump = Play(folder, args, kSkipIntro + c.script);
         const JsonValue& inspector = Member(dump, "inspector");
+        const JsonValue& says = Member(dump, "inspected");
         ASSERT_TRUE(inspector.IsObject()) << c.what;
+        ASSERT_TRUE(says.IsObject()) << c.what;
         EXPECT_EQ(Member(inspector, "id").text, c.id) << c.what;
         if (c.code != nullptr) {
-            EXPECT_EQ(Member(inspector, "code").text, c.code) << c.what;
+            EXPECT_EQ(Member(says, "code").text, c.code) << c.what;
         }
-        EXPECT_EQ(Member(inspector, "code").text.size(), 8u) << c.what;
-        EXPECT_EQ(Member(inspector, "origin").text, c.origin) << c.what;
-        EXPECT_EQ(Member(inspector, "family").text, c.family) << c.what;
+        EXPECT_EQ(Member(says, "code").text.size(), 8u) << c.what;
+        EXPECT_EQ(Member(says, "origin").text, c.origin) << c.what;
+        EXPECT_EQ(Member(says, "family").text, c.family) << c.what;
     }
 }
 
@@ -334,12 +337,12 @@ TEST(InspectorRun, AClickOnAnAncestorShowsItAndBackspaceReturns) {
         "46 button left down\n47 button left up\n";
     const JsonValue shown = Play(folder, {"--load", "two.json", "--frames", "50"}, script);
     EXPECT_EQ(Member(Member(shown, "inspector"), "id").text, "7");
-    EXPECT_EQ(Member(Member(shown, "inspector"), "back").text, "1");
+    EXPECT_EQ(Member(Member(shown, "inspected"), "back").text, "1");
     EXPECT_EQ(Member(shown, "selected").text, "7");
 
     const JsonValue back =
         Play(folder, {"--load", "two.json", "--frames", "56"},
              script + "52 key BACKSPACE down\n53 key BACKSPACE up\n");
     EXPECT_EQ(Member(Member(back, "inspector"), "id").text, "9");
-    EXPECT_EQ(Member(Member(back, "inspector"), "back").text, "0");
+    EXPECT_EQ(Member(Member(back, "inspected"), "back").text, "0");
 }

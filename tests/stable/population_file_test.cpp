@@ -360,7 +360,7 @@ TEST(PopulationFileHistory, AFileOfTheFirstVersionStillLoads) {
         }
     };
     cut("\"history\":null,");
-    cut("\"customName\":false,");
+    cut(",\"customName\":false");
     text.replace(text.find("\"version\":2"), 11, "\"version\":1");
     ASSERT_EQ(text.find("customName"), std::string::npos);
     PopulationSnapshot read;

@@ -36,9 +36,8 @@ void AdoptPopulation(const PopulationSnapshot& snapshot, const std::vector<LiveB
     for (std::size_t i = 0; i < restored.size(); ++i) {
         const SavedBug& saved = snapshot.bugs[i];
         const auto id = static_cast<std::uint32_t>(saved.id);
-        if (restored[i].body == nullptr ||
-            !registry.Adopt(restored[i].body, *restored[i].record, id, saved.name,
-                            saved.customName)) {
+        if (restored[i].body == nullptr || !registry.Adopt(restored[i].body, *restored[i].record,
+                                                           id, saved.name, saved.customName)) {
             continue;
         }
         BugIdentity* identity = registry.Find(id);

@@ -257,8 +257,7 @@ class Checker {
     bool Sample(const JsonNode& value, PopulationSample& sample) {
         if (!Object(value, "it") || !Double(value, "frame", sample.frame) ||
             !Integer32(value, "firstFrame", 0, kMaxExactInteger, sample.firstFrame) ||
-            !Integer32(value, "lastFrame", sample.firstFrame, kMaxExactInteger,
-                       sample.lastFrame) ||
+            !Integer32(value, "lastFrame", sample.firstFrame, kMaxExactInteger, sample.lastFrame) ||
             !Integer32(value, "samplings", 1, kMaxExactInteger, sample.samplings) ||
             !Double(value, "bugs", sample.bugs) ||
             !Integer32(value, "maxGeneration", 0, kMaxGeneration, sample.maxGeneration)) {
@@ -294,7 +293,8 @@ class Checker {
     }
 
     bool Race(const JsonNode& value, SavedRace& race) {
-        if (!Object(value, "it") || !Integer(value, "endFrame", 0, kMaxExactInteger, race.endFrame)) {
+        if (!Object(value, "it") ||
+            !Integer(value, "endFrame", 0, kMaxExactInteger, race.endFrame)) {
             return false;
         }
         const JsonNode kind = Member(value, "kind");
@@ -333,8 +333,7 @@ class Checker {
         SavedHistory history;
         JsonNode samples;
         JsonNode races;
-        if (!Object(value, "it") ||
-            !Integer(value, "frame", 0, kMaxExactInteger, history.frame) ||
+        if (!Object(value, "it") || !Integer(value, "frame", 0, kMaxExactInteger, history.frame) ||
             !Integer(value, "samplings", 0, kMaxExactInteger, history.samplings) ||
             !Integer(value, "racesRun", 0, kMaxExactInteger, history.racesRun) ||
             !(samples = Member(value, "samples")) || !(races = Member(value, "races"))) {

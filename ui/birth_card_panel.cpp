@@ -232,8 +232,8 @@ void BirthCardPanel::Update() {
 }
 
 std::string BirthCardPanel::ShownCode() const {
-    if (const BugIdentity* bug = view_.BodyOf(shown_) != nullptr ? view_.registry->Find(shown_)
-                                                                  : nullptr) {
+    if (const BugIdentity* bug =
+            view_.BodyOf(shown_) != nullptr ? view_.registry->Find(shown_) : nullptr) {
         return GenomeCode::FromBits(bug->genomeBits);
     }
     const LineageRecord* record = shown_ != 0 ? view_.lineage->Find(shown_) : nullptr;
@@ -363,8 +363,8 @@ void BirthCardPanel::DrawRemembered(PanelPainter& painter, const LineageRecord& 
     painter.Bug(kInnerLeft + 8.0f, kTop + 18.0f, lineage.tint, 18.0f);
     painter.Heading(kInnerLeft + 22.0f, kTop + PanelStyle::kPadding, TEXT_LEFT, "%s",
                     lineage.name.c_str());
-    painter.Text(PanelStyle::kBody, kLeft + kWidth - PanelStyle::kPadding, kTop + 12.0f,
-                 TEXT_RIGHT, "id %u", lineage.id);
+    painter.Text(PanelStyle::kBody, kLeft + kWidth - PanelStyle::kPadding, kTop + 12.0f, TEXT_RIGHT,
+                 "id %u", lineage.id);
     const std::uint32_t body = PanelStyle::kBody;
     painter.Text(body, kInnerLeft, kInfoTop, TEXT_LEFT, "Generation %d, dead", lineage.generation);
     painter.Text(body, kInnerLeft, kInfoTop + kLine, TEXT_LEFT, "Code %s, bits %09llX",

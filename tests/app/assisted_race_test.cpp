@@ -108,18 +108,18 @@ TEST_P(AssistedRace, AHandAfterTheLineUpKeepsTheRaceOutOfTheRecords) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hands, AssistedRace,
-    ::testing::Values(HandCase{"no hand", Hand::None, false},
-                      HandCase{"a bug deleted", Hand::Delete, true},
-                      HandCase{"a child bred", Hand::Breed, true},
-                      HandCase{"a bug hatched from a code", Hand::Hatch, true},
-                      HandCase{"a bug dying of age", Hand::DiesOfAge, false},
-                      HandCase{"a child bred before the line-up", Hand::BreedBeforeLineUp, false}),
-    [](const ::testing::TestParamInfo<HandCase>& param) {
-        std::string name;
-        for (const char* p = param.param.what; *p != '\0'; ++p) {
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Hands, AssistedRace,
+                         ::testing::Values(HandCase{"no hand", Hand::None, false},
+                                           HandCase{"a bug deleted", Hand::Delete, true},
+                                           HandCase{"a child bred", Hand::Breed, true},
+                                           HandCase{"a bug hatched from a code", Hand::Hatch, true},
+                                           HandCase{"a bug dying of age", Hand::DiesOfAge, false},
+                                           HandCase{"a child bred before the line-up",
+                                                    Hand::BreedBeforeLineUp, false}),
+                         [](const ::testing::TestParamInfo<HandCase>& param) {
+                             std::string name;
+                             for (const char* p = param.param.what; *p != '\0'; ++p) {
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             }
+                             return name;
+                         });

@@ -150,18 +150,18 @@ TEST(HistoryRun, SamplesAndRacesComeBackAfterASaveAndALoad) {
     CaseFolder folder("history_save_and_load");
     folder.UseGamePack();
     WriteText(folder.Work() / "two.json", kTwoBugs);
-    const JsonValue before =
-        Play(folder, {"--load", "two.json", "--frames", "700", "--save", "kept.json", "--stats",
-                      "before.csv"},
-             kSkipIntro + "50 key R down\n51 key R up\n");
+    const JsonValue before = Play(
+        folder,
+        {"--load", "two.json", "--frames", "700", "--save", "kept.json", "--stats", "before.csv"},
+        kSkipIntro + "50 key R down\n51 key R up\n");
     const JsonValue& statsBefore = Member(before, "stats");
     ASSERT_EQ(Member(statsBefore, "races").items.size(), 1u);
     ASSERT_EQ(Member(statsBefore, "samples").text, "14");
 
     // The new run ends before its first sampling after the load (frame 50).
     const JsonValue after =
-        Play(folder, {"--load", "kept.json", "--frames", "20", "--stats", "after.csv"},
-             kSkipIntro, "12");
+        Play(folder, {"--load", "kept.json", "--frames", "20", "--stats", "after.csv"}, kSkipIntro,
+             "12");
     const JsonValue& statsAfter = Member(after, "stats");
     EXPECT_EQ(Member(statsAfter, "loadedSamples").text, "14");
     EXPECT_EQ(ReadText(folder.Work() / "after.csv"), ReadText(folder.Work() / "before.csv"));
@@ -185,8 +185,8 @@ TEST(HistoryRun, ALoadDropsTheSamplesOfTheBugsItReplaced) {
     const std::string saveAt300 = kSkipIntro + "301 key F5 down\n302 key F5 up\n";
     Play(folder, {"--frames", "303", "--stats", "saved.csv"}, saveAt300, "5");
     const std::string loadAt300 = kSkipIntro + "301 key F9 down\n302 key F9 up\n";
-    const JsonValue loaded = Play(folder, {"--frames", "303", "--stats", "loaded.csv"}, loadAt300,
-                                  "6");
+    const JsonValue loaded =
+        Play(folder, {"--frames", "303", "--stats", "loaded.csv"}, loadAt300, "6");
     EXPECT_TRUE(Member(Member(loaded, "lastLoad"), "ok").boolean);
     EXPECT_EQ(Member(Member(loaded, "stats"), "loadedSamples").text, "6");
     EXPECT_EQ(ReadText(folder.Work() / "loaded.csv"), ReadText(folder.Work() / "saved.csv"));
@@ -211,10 +211,9 @@ TEST(NamesRun, ATypedNameSurvivesASaveAndALoadAndShowsInTheBanner) {
     EXPECT_NE(file.find("\"name\":\"Blaze\",\"code\""), std::string::npos) << file;
     EXPECT_NE(file.find("\"customName\":true}"), std::string::npos) << file;
 
-    const JsonValue raced = Play(folder,
-                                 {"--load", "named.json", "--frames", "260", "--screenshot",
-                                  "banner.png"},
-                                 kSkipIntro + "50 key R down\n51 key R up\n");
+    const JsonValue raced =
+        Play(folder, {"--load", "named.json", "--frames", "260", "--screenshot", "banner.png"},
+             kSkipIntro + "50 key R down\n51 key R up\n");
     EXPECT_EQ(Member(BugOf(raced, 4), "name").text, "Blaze");
     EXPECT_TRUE(Member(BugOf(raced, 4), "customName").boolean);
     EXPECT_EQ(Banner(raced).rfind("Winner: Blaze (gen 1) in ", 0), 0u) << Banner(raced);
@@ -232,7 +231,10 @@ TEST(NamesRun, NamesThatCannotBeKeptAreRefusedWithANotice) {
         const char* typed;
         const char* notice;
     } cases[] = {
-        {"a letter the fonts lack", "\xC5\xBD" "ofie", "Names take only plain letters, digits and signs"},
+        {"a letter the fonts lack",
+         "\xC5\xBD"
+         "ofie",
+         "Names take only plain letters, digits and signs"},
         {"seventeen characters", "Tavo the Fastest!", "A name holds at most 16 characters"},
         {"the name of another living bug", "Mirek", "Another bug is already called Mirek"},
         {"dropped with Escape", "Blaze", nullptr},
@@ -264,13 +266,13 @@ TEST(NamesRun, KeysTypedIntoANameReachNothingElse) {
     CaseFolder folder("names_keys_kept");
     folder.UseGamePack();
     WriteText(folder.Work() / "two.json", kTwoBugs);
-    const JsonValue dump = Play(
-        folder, {"--load", "two.json", "--frames", "60"},
-        kSkipIntro + kInspectTavo +
-            "25 key F2 down\n26 key F2 up\n30 key R down\n30 text r\n31 key R up\n"
-            "33 key L down\n33 text l\n34 key L up\n36 key N down\n36 text n\n37 key N up\n"
-            "40 key I down\n40 text i\n41 key I up\n45 key R down\n45 text R\n"
-            "46 key ENTER down\n47 key ENTER up\n50 key R up\n");
+    const JsonValue dump =
+        Play(folder, {"--load", "two.json", "--frames", "60"},
+             kSkipIntro + kInspectTavo +
+                 "25 key F2 down\n26 key F2 up\n30 key R down\n30 text r\n31 key R up\n"
+                 "33 key L down\n33 text l\n34 key L up\n36 key N down\n36 text n\n37 key N up\n"
+                 "40 key I down\n40 text i\n41 key I up\n45 key R down\n45 text R\n"
+                 "46 key ENTER down\n47 key ENTER up\n50 key R up\n");
     EXPECT_EQ(Member(dump, "raceState").text, "0");
     EXPECT_FALSE(Member(dump, "showLabels").boolean);
     EXPECT_EQ(Member(dump, "bugCount").text, "2");
@@ -294,13 +296,27 @@ TEST(InspectorRun, TellsWhereEachBugCameFrom) {
         const char* origin;
         const char* family;
     } cases[] = {
-        {"a loaded bug", {"--load", "two.json"}, kInspectTavo, "4", "BQ3AXK9D",
-         "Loaded from a file", "No parents known: loaded from a file"},
-        {"a bug hatched from a code", {"--load", "two.json"},
+        {"a loaded bug",
+         {"--load", "two.json"},
+         kInspectTavo,
+         "4",
+         "BQ3AXK9D",
+         "Loaded from a file",
+         "No parents known: loaded from a file"},
+        {"a bug hatched from a code",
+         {"--load", "two.json"},
          "20 mouse 480 300\n21 clipboard BQ3AXJ96\n22 key LCTRL down\n23 key V down\n"
          "24 key V up\n25 key LCTRL up\n26 key I down\n27 key I up\n",
-         "9", "BQ3AXJ96", "Hatched from code BQ3AXJ96", "No parents: hatched from code BQ3AXJ96"},
-        {"a bred child", {"--load", "two.json"}, breed, "9", nullptr, "Bred from Mirek and Tavo",
+         "9",
+         "BQ3AXJ96",
+         "Hatched from code BQ3AXJ96",
+         "No parents: hatched from code BQ3AXJ96"},
+        {"a bred child",
+         {"--load", "two.json"},
+         breed,
+         "9",
+         nullptr,
+         "Bred from Mirek and Tavo",
          ""},
     };
     for (const auto& c : cases) {
@@ -340,9 +356,8 @@ TEST(InspectorRun, AClickOnAnAncestorShowsItAndBackspaceReturns) {
     EXPECT_EQ(Member(Member(shown, "inspected"), "back").text, "1");
     EXPECT_EQ(Member(shown, "selected").text, "7");
 
-    const JsonValue back =
-        Play(folder, {"--load", "two.json", "--frames", "56"},
-             script + "52 key BACKSPACE down\n53 key BACKSPACE up\n");
+    const JsonValue back = Play(folder, {"--load", "two.json", "--frames", "56"},
+                                script + "52 key BACKSPACE down\n53 key BACKSPACE up\n");
     EXPECT_EQ(Member(Member(back, "inspector"), "id").text, "9");
     EXPECT_EQ(Member(Member(back, "inspected"), "back").text, "0");
 }

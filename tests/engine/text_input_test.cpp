@@ -133,7 +133,10 @@ TEST(TextInput, ScriptsTypeTheRestOfTheLineVerbatim) {
     } cases[] = {
         {"5 text Blaze", "Blaze"},
         {"5 text  two  blanks # and a sign", " two  blanks # and a sign"},
-        {"5 text \xC5\xBD" "ofie", "\xC5\xBD" "ofie"},
+        {"5 text \xC5\xBD"
+         "ofie",
+         "\xC5\xBD"
+         "ofie"},
         {"5 text", ""},
     };
     for (const auto& c : cases) {

@@ -382,7 +382,8 @@ TEST(PopulationFileHistory, BadHistoriesAreRefusedWholeWithTheirReason) {
         const char* reason;
     };
     const Case cases[] = {
-        {"first frame after the last", HistoryReplaced("\"firstFrame\":4950", "\"firstFrame\":4960"),
+        {"first frame after the last",
+         HistoryReplaced("\"firstFrame\":4950", "\"firstFrame\":4960"),
          "history, sample 2: \"lastFrame\" is 4950, outside 4960"},
         {"a sample before the one before it",
          HistoryReplaced("\"frame\":4950,\"firstFrame\":4950,\"lastFrame\":4950",
@@ -410,7 +411,8 @@ TEST(PopulationFileHistory, BadHistoriesAreRefusedWholeWithTheirReason) {
          "history, race 2: it ended before the race before it"},
         {"samples not a list", HistoryReplaced("\"samples\":[", "\"samples\":{\"a\":["),
          "not a population file"},
-        {"chosen name not true or false", HistoryReplaced("\"customName\":true", "\"customName\":1"),
+        {"chosen name not true or false",
+         HistoryReplaced("\"customName\":true", "\"customName\":1"),
          "bug 1: \"customName\" is not true or false"},
     };
     for (const Case& c : cases) {

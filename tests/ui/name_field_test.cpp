@@ -28,8 +28,10 @@ TEST(NameField, TypedTextIsTakenWholeOrNotAtAll) {
         {"sixteen characters fit", "Tavo", "abcdefghijklmnop", NameField::Typed::Taken,
          "abcdefghijklmnop"},
         {"seventeen do not", "Tavo", "abcdefghijklmnopq", NameField::Typed::TooLong, "Tavo"},
-        {"a letter the fonts lack", "Tavo", "\xC5\xBD" "ofie", NameField::Typed::NotDrawable,
-         "Tavo"},
+        {"a letter the fonts lack", "Tavo",
+         "\xC5\xBD"
+         "ofie",
+         NameField::Typed::NotDrawable, "Tavo"},
         {"a control character", "Tavo", "Ta\tvo", NameField::Typed::NotDrawable, "Tavo"},
         {"bytes that are not UTF-8", "Tavo", "Ta\xC5", NameField::Typed::NotDrawable, "Tavo"},
     };
@@ -50,7 +52,10 @@ TEST(NameField, CharactersAreCountedNotBytesAndTakenBackWhole) {
     field.Begin(3, "Old");
     field.Backspace();  // the present name goes at once
     EXPECT_EQ(field.Text(), "");
-    EXPECT_EQ(field.Type("\xC5\xBD" "ofie", all), NameField::Typed::Taken);
+    EXPECT_EQ(field.Type("\xC5\xBD"
+                         "ofie",
+                         all),
+              NameField::Typed::Taken);
     EXPECT_EQ(field.Type("0123456789A", all), NameField::Typed::Taken);  // 16 characters
     EXPECT_EQ(field.Type("x", all), NameField::Typed::TooLong);
     for (int i = 0; i < 15; ++i) {

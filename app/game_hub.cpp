@@ -66,6 +66,11 @@ bool GameHub::InPlay() const {
 
 void GameHub::Announce(GameEvent event) {
     event.frame = GameFrame();
+    // A hand in the running race: a bug bred, hatched or deleted after the line-up.
+    if (event.kind == GameEventKind::Bred || event.kind == GameEventKind::Hatched ||
+        event.kind == GameEventKind::Deleted) {
+        races_.Assisted();
+    }
     events_.Announce(event);
 }
 
@@ -105,6 +110,7 @@ void GameHub::Start(const GameOptions& options) {
     parts.registry = &registry_;
     parts.lineage = &lineage_;
     parts.races = &races_;
+    parts.statistics = &statistics_;
     parts.gameFrame = [this] { return GameFrame(); };
     parts.inPlay = [this] { return InPlay(); };
     parts.notice = [this](const std::string& text) { ShowNotice(text); };
@@ -197,6 +203,12 @@ void GameHub::LinedUp(bool stones) {
     noted_.push_back(noted);
 }
 
+void GameHub::Dragged(const DROM_OBJECT& /*body*/) {
+    Noted noted;
+    noted.dragged = true;
+    noted_.push_back(noted);
+}
+
 void GameHub::Finished() {
     Noted noted;
     noted.event.kind = GameEventKind::RaceFinished;
@@ -207,6 +219,10 @@ void GameHub::TellRace(GameEventKind kind) {
     GameEvent event;
     event.kind = kind;
     event.race = races_.Kind();
+    if ((kind == GameEventKind::RaceFinished || kind == GameEventKind::RaceStopped) &&
+        races_.Last()) {
+        event.assisted = races_.Last()->assisted;
+    }
     if (kind == GameEventKind::RaceFinished && races_.Last()) {
         event.bug = races_.Last()->winner;
         event.newRecord = races_.Last()->newRecord;
@@ -233,6 +249,10 @@ void GameHub::AfterWorldUpdate() {
     std::vector<Noted> noted;
     noted.swap(noted_);
     for (Noted& item : noted) {
+        if (item.dragged) {
+            races_.Assisted();
+            continue;
+        }
         switch (item.event.kind) {
             case GameEventKind::Bred: {
                 const DROM_OBJECT* child = mainScene->Lookup(item.child);

@@ -101,6 +101,8 @@ class GameHub : public WorldWatcher {
     void Dying(const DROM_OBJECT& body) override;
     void StoneHit(const DROM_OBJECT& body) override;
     void LinedUp(bool stones) override;
+    // WorldWatcher: a bug held and moved by the mouse helps a running race along.
+    void Dragged(const DROM_OBJECT& body) override;
     void Finished() override;
 
   private:
@@ -110,6 +112,8 @@ class GameHub : public WorldWatcher {
         // A bred child's body, whose id comes after the update.
         SceneRef child;
         bool stones = false;
+        // A bug moved by the mouse: no event of its own, the race tracker hears it.
+        bool dragged = false;
     };
     GameEvent AboutBody(GameEventKind kind, const DROM_OBJECT& body) const;
     // A race that no longer runs in the world ended without a finish.

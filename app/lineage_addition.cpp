@@ -54,6 +54,8 @@ void LineageAddition::Start(GameHub& hub) {
     view_.registry = &hub.Registry();
     view_.lineage = &hub.Lineage();
     view_.table = &table_;
+    names_.Start(hub, engine);
+    view_.naming = &names_.Field();
     table_ = StableTable{};
     hub.Overlays().Register(&inspector_);
     hub.Overlays().Register(&stable_);
@@ -61,12 +63,22 @@ void LineageAddition::Start(GameHub& hub) {
 }
 
 void LineageAddition::Stop() {
+    names_.Stop();
     if (hub_ != nullptr) {
         hub_->RemoveListener(this);
     }
 }
 
 void LineageAddition::OnGameEvent(const GameEvent& event) {
+    if (event.kind == GameEventKind::Hatched && event.source == GameEventSource::Code &&
+        event.bug != 0) {
+        // Its record is written now, so that it can say where the bug came from.
+        Sync();
+        if (LineageRecord* record = hub_->Lineage().Find(event.bug); record && record->hatched) {
+            record->origin = LineageOrigin::Code;
+        }
+        return;
+    }
     if (event.kind != GameEventKind::Bred || event.bug == 0) {
         return;
     }
@@ -84,6 +96,8 @@ void LineageAddition::BeforeFrame() {
     if (engine->Input_KeyDown(KeyTable::KeyOf(KeyAction::ClosePanel))) {
         view_.selected = 0;
     }
+    const bool inspecting = hub_->Overlays().Open() == &inspector_;
+    names_.BeforeFrame(view_, inspecting, inspecting ? inspector_.Shown() : 0);
 }
 
 void LineageAddition::Sync() {
@@ -221,6 +235,36 @@ void LineageAddition::Dump(JsonBuilder& json) {
     } else {
         json.Null();
     }
+
+    // What the open inspector says of the bug it shows, and the name being typed there.
+    json.Key("inspected");
+    if (hub_->Overlays().Open() == &inspector_) {
+        json.BeginObject();
+        char text[96];
+        json.Key("code");
+        if (const std::string code = inspector_.ShownCode(); !code.empty()) {
+            json.String(code);
+        } else {
+            json.Null();
+        }
+        json.Key("origin");
+        inspector_.OriginText(text, sizeof text);
+        json.String(text);
+        json.Key("family");
+        inspector_.FamilyText(text, sizeof text);
+        json.String(text);
+        json.Key("back");
+        json.Integer(static_cast<long long>(inspector_.BackSteps()));
+        json.Key("naming");
+        if (names_.Field().Active()) {
+            json.String(names_.Field().Text());
+        } else {
+            json.Null();
+        }
+        json.EndObject();
+    } else {
+        json.Null();
+    }
 }
 
 void LineageAddition::DumpBug(JsonBuilder& json, const DROM_OBJECT& body,
@@ -247,4 +291,7 @@ void LineageAddition::DumpBug(JsonBuilder& json, const DROM_OBJECT& body,
     IntOrNull(json, lineage != nullptr && !lineage->hatched ? lineage->mutatedBit : -1);
     json.Key("hatched");
     json.Bool(lineage == nullptr || lineage->hatched);
+    const BugIdentity* bug = hub_->Registry().FindBody(&body);
+    json.Key("customName");
+    json.Bool(bug != nullptr && bug->customName);
 }

@@ -1,12 +1,14 @@
 // LineageAddition: the breeder's lineage tools in the running game: it writes each bug's
 // lineage record into the hub's lineage book as it hears the bug bred or finds it hatched,
-// keeps the selection, rings the selected bug, and runs the inspector (I) and the stable (Tab).
+// keeps the selection, rings the selected bug, and runs the inspector (I), the naming of bugs
+// there (F2) and the stable (Tab).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "app/addition.h"
+#include "app/name_editor.h"
 #include "stable/game_event.h"
 #include "stable/lineage_book.h"
 #include "stable/stable_table.h"
@@ -45,6 +47,7 @@ class LineageAddition : public Addition, public GameEventListener {
     LineageView view_;
     BirthCardPanel inspector_;
     StablePanel stable_;
+    NameEditor names_;
     std::vector<Birth> births_;
     // Living bugs with a record marked alive.
     std::size_t aliveCount_ = 0;

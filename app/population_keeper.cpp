@@ -21,6 +21,7 @@
 #include "stable/bug_identity.h"
 #include "stable/bug_registry.h"
 #include "stable/genome_code.h"
+#include "stable/history_snapshot.h"
 #include "stable/lineage_book.h"
 #include "stable/population_adoption.h"
 #include "stable/population_file.h"
@@ -114,6 +115,7 @@ std::optional<SavedBestRace> BestOf(const RaceRecord& record) {
 SavedLineage SavedLineageOf(const LineageRecord& record) {
     SavedLineage lineage;
     lineage.birthFrame = std::max<std::int64_t>(record.birthFrame, 0);
+    lineage.origin = record.origin;
     if (!record.hatched && record.parentA != 0 && record.parentB != 0) {
         lineage.hatched = false;
         lineage.parents = std::array<std::uint64_t, 2>{record.parentA, record.parentB};
@@ -405,7 +407,7 @@ bool PopulationKeeper::WriteNewLine(const std::string& text, std::string& path,
 }
 
 bool PopulationKeeper::SaveToLine(SaveKind kind) {
-    const PopulationSnapshot snapshot = TakeSnapshot();
+    const PopulationSnapshot snapshot = TakeSnapshotToSave();
     const std::string text = PopulationFile::Write(snapshot);
     Outcome outcome{{}, snapshot.bugs.size(), false, {}};
     std::string reason;
@@ -515,7 +517,7 @@ bool PopulationKeeper::SaveToLine(SaveKind kind) {
 }
 
 bool PopulationKeeper::SaveToFile(const std::string& path) {
-    const PopulationSnapshot snapshot = TakeSnapshot();
+    const PopulationSnapshot snapshot = TakeSnapshotToSave();
     Outcome outcome{path, snapshot.bugs.size(), false, {}};
     const std::string text = PopulationFile::Write(snapshot);
     std::string reason;
@@ -653,7 +655,10 @@ bool PopulationKeeper::Load(const std::string& path, bool undoable) {
                 undo_.Push(UndoSteps::Kind::Load, std::move(what), std::move(before));
             }
         }
-        Restore(snapshot);
+        Restore(snapshot, true);
+        if (parts_.statistics != nullptr) {
+            HistorySnapshot::Restore(snapshot.history, *parts_.statistics, parts_.gameFrame());
+        }
         hint_.clear();
         Log("Loaded " + Bugs(outcome.bugs) + " from " + ShownPath(path));
         lastLoad_ = outcome;
@@ -748,7 +753,7 @@ bool PopulationKeeper::Undo(std::string& what) {
     }
     // Ids are never given twice: bugs made since the step keep theirs.
     step->before.nextId = std::max<std::uint64_t>(step->before.nextId, parts_.registry->NextId());
-    Restore(step->before);
+    Restore(step->before, false);
     if (parts_.undone) {
         parts_.undone();
     }
@@ -773,6 +778,7 @@ PopulationSnapshot PopulationKeeper::TakeSnapshot() {
         SavedBug bug = SavedBugOf(live);
         bug.id = identity->id;
         bug.name = identity->name;
+        bug.customName = identity->customName;
         const BugResults& results = identity->results;
         bug.records.races = results.races;
         bug.records.wins = results.wins;
@@ -834,9 +840,17 @@ PopulationSnapshot PopulationKeeper::TakeSnapshot() {
     return snapshot;
 }
 
-void PopulationKeeper::Restore(const PopulationSnapshot& snapshot) {
+PopulationSnapshot PopulationKeeper::TakeSnapshotToSave() {
+    PopulationSnapshot snapshot = TakeSnapshot();
+    if (parts_.statistics != nullptr) {
+        snapshot.history = HistorySnapshot::Take(*parts_.statistics, parts_.gameFrame());
+    }
+    return snapshot;
+}
+
+void PopulationKeeper::Restore(const PopulationSnapshot& snapshot, bool fromFile) {
     const std::vector<LiveBug> restored = RestoreBugs(bugWorld, snapshot.bugs);
     AdoptPopulation(snapshot, restored, bugWorld, *parts_.registry, *parts_.lineage,
-                    parts_.races->MutableRecords());
+                    parts_.races->MutableRecords(), fromFile);
     timerFrom_ = parts_.gameFrame();
 }

@@ -19,6 +19,7 @@ struct GameOptions;
 class BugRegistry;
 class JsonBuilder;
 class LineageBook;
+class PopulationStats;
 class RaceTracker;
 class ZBUGDATA;
 
@@ -39,6 +40,8 @@ class PopulationKeeper {
         BugRegistry* registry = nullptr;
         LineageBook* lineage = nullptr;
         RaceTracker* races = nullptr;
+        // The statistics, whose history a saved file keeps and a loaded one brings back.
+        PopulationStats* statistics = nullptr;
         std::function<long long()> gameFrame;
         std::function<bool()> inPlay;
         std::function<void(const std::string&)> notice;
@@ -119,7 +122,9 @@ class PopulationKeeper {
     bool Refused(Outcome& outcome) const;
     bool InPlay() const;
     PopulationSnapshot TakeSnapshot();
-    void Restore(const PopulationSnapshot& snapshot);
+    // The snapshot a saved file holds: the population with the statistics' history.
+    PopulationSnapshot TakeSnapshotToSave();
+    void Restore(const PopulationSnapshot& snapshot, bool fromFile);
 
     // Saves by itself (a window, or a headless run with --autosave).
     bool savesBySelf_ = false;

@@ -124,6 +124,9 @@ void ResultsAddition::Build() {
     if (race.kind == RaceKind::Endurance && race.seriesRace > 0) {
         add(0u, false, false, "Race %d of the series", race.seriesRace);
     }
+    if (race.assisted) {
+        add(0u, false, false, "%s", "Race assisted: no record, win or podium");
+    }
     if (race.newRecord) {
         add(0u, false, true, "%s", "New record!");
     }
@@ -240,6 +243,8 @@ void ResultsAddition::Dump(JsonBuilder& json) {
             json.Integer(id);
         }
         json.EndArray();
+        json.Key("assisted");
+        json.Bool(race->assisted);
         json.EndObject();
     } else {
         json.Null();

@@ -131,6 +131,27 @@ void Stats(JsonBuilder& json) {
     } else {
         Sample(json, populationStats.Last());
     }
+    json.Key("loadedSamples");
+    if (const auto& loaded = populationStats.LoadedSamples()) {
+        json.Integer(static_cast<long long>(*loaded));
+    } else {
+        json.Null();
+    }
+    json.Key("racesRun");
+    json.Integer(populationStats.RacesRun());
+    json.Key("races");
+    json.BeginArray();
+    for (const RaceTime& race : populationStats.Races()) {
+        json.BeginObject();
+        json.Key("endFrame");
+        json.Integer(race.endFrame);
+        json.Key("kind");
+        json.String(race.kind);
+        json.Key("time");
+        json.DoubleAllDigits(race.winningSeconds);
+        json.EndObject();
+    }
+    json.EndArray();
     json.EndObject();
 }
 

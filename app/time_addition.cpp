@@ -35,7 +35,8 @@ void TimeAddition::Render() {
 }
 
 void TimeAddition::OnGameEvent(const GameEvent& event) {
-    if (event.kind != GameEventKind::RaceFinished || event.bug == 0) {
+    // An assisted race tells nothing about the bugs: the history keeps the races they ran alone.
+    if (event.kind != GameEventKind::RaceFinished || event.bug == 0 || event.assisted) {
         return;
     }
     if (const auto& last = hub_->Races().Last()) {

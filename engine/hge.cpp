@@ -200,6 +200,21 @@ void HGE::Input_HideButtons(bool hidden) {
 bool HGE::Input_GetRawKeyState(int key) {
     return core_->Input().KeyState(key);
 }
+void HGE::Input_StartTextInput() {
+    core_->Input().StartTextInput();
+}
+void HGE::Input_StopTextInput() {
+    core_->Input().StopTextInput();
+}
+bool HGE::Input_IsTextInput() {
+    return core_->Input().TextInput();
+}
+const std::string& HGE::Input_GetText() {
+    return core_->Input().Typed();
+}
+bool HGE::Input_TextKeyDown(int key) {
+    return core_->Input().RawPressed(key);
+}
 bool HGE::System_FindProgram(const char* program) {
     return program != nullptr && ProcessLauncher::Installed(program);
 }

@@ -70,6 +70,7 @@ constexpr int kHgeMaxGameSpeed = 16;
 enum hgeKeyCode : int {
     HGE_KEY_LBUTTON = 1,
     HGE_KEY_RBUTTON = 2,
+    HGE_KEY_BACKSPACE = 8,
     HGE_KEY_TAB = 9,
     HGE_KEY_ENTER = 13,
     HGE_KEY_ESCAPE = 27,
@@ -124,6 +125,7 @@ struct hgeInputEvent {
         PointerEnter,
         Wheel,
         Clipboard,
+        Text,
         Close,
         FocusLost,
         FocusGained
@@ -132,7 +134,7 @@ struct hgeInputEvent {
     int key = 0;  // key code for KeyDown/KeyUp (buttons are keys 1 and 2); notches for Wheel
     float x = 0.0f;
     float y = 0.0f;
-    std::string text = {};  // Clipboard: the clipboard's new text
+    std::string text = {};  // Clipboard: the clipboard's new text; Text: the text typed (UTF-8)
 };
 
 // Options chosen on the command line before System_Initiate; the window backend ignores the
@@ -244,7 +246,8 @@ class HGE {
     bool Input_GetKeyState(int key);
     // The last key or mouse button pressed during this frame, 0 if none.
     int Input_GetKey();
-    // Pressed during this frame (an edge: holding it does not repeat). Never hidden.
+    // Pressed during this frame (an edge: holding it does not repeat). The mouse buttons are
+    // never hidden; keyboard keys are while text input is on (see Input_StartTextInput).
     bool Input_KeyDown(int key);
     // Pressed during this frame while either Ctrl was held, even if Ctrl was let go before
     // the frame began: a quick Ctrl+key counts as one.
@@ -257,6 +260,20 @@ class HGE {
     void Input_HideButtons(bool hidden);
     // Input_GetKeyState without hiding.
     bool Input_GetRawKeyState(int key);
+    // Text input, for a name being typed. While it is on, what the keyboard types arrives as
+    // text (Input_GetText), and the keyboard's keys read as neither held nor pressed through
+    // every other Input_ call, so a typed letter never works as a command. Stopping it keeps
+    // the keys hidden to the end of the frame (the Enter or Escape that ended it does nothing
+    // else), and a key still held then stays hidden until it is let go. The mouse is never
+    // hidden by it.
+    void Input_StartTextInput();
+    void Input_StopTextInput();
+    bool Input_IsTextInput();
+    // The text typed during this frame (UTF-8); empty when text input is off.
+    const std::string& Input_GetText();
+    // Pressed during this frame, read past the hiding of text input: the keys that edit the
+    // text (Enter, Escape, Backspace).
+    bool Input_TextKeyDown(int key);
     // Applies an input change now (headless tests; scripts go through the same path).
     void Input_ApplyEvent(const hgeInputEvent& event);
 

@@ -79,9 +79,9 @@ std::optional<int> Notches(std::string_view word) {
     return value;
 }
 
-// The text of a clipboard line: everything after the word "clipboard" and the one blank that
-// ends it, comment signs and inner blanks included. Nothing when the line is not one.
-std::optional<std::string_view> ClipboardText(std::string_view line) {
+// The text of a clipboard or text line: everything after the word (`kind`) and the one blank
+// that ends it, comment signs and inner blanks included. Nothing when the line is not one.
+std::optional<std::string_view> RestOfLine(std::string_view line, std::string_view kind) {
     std::size_t i = 0;
     auto skipBlanks = [&] {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
@@ -98,7 +98,7 @@ std::optional<std::string_view> ClipboardText(std::string_view line) {
     skipBlanks();
     const std::size_t kindStart = i;
     skipWord();
-    if (line.substr(kindStart, i - kindStart) != "clipboard") {
+    if (line.substr(kindStart, i - kindStart) != kind) {
         return std::nullopt;
     }
     if (i < line.size()) {
@@ -215,7 +215,7 @@ std::string ParseEvent(const std::vector<std::string_view>& words, hgeInputEvent
         return {};
     }
     return "unknown event '" + Quoted(kind) +
-           "' (use key, mouse, button, pointer, wheel, clipboard, focus or close)";
+           "' (use key, mouse, button, pointer, wheel, clipboard, text, focus or close)";
 }
 
 }  // namespace
@@ -247,8 +247,10 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, Events
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        const std::optional<std::string_view> clipboard = ClipboardText(line);
-        if (const std::size_t hash = line.find('#'); !clipboard && hash != std::string_view::npos) {
+        const std::optional<std::string_view> clipboard = RestOfLine(line, "clipboard");
+        const std::optional<std::string_view> typed = RestOfLine(line, "text");
+        if (const std::size_t hash = line.find('#');
+            !clipboard && !typed && hash != std::string_view::npos) {
             line = line.substr(0, hash);
         }
         const std::vector<std::string_view> words = Words(line);
@@ -278,6 +280,9 @@ bool InputScript::Parse(std::string_view text, std::string_view fileName, Events
         if (clipboard) {
             event.type = hgeInputEvent::Type::Clipboard;
             event.text = std::string(*clipboard);
+        } else if (typed) {
+            event.type = hgeInputEvent::Type::Text;
+            event.text = std::string(*typed);
         } else if (const std::string wrong = ParseEvent(words, event); !wrong.empty()) {
             return fail(wrong);
         }

@@ -3,13 +3,15 @@
 //
 // One event per line; '#' starts a comment; blank lines are allowed:
 //   <frame> key <K> down|up          K: A-Z, 0-9, TAB, F1-F12, SPACE, ESCAPE, ENTER, PLUS,
-//                                       MINUS, LEFTBRACKET, RIGHTBRACKET, LCTRL, RCTRL,
-//                                       LSHIFT, RSHIFT, UP, DOWN, LEFT, RIGHT
+//                                       MINUS, LEFTBRACKET, RIGHTBRACKET, BACKSPACE, LCTRL,
+//                                       RCTRL, LSHIFT, RSHIFT, UP, DOWN, LEFT, RIGHT
 //   <frame> mouse <x> <y>
 //   <frame> button left|right down|up
 //   <frame> pointer leave|enter
 //   <frame> wheel <n>                n notches, -1000..1000, positive is up
 //   <frame> clipboard <text>         the rest of the line, verbatim ('#' included)
+//   <frame> text <text>              types the rest of the line, verbatim (UTF-8), while the
+//                                    game takes text input; dropped otherwise
 //   <frame> focus lost|gained        the window loses or regains the keyboard focus
 //   <frame> close                    closes the window: the run ends before that frame
 // Frames start at 1 and never go backwards.

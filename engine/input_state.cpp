@@ -7,6 +7,33 @@ void InputState::BeginFrame() {
     pressedThisFrame_.fill(false);
     pressedKey_ = 0;
     wheel_ = 0;
+    typed_.clear();
+    textInputThisFrame_ = textInput_;
+}
+
+void InputState::EndFrame() {
+    wentDown_.fill(false);
+    withCtrl_.fill(false);
+    if (textInputThisFrame_ && !textInput_) {
+        for (int key = HGE_KEY_RBUTTON + 1; key < kKeyCount; ++key) {
+            if (held_[static_cast<std::size_t>(key)]) {
+                heldThroughText_[static_cast<std::size_t>(key)] = true;
+            }
+        }
+    }
+    textInputThisFrame_ = textInput_;
+}
+
+void InputState::StartTextInput() {
+    textInput_ = true;
+    textInputThisFrame_ = true;
+}
+
+bool InputState::HiddenByText(int key) const {
+    if (!ValidKey(key) || key == HGE_KEY_LBUTTON || key == HGE_KEY_RBUTTON) {
+        return false;
+    }
+    return textInput_ || textInputThisFrame_ || heldThroughText_[static_cast<std::size_t>(key)];
 }
 
 void InputState::Apply(const hgeInputEvent& event) {
@@ -24,6 +51,7 @@ void InputState::Apply(const hgeInputEvent& event) {
         case hgeInputEvent::Type::KeyUp:
             if (ValidKey(event.key)) {
                 held_[static_cast<std::size_t>(event.key)] = false;
+                heldThroughText_[static_cast<std::size_t>(event.key)] = false;
             }
             break;
         case hgeInputEvent::Type::MouseMove:
@@ -46,6 +74,11 @@ void InputState::Apply(const hgeInputEvent& event) {
             break;
         case hgeInputEvent::Type::Clipboard:
             clipboard_ = event.text;
+            break;
+        case hgeInputEvent::Type::Text:
+            if (textInput_ && typed_.size() + event.text.size() <= kMaxTypedPerFrame) {
+                typed_ += event.text;
+            }
             break;
         case hgeInputEvent::Type::Close:
             // Ends the run; the backend acts on it, nothing held changes.
@@ -71,10 +104,17 @@ bool InputState::VisibleKeyState(int key) const {
     if (buttonsHidden_ && (key == HGE_KEY_LBUTTON || key == HGE_KEY_RBUTTON)) {
         return false;
     }
+    if (HiddenByText(key)) {
+        return false;
+    }
     return KeyState(key);
 }
 
 bool InputState::Pressed(int key) const {
+    return RawPressed(key) && !HiddenByText(key);
+}
+
+bool InputState::RawPressed(int key) const {
     return ValidKey(key) && wentDown_[static_cast<std::size_t>(key)];
 }
 
@@ -84,6 +124,9 @@ bool InputState::PressedWithCtrl(int key) const {
 
 int InputState::VisibleKey() const {
     if (buttonsHidden_ && (pressedKey_ == HGE_KEY_LBUTTON || pressedKey_ == HGE_KEY_RBUTTON)) {
+        return 0;
+    }
+    if (HiddenByText(pressedKey_)) {
         return 0;
     }
     return pressedKey_;

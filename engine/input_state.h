@@ -16,22 +16,26 @@ class InputState {
     // Starts a new frame: forgets which keys were pressed during the last one.
     void BeginFrame();
     // Ends a frame: forgets the key edges it has read. A key that goes down between two frames
-    // (an event applied directly) is an edge of the next frame.
-    void EndFrame() {
-        wentDown_.fill(false);
-        withCtrl_.fill(false);
-    }
+    // (an event applied directly) is an edge of the next frame. Text input stopped during the
+    // frame ends here, and the keys still held stay hidden until they are let go.
+    void EndFrame();
     void Apply(const hgeInputEvent& event);
     // Lets go of every key and button (the window lost the keyboard).
-    void ReleaseAll() { held_.fill(false); }
+    void ReleaseAll() {
+        held_.fill(false);
+        heldThroughText_.fill(false);
+    }
 
     // Held now, or pressed at some moment of this frame (a tap shorter than a frame still
     // reaches the game). Codes outside 0..255 are never held.
     bool KeyState(int key) const;
     // KeyState, but the mouse buttons read as not held while they are hidden.
     bool VisibleKeyState(int key) const;
-    // Went down during this frame (or since the last frame ended).
+    // Went down during this frame (or since the last frame ended); a keyboard key reads as not
+    // pressed while text input hides it.
     bool Pressed(int key) const;
+    // Pressed, never hidden.
+    bool RawPressed(int key) const;
     // Went down, as Pressed, while either Ctrl key was held at that moment.
     bool PressedWithCtrl(int key) const;
     // The last key or button pressed during this frame, 0 if none.
@@ -39,6 +43,14 @@ class InputState {
     // Key, but 0 for a mouse button while they are hidden.
     int VisibleKey() const;
     void HideButtons(bool hidden) { buttonsHidden_ = hidden; }
+    // Text input: Text events add to the frame's typed text only while it is on, and it hides
+    // the keyboard's keys (see hge.h).
+    void StartTextInput();
+    void StopTextInput() { textInput_ = false; }
+    bool TextInput() const { return textInput_; }
+    const std::string& Typed() const { return typed_; }
+    // The most text one frame takes; more is dropped.
+    static constexpr std::size_t kMaxTypedPerFrame = 1024;
     // Wheel notches of this frame; positive is up.
     int Wheel() const { return wheel_; }
     // The scripted clipboard: nothing until a Clipboard event or SetClipboard.
@@ -52,6 +64,8 @@ class InputState {
 
   private:
     static bool ValidKey(int key) { return key > 0 && key < kKeyCount; }
+    // A keyboard key that text input hides now.
+    bool HiddenByText(int key) const;
 
     std::array<bool, kKeyCount> held_{};
     std::array<bool, kKeyCount> pressedThisFrame_{};
@@ -60,6 +74,12 @@ class InputState {
     int pressedKey_ = 0;
     int wheel_ = 0;
     bool buttonsHidden_ = false;
+    bool textInput_ = false;
+    // Text input was on at some moment of this frame.
+    bool textInputThisFrame_ = false;
+    // Keys held when text input ended, hidden until let go.
+    std::array<bool, kKeyCount> heldThroughText_{};
+    std::string typed_;
     std::optional<std::string> clipboard_;
     float mouseX_ = 0.0f;
     float mouseY_ = 0.0f;

@@ -31,6 +31,9 @@ constexpr std::array<NamedKey, 3> kBracketKeys = {{
     {"EQUALS", HGE_KEY_PLUS},
 }};
 
+// The key that takes back a typed character.
+constexpr NamedKey kBackspace = {"BACKSPACE", HGE_KEY_BACKSPACE};
+
 bool LetterOrDigit(int code) {
     return (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
 }
@@ -56,7 +59,7 @@ int CodeOf(std::string_view name) {
             return key.code;
         }
     }
-    return 0;
+    return name == kBackspace.name ? kBackspace.code : 0;
 }
 
 std::string_view NameOf(int code) {
@@ -74,12 +77,12 @@ std::string_view NameOf(int code) {
             return key.name;
         }
     }
-    return {};
+    return code == kBackspace.code ? kBackspace.name : std::string_view();
 }
 
 std::string_view Summary() {
     return "A-Z, 0-9, TAB, F1-F12, SPACE, ESCAPE, ENTER, PLUS, MINUS, EQUALS, LEFTBRACKET, "
-           "RIGHTBRACKET, LCTRL, RCTRL, LSHIFT, RSHIFT, UP, DOWN, LEFT or RIGHT";
+           "RIGHTBRACKET, BACKSPACE, LCTRL, RCTRL, LSHIFT, RSHIFT, UP, DOWN, LEFT or RIGHT";
 }
 
 }  // namespace KeyNames

@@ -41,6 +41,8 @@ int KeyCode(SDL_Keycode key) {
             return HGE_KEY_ENTER;
         case SDLK_TAB:
             return HGE_KEY_TAB;
+        case SDLK_BACKSPACE:
+            return HGE_KEY_BACKSPACE;
         case SDLK_LEFT:
             return HGE_KEY_LEFT;
         case SDLK_UP:
@@ -509,10 +511,26 @@ bool WindowBackend::PollInput(InputState& input, long long /*frame*/) {
             ApplyPointer(input, x, y);
         }
     }
+    // SDL types text only while asked to: while the game takes a name.
+    if (input.TextInput() != textInputOn_) {
+        textInputOn_ = input.TextInput();
+        if (textInputOn_) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
+            case SDL_TEXTINPUT: {
+                hgeInputEvent typed;
+                typed.type = hgeInputEvent::Type::Text;
+                typed.text = event.text.text;
+                input.Apply(typed);
+                break;
+            }
             case SDL_QUIT:
                 open = false;
                 break;

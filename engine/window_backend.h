@@ -94,6 +94,8 @@ class WindowBackend : public EngineBackend {
     std::int64_t lastFrameStart_ = 0;
     bool firstFrame_ = true;
     bool firstPoll_ = true;
+    // Whether SDL is asked to type text; SDL starts with it on, so the first poll turns it off.
+    bool textInputOn_ = true;
     bool pointerInWindow_ = false;
     bool pointerInView_ = true;
     bool pointerOver_ = true;

@@ -47,6 +47,10 @@ class hgeFont {
     std::uint32_t GetColor() const {
         return colour_;
     }
+    // Whether the description has a glyph of its own for the byte (not the '?' stand-in).
+    bool HasGlyph(unsigned char b) const {
+        return letters_[b] != nullptr;
+    }
     // Line height: the tallest glyph of the description.
     float GetHeight() const {
         return height_;

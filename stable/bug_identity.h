@@ -13,6 +13,8 @@ struct BugIdentity {
     std::uint32_t id = 0;
     // Distinct among the living bugs at the time it was given.
     std::string name;
+    // The player chose the name (F2 in the inspector); otherwise its id and genome made it.
+    bool customName = false;
     std::int32_t generation = 1;
     // The genome at birth, bit k of the genome as bit k of the number.
     std::uint64_t genomeBits = 0;

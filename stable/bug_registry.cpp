@@ -78,7 +78,7 @@ void BugRegistry::Sync(const ZBUG& world, const DROM& scene, long long frame) {
 }
 
 bool BugRegistry::Adopt(const DROM_OBJECT* body, const ZBUGDATA& record, std::uint32_t id,
-                        const std::string& name) {
+                        const std::string& name, bool customName) {
     if (body == nullptr || id == 0 || id == UINT32_MAX || name.empty()) {
         return false;
     }
@@ -94,7 +94,27 @@ bool BugRegistry::Adopt(const DROM_OBJECT* body, const ZBUGDATA& record, std::ui
         Bury(*before);
     }
     const long long born = Find(id) != nullptr ? Find(id)->bornFrame : 0;
-    Register(*body, record, id, name, born);
+    Register(*body, record, id, name, born).customName = customName;
+    return true;
+}
+
+bool BugRegistry::NameTaken(const std::string& name, std::uint32_t id) const {
+    const BugIdentity* own = Find(id);
+    if (own != nullptr && own->alive && own->name == name) {
+        return false;
+    }
+    return livingNames_.find(name) != livingNames_.end();
+}
+
+bool BugRegistry::Rename(std::uint32_t id, const std::string& name) {
+    BugIdentity* bug = Find(id);
+    if (bug == nullptr || !bug->alive || name.empty() || NameTaken(name, id)) {
+        return false;
+    }
+    livingNames_.erase(bug->name);
+    bug->name = name;
+    bug->customName = true;
+    livingNames_.insert(name);
     return true;
 }
 

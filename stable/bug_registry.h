@@ -41,7 +41,13 @@ class BugRegistry {
     // id must not be in use by a living bug: false then, and nothing changes. Later ids are
     // counted on from above it; a name in use by another living bug gets a number.
     bool Adopt(const DROM_OBJECT* body, const ZBUGDATA& record, std::uint32_t id,
-               const std::string& name);
+               const std::string& name, bool customName = false);
+
+    // Gives a living bug the name the player chose. False, and nothing changes, when the bug
+    // is not living or another living bug has the name; its own name again is kept as it is.
+    bool Rename(std::uint32_t id, const std::string& name);
+    // Whether a living bug other than `id` has the name.
+    bool NameTaken(const std::string& name, std::uint32_t id) const;
 
     // Counts every id below `next` as given, so the next new bug gets `next` or above (the
     // next id of a loaded population).

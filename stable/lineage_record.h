@@ -8,6 +8,13 @@
 // A bug's permanent id; 0 stands for "no bug".
 using LineageId = std::uint32_t;
 
+// Where a bug without parents came from.
+enum class LineageOrigin : std::uint8_t {
+    Random,  // a new population's, every bit drawn at random
+    Code,    // hatched from a genome code
+    File,    // loaded from a population file that did not know its parents
+};
+
 // Plain data, copied freely and written to and read from the population file as it is.
 struct LineageRecord {
     LineageId id = 0;
@@ -24,6 +31,8 @@ struct LineageRecord {
     std::int32_t mutatedBit = -1;
     // A bug of a new population, drawn at random rather than bred.
     bool hatched = true;
+    // For a hatched bug: how it came.
+    LineageOrigin origin = LineageOrigin::Random;
     // Cleared when the bug dies; a dead bug's record stays while it is a close ancestor.
     bool alive = true;
     std::int32_t generation = 1;

@@ -31,13 +31,13 @@ LineageRecord LineageRecordOf(std::uint64_t id, const SavedLineage& lineage) {
 
 void AdoptPopulation(const PopulationSnapshot& snapshot, const std::vector<LiveBug>& restored,
                      const ZBUG& world, BugRegistry& registry, LineageBook& book,
-                     RaceRecords& records) {
+                     RaceRecords& records, bool fromFile) {
     registry.Clear();
     for (std::size_t i = 0; i < restored.size(); ++i) {
         const SavedBug& saved = snapshot.bugs[i];
         const auto id = static_cast<std::uint32_t>(saved.id);
-        if (restored[i].body == nullptr ||
-            !registry.Adopt(restored[i].body, *restored[i].record, id, saved.name)) {
+        if (restored[i].body == nullptr || !registry.Adopt(restored[i].body, *restored[i].record,
+                                                           id, saved.name, saved.customName)) {
             continue;
         }
         BugIdentity* identity = registry.Find(id);
@@ -75,6 +75,7 @@ void AdoptPopulation(const PopulationSnapshot& snapshot, const std::vector<LiveB
         }
         LineageRecord record = LineageRecordOf(saved.id, saved.lineage);
         record.alive = true;
+        record.origin = fromFile ? LineageOrigin::File : saved.lineage.origin;
         record.generation = saved.generation;
         record.genomeBits = saved.genome;
         record.genomeBitCount = restored[i].record->genome.totalBits();
@@ -85,6 +86,7 @@ void AdoptPopulation(const PopulationSnapshot& snapshot, const std::vector<LiveB
     for (const SavedAncestor& ancestor : snapshot.ancestors) {
         LineageRecord record = LineageRecordOf(ancestor.id, ancestor.lineage);
         record.alive = false;
+        record.origin = fromFile ? LineageOrigin::File : ancestor.lineage.origin;
         record.generation = ancestor.generation;
         record.genomeBits = ancestor.genome;
         record.genomeBitCount = GenomeCode::kGenomeBits;

@@ -14,7 +14,8 @@ class RaceRecords;
 class ZBUG;
 
 // `restored` is what RestoreBugs returned for snapshot.bugs. The registry, the book and the
-// records are emptied first; the next id given is at least snapshot.nextId.
+// records are emptied first; the next id given is at least snapshot.nextId. Bugs without
+// parents read as loaded from a file when `fromFile`, else as the snapshot says they came.
 void AdoptPopulation(const PopulationSnapshot& snapshot, const std::vector<LiveBug>& restored,
                      const ZBUG& world, BugRegistry& registry, LineageBook& book,
-                     RaceRecords& records);
+                     RaceRecords& records, bool fromFile = true);

@@ -13,6 +13,8 @@
 #include "genetics/bug_genes.h"
 #include "genetics/zema_genom.h"
 #include "stable/genome_code.h"
+#include "stable/population_stats.h"
+#include "stable/stat_trait.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
 
@@ -87,6 +89,66 @@ void WriteBestRace(JsonBuilder& out, const char* kind, const std::optional<Saved
     out.String(best->name);
     out.Key("generation");
     out.Integer(best->generation);
+    out.EndObject();
+}
+
+void WriteHistory(JsonBuilder& out, const std::optional<SavedHistory>& history) {
+    out.Key("history");
+    if (!history) {
+        out.Null();
+        return;
+    }
+    out.BeginObject();
+    out.Key("frame");
+    out.Integer(history->frame);
+    out.Key("samplings");
+    out.Integer(history->samplings);
+    out.Key("racesRun");
+    out.Integer(history->racesRun);
+    out.Key("samples");
+    out.BeginArray();
+    for (const PopulationSample& sample : history->samples) {
+        out.NewLine();
+        out.BeginObject();
+        out.Key("frame");
+        out.Double(sample.frame);
+        out.Key("firstFrame");
+        out.Integer(sample.firstFrame);
+        out.Key("lastFrame");
+        out.Integer(sample.lastFrame);
+        out.Key("samplings");
+        out.Integer(sample.samplings);
+        out.Key("bugs");
+        out.Double(sample.bugs);
+        out.Key("maxGeneration");
+        out.Integer(sample.maxGeneration);
+        out.Key("traits");
+        out.BeginObject();
+        for (std::size_t t = 0; t < kStatTraitCount; ++t) {
+            out.Key(StatTraitAt(t).column);
+            out.BeginArray();
+            out.Double(sample.traits[t].mean);
+            out.Double(sample.traits[t].max);
+            out.EndArray();
+        }
+        out.EndObject();
+        out.EndObject();
+    }
+    out.EndArray();
+    out.Key("races");
+    out.BeginArray();
+    for (const SavedRace& race : history->races) {
+        out.NewLine();
+        out.BeginObject();
+        out.Key("endFrame");
+        out.Integer(race.endFrame);
+        out.Key("kind");
+        out.String(RaceKindName(race.kind));
+        out.Key("seconds");
+        out.Double(race.seconds);
+        out.EndObject();
+    }
+    out.EndArray();
     out.EndObject();
 }
 
@@ -169,6 +231,153 @@ class Checker {
             return Fail(std::string("\"") + key + "\" is not a finite number");
         }
         out = parsed;
+        return true;
+    }
+
+    // The file's version: members added since version 1 are read only from newer files.
+    std::int64_t version = 1;
+
+    bool Double(const JsonNode& object, const char* key, double& out) {
+        const JsonNode value = Member(object, key);
+        return value && Real(value, key, out);
+    }
+
+    bool Bool(const JsonNode& object, const char* key, bool& out) {
+        const JsonNode value = Member(object, key);
+        if (!value) {
+            return false;
+        }
+        if (!value.IsBool()) {
+            return Fail(std::string("\"") + key + "\" is not true or false");
+        }
+        out = value.Boolean();
+        return true;
+    }
+
+    bool Sample(const JsonNode& value, PopulationSample& sample) {
+        if (!Object(value, "it") || !Double(value, "frame", sample.frame) ||
+            !Integer32(value, "firstFrame", 0, kMaxExactInteger, sample.firstFrame) ||
+            !Integer32(value, "lastFrame", sample.firstFrame, kMaxExactInteger, sample.lastFrame) ||
+            !Integer32(value, "samplings", 1, kMaxExactInteger, sample.samplings) ||
+            !Double(value, "bugs", sample.bugs) ||
+            !Integer32(value, "maxGeneration", 0, kMaxGeneration, sample.maxGeneration)) {
+            return false;
+        }
+        if (sample.frame < static_cast<double>(sample.firstFrame) ||
+            sample.frame > static_cast<double>(sample.lastFrame)) {
+            return Fail("\"frame\" lies outside its first and last frame");
+        }
+        if (sample.bugs < 0.0 || sample.bugs > static_cast<double>(PopulationFile::kMaxBugs)) {
+            return Fail("\"bugs\" is outside 0 to 10000");
+        }
+        const JsonNode traits = Member(value, "traits");
+        if (!traits || !Object(traits, "\"traits\"")) {
+            return false;
+        }
+        for (std::size_t t = 0; t < kStatTraitCount; ++t) {
+            const std::string key(StatTraitAt(t).column);
+            const JsonNode pair = Member(traits, key.c_str());
+            if (!pair) {
+                return false;
+            }
+            if (!pair.IsArray() || pair.Size() != 2) {
+                return Fail("\"" + key + "\" is not a mean and a maximum");
+            }
+            const JsonNode mean = pair.FirstItem();
+            if (!Real(mean, key.c_str(), sample.traits[t].mean) ||
+                !Real(mean.NextIn(pair), key.c_str(), sample.traits[t].max)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Race(const JsonNode& value, SavedRace& race) {
+        if (!Object(value, "it") ||
+            !Integer(value, "endFrame", 0, kMaxExactInteger, race.endFrame)) {
+            return false;
+        }
+        const JsonNode kind = Member(value, "kind");
+        if (!kind) {
+            return false;
+        }
+        bool known = false;
+        for (const RaceKind each : {RaceKind::Plain, RaceKind::Endurance, RaceKind::Stone}) {
+            if (kind.IsString() && kind.Text() == RaceKindName(each)) {
+                race.kind = each;
+                known = true;
+            }
+        }
+        if (!known) {
+            return Fail("\"kind\" is not plain, endurance or stone");
+        }
+        if (!Double(value, "seconds", race.seconds)) {
+            return false;
+        }
+        if (race.seconds < 0.0) {
+            return Fail("\"seconds\" is negative");
+        }
+        return true;
+    }
+
+    bool History(const JsonNode& root, std::optional<SavedHistory>& out) {
+        At("history");
+        const JsonNode value = Member(root, "history");
+        if (!value) {
+            return false;
+        }
+        if (value.IsNull()) {
+            out.reset();
+            return true;
+        }
+        SavedHistory history;
+        JsonNode samples;
+        JsonNode races;
+        if (!Object(value, "it") || !Integer(value, "frame", 0, kMaxExactInteger, history.frame) ||
+            !Integer(value, "samplings", 0, kMaxExactInteger, history.samplings) ||
+            !Integer(value, "racesRun", 0, kMaxExactInteger, history.racesRun) ||
+            !(samples = Member(value, "samples")) || !(races = Member(value, "races"))) {
+            return false;
+        }
+        if (!samples.IsArray() || !races.IsArray()) {
+            return Fail("\"samples\" or \"races\" is not a list");
+        }
+        if (samples.Size() > PopulationStats::kMaxSamples ||
+            races.Size() > PopulationStats::kMaxRaces) {
+            return Fail("more than 2,000 samples or races");
+        }
+        history.samples.resize(samples.Size());
+        JsonNode item = samples.FirstItem();
+        for (std::size_t i = 0; i < history.samples.size(); ++i, item = item.NextIn(samples)) {
+            At("history, sample " + std::to_string(i + 1));
+            PopulationSample& sample = history.samples[i];
+            if (!Sample(item, sample)) {
+                return false;
+            }
+            // Samples follow one another in time and none lies after the save.
+            if (i > 0 && sample.firstFrame <= history.samples[i - 1].lastFrame) {
+                return Fail("it does not come after the sample before it");
+            }
+            if (sample.lastFrame > history.frame) {
+                return Fail("it lies after the history's \"frame\"");
+            }
+        }
+        history.races.resize(races.Size());
+        item = races.FirstItem();
+        for (std::size_t i = 0; i < history.races.size(); ++i, item = item.NextIn(races)) {
+            At("history, race " + std::to_string(i + 1));
+            SavedRace& race = history.races[i];
+            if (!Race(item, race)) {
+                return false;
+            }
+            if (i > 0 && race.endFrame < history.races[i - 1].endFrame) {
+                return Fail("it ended before the race before it");
+            }
+            if (race.endFrame > history.frame) {
+                return Fail("it lies after the history's \"frame\"");
+            }
+        }
+        out = std::move(history);
         return true;
     }
 
@@ -359,7 +568,8 @@ class Checker {
         const JsonNode records = Member(value, "records");
         const JsonNode lineage = records ? Member(value, "lineage") : JsonNode();
         return lineage && Records(records, bug.records) && Object(lineage, "\"lineage\"") &&
-               Lineage(lineage, bug.id, bug.lineage);
+               Lineage(lineage, bug.id, bug.lineage) &&
+               (version < 2 || Bool(value, "customName", bug.customName));
     }
 
     bool Ancestor(const JsonNode& value, SavedAncestor& ancestor) {
@@ -457,6 +667,8 @@ std::string PopulationFile::Write(const PopulationSnapshot& snapshot) {
     WriteBestRace(out, "stone", snapshot.stoneRecord);
     out.EndObject();
     out.NewLine();
+    WriteHistory(out, snapshot.history);
+    out.NewLine();
     out.Key("bugs");
     out.BeginArray();
     for (const SavedBug& bug : snapshot.bugs) {
@@ -496,6 +708,8 @@ std::string PopulationFile::Write(const PopulationSnapshot& snapshot) {
         out.BeginObject();
         WriteLineage(out, bug.lineage);
         out.EndObject();
+        out.Key("customName");
+        out.Bool(bug.customName);
         out.EndObject();
     }
     out.NewLine();
@@ -554,6 +768,7 @@ bool PopulationFile::Read(std::string_view text, PopulationSnapshot& snapshot,
         return false;
     }
 
+    check.version = version;
     PopulationSnapshot read;
     std::int64_t nextId = 0;
     JsonNode bugs;
@@ -584,6 +799,10 @@ bool PopulationFile::Read(std::string_view text, PopulationSnapshot& snapshot,
         !check.BestRace(records, "plain", read.plainRecord) ||
         !check.BestRace(records, "endurance", read.enduranceRecord) ||
         !check.BestRace(records, "stone", read.stoneRecord)) {
+        reason = check.reason;
+        return false;
+    }
+    if (version >= 2 && !check.History(root, read.history)) {
         reason = check.reason;
         return false;
     }

@@ -11,7 +11,8 @@
 class PopulationFile {
   public:
     static constexpr std::string_view kFormat = "zemabugs-population";
-    static constexpr int kVersion = 1;
+    // 2: the statistics' history and the names the player chose. Files of version 1 still load.
+    static constexpr int kVersion = 2;
     static constexpr std::size_t kMaxBugs = 10000;
     // Dead ancestors reach back three generations: at most 14 for each living bug.
     static constexpr std::size_t kMaxAncestors = 14 * kMaxBugs;

@@ -13,6 +13,8 @@ struct PopulationSample {
     struct Summary {
         double mean = 0.0;
         double max = 0.0;
+
+        bool operator==(const Summary&) const = default;
     };
 
     // Game frames of the first and the last sampling this sample holds.
@@ -28,6 +30,8 @@ struct PopulationSample {
     std::int32_t maxGeneration = 0;
     // Indexed by StatTrait.
     std::array<Summary, kStatTraitCount> traits{};
+
+    bool operator==(const PopulationSample&) const = default;
 
     // One sample for both: times span both, means are weighted by samplings, maxima the higher.
     // `older` must come before `newer` in game time.

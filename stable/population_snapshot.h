@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "stable/lineage_record.h"
+#include "stable/population_sample.h"
+#include "stable/race_result.h"
+
 // How a bug came to be: hatched (no parents), or bred from two parents with the crossover cut
 // and the mutated bit that were drawn for it.
 struct SavedLineage {
@@ -18,6 +22,9 @@ struct SavedLineage {
     std::optional<std::int32_t> cut;
     // The genome bit the mutation flipped, 0 to 32; absent when it flipped none.
     std::optional<std::int32_t> mutatedBit;
+    // How a hatched bug came, as undo keeps it; the file does not keep it (a loaded bug
+    // without parents came from the file).
+    LineageOrigin origin = LineageOrigin::Random;
 
     bool operator==(const SavedLineage&) const = default;
 };
@@ -45,6 +52,8 @@ struct SavedBug {
     float stamina = 0.0f;
     float walkPhase = 0.0f;
     std::int32_t generation = 1;
+    // The player named it (its name is not the one its id and genome give).
+    bool customName = false;
     SavedRaceRecords records;
     SavedLineage lineage;
 
@@ -72,6 +81,29 @@ struct SavedBestRace {
     bool operator==(const SavedBestRace&) const = default;
 };
 
+// One race the statistics kept: when it ended on the history's time line, its kind and the
+// winner's time.
+struct SavedRace {
+    std::int64_t endFrame = 0;
+    RaceKind kind = RaceKind::Plain;
+    double seconds = 0.0;
+
+    bool operator==(const SavedRace&) const = default;
+};
+
+// The statistics of the game that saved: its samples and races over its own time line, which
+// had reached `frame` at the save.
+struct SavedHistory {
+    std::int64_t frame = 0;
+    // Every sampling taken, merged or not, and every race recorded, kept or not.
+    std::int64_t samplings = 0;
+    std::int64_t racesRun = 0;
+    std::vector<PopulationSample> samples;
+    std::vector<SavedRace> races;
+
+    bool operator==(const SavedHistory&) const = default;
+};
+
 struct PopulationSnapshot {
     // In the order the world updates them.
     std::vector<SavedBug> bugs;
@@ -82,6 +114,9 @@ struct PopulationSnapshot {
     std::optional<SavedBestRace> stoneRecord;
     // The id the next bug will get; above every id in the file.
     std::uint64_t nextId = 1;
+    // The statistics, in a saved file; absent in files of the first version and in the
+    // snapshots undo keeps.
+    std::optional<SavedHistory> history;
 
     bool operator==(const PopulationSnapshot&) const = default;
 };

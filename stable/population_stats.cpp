@@ -10,6 +10,7 @@ PopulationStats::PopulationStats() {
 void PopulationStats::AddRace(const RaceTime& race) {
     ++racesRun_;
     races_.push_back(race);
+    races_.back().endFrame += offset_;
     if (races_.size() > kMaxRaces) {
         // Keep the oldest race and every second one after it in the older half.
         const std::size_t half = races_.size() / 2;
@@ -26,6 +27,10 @@ void PopulationStats::AddRace(const RaceTime& race) {
 void PopulationStats::Add(const PopulationSample& sample) {
     samplings_ += sample.samplings;
     samples_.push_back(sample);
+    PopulationSample& added = samples_.back();
+    added.firstFrame += offset_;
+    added.lastFrame += offset_;
+    added.frame += static_cast<double>(offset_);
     if (samples_.size() > kMaxSamples) {
         Compact();
     }
@@ -36,6 +41,32 @@ void PopulationStats::Clear() {
     samplings_ = 0;
     races_.clear();
     racesRun_ = 0;
+    offset_ = 0;
+    loadedSamples_.reset();
+}
+
+void PopulationStats::Restore(std::vector<PopulationSample> samples, long long samplings,
+                              std::vector<RaceTime> races, long long racesRun,
+                              long long historyFrame, long long gameFrame) {
+    Clear();
+    // Past the limits (a file written by hand) the newest are kept: the series goes on from
+    // them. The reserved room is never outgrown.
+    if (samples.size() > kMaxSamples) {
+        samples.erase(samples.begin(), samples.end() - static_cast<long>(kMaxSamples));
+    }
+    if (races.size() > kMaxRaces) {
+        races.erase(races.begin(), races.end() - static_cast<long>(kMaxRaces));
+    }
+    samples_.assign(samples.begin(), samples.end());
+    races_.assign(races.begin(), races.end());
+    long long merged = 0;
+    for (const PopulationSample& sample : samples_) {
+        merged += sample.samplings;
+    }
+    samplings_ = std::max(samplings, merged);
+    racesRun_ = std::max(racesRun, static_cast<long long>(races_.size()));
+    offset_ = historyFrame - gameFrame;
+    loadedSamples_ = samples_.size();
 }
 
 void PopulationStats::Compact() {

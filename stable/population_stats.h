@@ -1,9 +1,11 @@
 // PopulationStats: the population's history over game time as a series of samples, kept within
 // a fixed number of samples: once full, neighbouring old samples are merged in pairs, so the
-// series always spans the whole session at a coarser grain.
+// series always spans the whole session at a coarser grain. A population file keeps it, so a
+// loaded population brings its history and the series goes on from where it was saved.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "stable/population_sample.h"
@@ -27,6 +29,16 @@ class PopulationStats {
     // Records a finished race, which must have ended after the last one recorded.
     void AddRace(const RaceTime& race);
     void Clear();
+    // Takes the place of the whole history with one kept in a population file, whose time line
+    // reached `historyFrame` when it was saved; samples and races added from now on continue
+    // that time line, `gameFrame` being now on the game's own.
+    void Restore(std::vector<PopulationSample> samples, long long samplings,
+                 std::vector<RaceTime> races, long long racesRun, long long historyFrame,
+                 long long gameFrame);
+    // How many samples the last restored history brought; none before the first.
+    const std::optional<std::size_t>& LoadedSamples() const { return loadedSamples_; }
+    // A game frame on the history's time line: the game's own, moved on by a restored history.
+    long long HistoryFrame(long long gameFrame) const { return gameFrame + offset_; }
 
     const std::vector<PopulationSample>& Samples() const { return samples_; }
     bool Empty() const { return samples_.empty(); }
@@ -46,4 +58,7 @@ class PopulationStats {
     long long samplings_ = 0;
     std::vector<RaceTime> races_;
     long long racesRun_ = 0;
+    // From the game's frames to the history's: 0 until a history is restored.
+    long long offset_ = 0;
+    std::optional<std::size_t> loadedSamples_;
 };

@@ -28,4 +28,7 @@ struct RaceResult {
     int seriesRace = 0;
     // The winner's time is the best of its kind so far.
     bool newRecord = false;
+    // A bug was dragged, dropped, deleted, hatched or bred after the line-up: the race is shown
+    // but counts for no record, best time, win or podium.
+    bool assisted = false;
 };

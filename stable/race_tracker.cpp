@@ -32,6 +32,7 @@ void RaceTracker::Clear() {
     running_ = false;
     kind_ = RaceKind::Plain;
     startFrame_ = 0;
+    assisted_ = false;
     enduranceRequested_ = false;
     series_ = 0;
     seriesGoesOn_ = false;
@@ -51,9 +52,16 @@ void RaceTracker::EnduranceHeld(bool held) {
     }
 }
 
+void RaceTracker::Assisted() {
+    if (running_) {
+        assisted_ = true;
+    }
+}
+
 void RaceTracker::LinedUp(bool stones, long long frame) {
     running_ = true;
     startFrame_ = frame;
+    assisted_ = false;
     kind_ = stones ? RaceKind::Stone : enduranceRequested_ ? RaceKind::Endurance : RaceKind::Plain;
     series_ = kind_ != RaceKind::Endurance ? 0 : (seriesGoesOn_ ? series_ + 1 : 1);
     seriesGoesOn_ = false;
@@ -72,6 +80,7 @@ bool RaceTracker::Finish(const ZBUG& world, DROM& scene, BugRegistry& registry, 
     result.endFrame = frame;
     result.time = Seconds(frame - startFrame_);
     result.seriesRace = series_;
+    result.assisted = assisted_;
 
     // The bugs in the order the update moved them, then ordered by height: a stable sort
     // keeps that order among equals.
@@ -96,7 +105,9 @@ bool RaceTracker::Finish(const ZBUG& world, DROM& scene, BugRegistry& registry, 
         result.winner = runners_.front().id;
     }
 
-    for (std::size_t i = 0; i < result.order.size(); ++i) {
+    // An assisted race is shown as it ended, but it was not run by the bugs alone: their
+    // results and the records stay as they were.
+    for (std::size_t i = 0; i < result.order.size() && !result.assisted; ++i) {
         BugIdentity* bug = registry.Find(result.order[i]);
         if (bug == nullptr) {
             continue;
@@ -143,6 +154,7 @@ bool RaceTracker::Stop(long long frame) {
     result.time = Seconds(frame - startFrame_);
     result.stopped = true;
     result.seriesRace = series_;
+    result.assisted = assisted_;
     seriesGoesOn_ = false;
     last_ = std::move(result);
     ++endings_;

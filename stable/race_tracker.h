@@ -4,7 +4,9 @@
 //
 // It is told what happened rather than finding out: the command that asked for a race (and
 // whether E alone asked), the line-up with the kind of race, the finish the world's update
-// reports, and a stop (R, W, a new or loaded population ending a running race).
+// reports, and a stop (R, W, a new or loaded population ending a running race). A race the
+// player's hand helped along (see Assisted) is shown as it ended but changes no bug's results
+// and no record.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,12 @@ class RaceTracker {
     // The world ended the running race in the update of `frame`: places from the bodies'
     // heights, the results and records of the bugs. False when no race was running.
     bool Finish(const ZBUG& world, DROM& scene, BugRegistry& registry, long long frame);
+    // The player's hand was in the running race: a bug dragged, dropped, deleted, hatched or
+    // bred after its line-up. Its result will be shown but counts for no record, best time,
+    // win or podium. Nothing happens when no race runs.
+    void Assisted();
+    // Whether the running race (or, once it ended, the last one) has been assisted.
+    bool IsAssisted() const { return assisted_; }
     // The running race ended without a finish in `frame` (R, W, a new or loaded population).
     // False when no race was running.
     bool Stop(long long frame);
@@ -61,6 +69,7 @@ class RaceTracker {
     bool running_ = false;
     RaceKind kind_ = RaceKind::Plain;
     long long startFrame_ = 0;
+    bool assisted_ = false;
     // The pending request came from E alone.
     bool enduranceRequested_ = false;
     // The number of the current or last endurance race in its series; 0 once E is let go.

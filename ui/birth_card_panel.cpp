@@ -12,9 +12,11 @@
 #include "scene/drom_object.h"
 #include "stable/bit_origin.h"
 #include "stable/bug_registry.h"
+#include "stable/genome_code.h"
 #include "stable/lineage_record.h"
 #include "ui/key_table.h"
 #include "ui/lineage_view.h"
+#include "ui/name_field.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
 #include "ui/shapes.h"
@@ -48,6 +50,13 @@ constexpr float kSwatch = 9.0f;
 constexpr float kSwatchBug = 14.0f;
 constexpr float kDeadFade = 0.4f;
 constexpr float kLegendBug = 12.0f;
+// The ancestors clicked that the back arrow remembers; older ones are let go.
+constexpr std::size_t kMaxBack = 32;
+constexpr const char* kBackText = "< Back";
+constexpr float kBackWidth = 56.0f;
+// The name's place in the heading, where a click asks to rename the bug.
+constexpr float kNameRight = BirthCardPanel::kLeft + BirthCardPanel::kWidth - 80.0f;
+constexpr float kNameHeight = 26.0f;
 
 struct GeneLabel {
     std::string_view gene;
@@ -119,17 +128,53 @@ LineageBook::Tree BirthCardPanel::ShownTree() const {
 }
 
 void BirthCardPanel::Opened() {
+    pinned_ = 0;
+    back_.clear();
     ChooseShown(false);
 }
 
-void BirthCardPanel::ChooseShown(bool pointerOnPanel) {
-    if (!pointerOnPanel) {
-        const std::uint32_t hovered = view_.HoveredId();
-        shown_ = hovered != 0 ? hovered : view_.selected;
+bool BirthCardPanel::Showable(std::uint32_t id) const {
+    if (id == 0) {
+        return false;
     }
-    if (view_.BodyOf(shown_) == nullptr) {
+    if (view_.BodyOf(id) != nullptr) {
+        return true;
+    }
+    const LineageRecord* record = id == pinned_ ? view_.lineage->Find(id) : nullptr;
+    return record != nullptr && !record->name.empty();
+}
+
+void BirthCardPanel::ChooseShown(bool pointerOnPanel) {
+    if (view_.naming != nullptr && view_.naming->Active()) {
+        // The bug being named stays on show until its name is kept or dropped.
+        shown_ = view_.naming->Id();
+    } else if (!pointerOnPanel) {
+        const std::uint32_t hovered = view_.HoveredId();
+        shown_ = hovered != 0 ? hovered : (Showable(pinned_) ? pinned_ : view_.selected);
+    }
+    if (!Showable(shown_)) {
         shown_ = 0;
     }
+}
+
+void BirthCardPanel::Back() {
+    if (back_.empty()) {
+        return;
+    }
+    pinned_ = back_.back();
+    back_.pop_back();
+    shown_ = pinned_;
+    if (!Showable(shown_)) {
+        shown_ = 0;
+    }
+}
+
+void BirthCardPanel::BackBox(float& x, float& y, float& width, float& height) {
+    width = kBackWidth;
+    height = 16.0f;
+    // Beside the "Family" heading, clear of the tree's legend at the right.
+    x = kInnerLeft + 90.0f;
+    y = kFamilyTop;
 }
 
 void BirthCardPanel::Update() {
@@ -139,11 +184,32 @@ void BirthCardPanel::Update() {
     engine.Input_GetMousePos(&screenX, &screenY);
     const bool onPanel = Covers(screenX, screenY);
     ChooseShown(onPanel);
+    const bool typing = view_.naming != nullptr && view_.naming->Active();
+    if (!typing && engine.Input_KeyDown(KeyTable::KeyOf(KeyAction::InspectorBack))) {
+        Back();
+    }
     if (!onPanel || !engine.Input_KeyDown(HGE_KEY_LBUTTON)) {
         return;
     }
     const float x = place_.LayoutX(screenX);
     const float y = place_.LayoutY(screenY);
+    float bx = 0.0f;
+    float by = 0.0f;
+    float bw = 0.0f;
+    float bh = 0.0f;
+    BackBox(bx, by, bw, bh);
+    if (!typing && !back_.empty() && x >= bx && x < bx + bw && y >= by && y < by + bh) {
+        Back();
+        return;
+    }
+    if (shown_ != 0 && view_.BodyOf(shown_) != nullptr && x >= kInnerLeft && x < kNameRight &&
+        y >= kTop && y < kTop + kNameHeight) {
+        view_.renameAsked = shown_;
+        return;
+    }
+    if (typing) {
+        return;
+    }
     const LineageBook::Tree tree = ShownTree();
     for (int place = 0; place < LineageBook::kTreePlaces; ++place) {
         float px = 0.0f;
@@ -152,10 +218,65 @@ void BirthCardPanel::Update() {
         float height = 0.0f;
         PlaceBox(place, px, py, width, height);
         const LineageId id = tree[static_cast<std::size_t>(place)];
-        if (id != 0 && x >= px && x < px + width && y >= py && y < py + height &&
-            view_.BodyOf(id) != nullptr) {
+        const LineageRecord* record = id != 0 ? view_.lineage->Find(id) : nullptr;
+        if (x < px || x >= px + width || y < py || y >= py + height ||
+            (view_.BodyOf(id) == nullptr && (record == nullptr || record->name.empty()))) {
+            continue;
+        }
+        // A living ancestor is selected as well, as it always was.
+        if (view_.BodyOf(id) != nullptr) {
             view_.selected = id;
         }
+        if (back_.size() == kMaxBack) {
+            back_.erase(back_.begin());
+        }
+        back_.push_back(shown_);
+        pinned_ = id;
+        shown_ = id;
+        return;
+    }
+}
+
+std::string BirthCardPanel::ShownCode() const {
+    if (const BugIdentity* bug =
+            view_.BodyOf(shown_) != nullptr ? view_.registry->Find(shown_) : nullptr) {
+        return GenomeCode::FromBits(bug->genomeBits);
+    }
+    const LineageRecord* record = shown_ != 0 ? view_.lineage->Find(shown_) : nullptr;
+    return record != nullptr ? GenomeCode::FromBits(record->genomeBits) : std::string();
+}
+
+void BirthCardPanel::OriginText(char* out, std::size_t size) const {
+    const LineageRecord* lineage = shown_ != 0 ? view_.lineage->Find(shown_) : nullptr;
+    if (shown_ == 0) {
+        std::snprintf(out, size, "%s", "");
+    } else if (lineage == nullptr ||
+               (lineage->hatched && lineage->origin == LineageOrigin::Random)) {
+        std::snprintf(out, size, "%s", "Hatched: every bit drawn at random");
+    } else if (lineage->hatched && lineage->origin == LineageOrigin::Code) {
+        std::snprintf(out, size, "Hatched from code %s", ShownCode().c_str());
+    } else if (lineage->hatched) {
+        std::snprintf(out, size, "%s", "Loaded from a file");
+    } else {
+        std::snprintf(out, size, "Bred from %s and %s", NameOf(*view_.lineage, lineage->parentA),
+                      NameOf(*view_.lineage, lineage->parentB));
+    }
+}
+
+void BirthCardPanel::FamilyText(char* out, std::size_t size) const {
+    const LineageBook::Tree tree = ShownTree();
+    const bool known = std::any_of(tree.begin(), tree.end(), [](LineageId id) { return id != 0; });
+    const LineageRecord* lineage = shown_ != 0 ? view_.lineage->Find(shown_) : nullptr;
+    if (shown_ == 0 || known) {
+        std::snprintf(out, size, "%s", "");
+    } else if (lineage != nullptr && !lineage->hatched) {
+        std::snprintf(out, size, "%s", "Its parents are no longer remembered");
+    } else if (lineage != nullptr && lineage->origin == LineageOrigin::Code) {
+        std::snprintf(out, size, "No parents: hatched from code %s", ShownCode().c_str());
+    } else if (lineage != nullptr && lineage->origin == LineageOrigin::File) {
+        std::snprintf(out, size, "%s", "No parents known: loaded from a file");
+    } else {
+        std::snprintf(out, size, "%s", "No parents: a bug of a new population");
     }
 }
 
@@ -168,6 +289,11 @@ void BirthCardPanel::Draw(PanelPainter& painter) {
     const auto* record = body != nullptr ? static_cast<const ZBUGDATA*>(body->userData) : nullptr;
     const BugIdentity* bug = view_.registry->Find(shown_);
     if (record == nullptr || bug == nullptr) {
+        if (const LineageRecord* remembered =
+                shown_ != 0 && body == nullptr ? view_.lineage->Find(shown_) : nullptr) {
+            DrawRemembered(painter, *remembered);
+            return;
+        }
         painter.Heading(kInnerLeft, kTop + PanelStyle::kPadding, TEXT_LEFT, "Inspector");
         painter.Text(PanelStyle::kBody, kInnerLeft, kInfoTop, TEXT_LEFT,
                      "Hover over a bug, or select one in the stable (Tab).");
@@ -176,10 +302,21 @@ void BirthCardPanel::Draw(PanelPainter& painter) {
     const LineageRecord* lineage = view_.lineage->Find(shown_);
 
     painter.Bug(kInnerLeft + 8.0f, kTop + 18.0f, body->tint, 18.0f);
-    painter.Heading(kInnerLeft + 22.0f, kTop + PanelStyle::kPadding, TEXT_LEFT, "%s",
-                    bug->name.c_str());
-    painter.Text(PanelStyle::kBody, kLeft + kWidth - PanelStyle::kPadding, kTop + 12.0f, TEXT_RIGHT,
-                 "id %u", bug->id);
+    const bool typing =
+        view_.naming != nullptr && view_.naming->Active() && view_.naming->Id() == shown_;
+    if (typing) {
+        // The name as typed so far, with a caret after it; the present name, still whole and
+        // about to be replaced, in brackets.
+        painter.Heading(kInnerLeft + 22.0f, kTop + PanelStyle::kPadding, TEXT_LEFT,
+                        view_.naming->Untouched() ? "[%s]_" : "%s_", view_.naming->Text().c_str());
+        painter.Text(PanelStyle::kHighlight, kLeft + kWidth - PanelStyle::kPadding, kTop + 12.0f,
+                     TEXT_RIGHT, "%s", "Enter keeps, Escape cancels");
+    } else {
+        painter.Heading(kInnerLeft + 22.0f, kTop + PanelStyle::kPadding, TEXT_LEFT, "%s",
+                        bug->name.c_str());
+        painter.Text(PanelStyle::kBody, kLeft + kWidth - PanelStyle::kPadding, kTop + 12.0f,
+                     TEXT_RIGHT, "id %u", bug->id);
+    }
 
     const std::uint32_t body_ = PanelStyle::kBody;
     char age[16];
@@ -187,7 +324,8 @@ void BirthCardPanel::Draw(PanelPainter& painter) {
                     static_cast<double>(std::max(0LL, view_.frame - bug->bornFrame)));
     painter.Text(body_, kInnerLeft, kInfoTop, TEXT_LEFT, "Generation %d, age %s",
                  record->generation, age);
-    painter.Text(body_, kInnerLeft, kInfoTop + kLine, TEXT_LEFT, "Genome %09llX",
+    painter.Text(body_, kInnerLeft, kInfoTop + kLine, TEXT_LEFT, "Code %s, bits %09llX",
+                 GenomeCode::FromBits(bug->genomeBits).c_str(),
                  static_cast<unsigned long long>(bug->genomeBits));
     const BugResults& results = bug->results;
     if (results.bestTime >= 0.0) {
@@ -201,14 +339,12 @@ void BirthCardPanel::Draw(PanelPainter& painter) {
     } else {
         painter.Text(body_, kInnerLeft, kInfoTop + 2.0f * kLine, TEXT_LEFT, "No races yet");
     }
-    if (lineage == nullptr || lineage->hatched) {
-        painter.Text(body_, kInnerLeft, kInfoTop + 3.0f * kLine, TEXT_LEFT,
-                     "Hatched: every bit drawn at random");
-    } else if (lineage->cut < 0) {
-        // Bred before the game kept where the cut fell (a population saved by an older build).
-        painter.Text(body_, kInnerLeft, kInfoTop + 3.0f * kLine, TEXT_LEFT, "Bred from %s and %s",
-                     NameOf(*view_.lineage, lineage->parentA),
-                     NameOf(*view_.lineage, lineage->parentB));
+    char origin[96];
+    OriginText(origin, sizeof origin);
+    if (lineage == nullptr || lineage->hatched || lineage->cut < 0) {
+        // Hatched, or bred before the game kept where the cut fell (a population saved by an
+        // older build).
+        painter.Text(body_, kInnerLeft, kInfoTop + 3.0f * kLine, TEXT_LEFT, "%s", origin);
     } else {
         const int bits = lineage->genomeBitCount;
         char part[64];
@@ -234,8 +370,9 @@ void BirthCardPanel::Draw(PanelPainter& painter) {
 }
 
 void BirthCardPanel::DrawTreeLegend(PanelPainter& painter, float y) {
-    // Living ancestors and dead ones share the tree: a bright bug (a click selects it) and a
-    // faded one struck through. The legend runs right to left from the panel's inner edge.
+    // Living ancestors and dead ones share the tree: a bright bug and a faded one struck
+    // through; a click on either shows it. The legend runs right to left from the panel's inner
+    // edge.
     const float fade = painter.Fade();
     const float middle = y + painter.SmallHeight() * 0.5f;
     float x = kLeft + kWidth - PanelStyle::kPadding;
@@ -247,11 +384,31 @@ void BirthCardPanel::DrawTreeLegend(PanelPainter& painter, float y) {
     painter.Bug(x + kLegendBug * 0.5f, middle, kDrawnBit, kLegendBug);
     painter.Line(x + 1.0f, middle, x + kLegendBug - 1.0f, middle, kMutated);
     painter.SetFade(fade);
-    const char* living = "living (click selects)";
+    const char* living = "living";
     x -= 12.0f + painter.SmallWidth(living);
     painter.Small(PanelStyle::kBody, x, y, TEXT_LEFT, "%s", living);
     x -= kLegendBug + 3.0f;
     painter.Bug(x + kLegendBug * 0.5f, middle, kDrawnBit, kLegendBug);
+}
+
+void BirthCardPanel::DrawRemembered(PanelPainter& painter, const LineageRecord& lineage) {
+    painter.Bug(kInnerLeft + 8.0f, kTop + 18.0f, lineage.tint, 18.0f);
+    painter.Heading(kInnerLeft + 22.0f, kTop + PanelStyle::kPadding, TEXT_LEFT, "%s",
+                    lineage.name.c_str());
+    painter.Text(PanelStyle::kBody, kLeft + kWidth - PanelStyle::kPadding, kTop + 12.0f, TEXT_RIGHT,
+                 "id %u", lineage.id);
+    const std::uint32_t body = PanelStyle::kBody;
+    painter.Text(body, kInnerLeft, kInfoTop, TEXT_LEFT, "Generation %d, dead", lineage.generation);
+    painter.Text(body, kInnerLeft, kInfoTop + kLine, TEXT_LEFT, "Code %s, bits %09llX",
+                 GenomeCode::FromBits(lineage.genomeBits).c_str(),
+                 static_cast<unsigned long long>(lineage.genomeBits));
+    char origin[96];
+    OriginText(origin, sizeof origin);
+    painter.Text(body, kInnerLeft, kInfoTop + 2.0f * kLine, TEXT_LEFT, "%s", origin);
+    painter.Text(body, kInnerLeft, kInfoTop + 3.0f * kLine, TEXT_LEFT, "%s",
+                 "The birth card is kept for living bugs only");
+    painter.Heading(kInnerLeft, kFamilyTop, TEXT_LEFT, "Family");
+    DrawTree(painter, kTreeTop);
 }
 
 float BirthCardPanel::ParentPart(PanelPainter& painter, float x, float y, std::uint32_t colour,
@@ -387,5 +544,18 @@ void BirthCardPanel::DrawTree(PanelPainter& painter, float /*top*/) {
             painter.Line(x + 1.0f, y + 10.0f, x + 15.0f, y + 10.0f, kMutated);
         }
         painter.SetFade(fade);
+    }
+    char family[96];
+    FamilyText(family, sizeof family);
+    if (family[0] != '\0') {
+        painter.Text(PanelStyle::kBody, kInnerLeft, kTreeTop, TEXT_LEFT, "%s", family);
+    }
+    if (!back_.empty()) {
+        float x = 0.0f;
+        float y = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        BackBox(x, y, width, height);
+        painter.Text(PanelStyle::kHighlight, x + width, y + 2.0f, TEXT_RIGHT, "%s", kBackText);
     }
 }

@@ -1,9 +1,15 @@
 // BirthCardPanel: the inspector (I): a panel docked at the left of the playfield that shows
 // the hovered bug, or the selected one when none is hovered: its name, id, generation, genome
-// and records, its birth card (where every bit came from) and its family tree.
+// code and records, its birth card (where every bit came from) and its family tree. A click on
+// an ancestor shows that ancestor, living or dead; Backspace or the back arrow goes back to
+// the bug shown before. A click on the name asks to rename the bug.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include <string>
 
 #include "stable/lineage_book.h"
 #include "ui/overlay.h"
@@ -31,6 +37,15 @@ class BirthCardPanel : public Overlay {
 
     // The bug shown, 0 for none.
     std::uint32_t Shown() const { return shown_; }
+    // How many bugs the back arrow goes back through.
+    std::size_t BackSteps() const { return back_.size(); }
+    // The line that tells where the shown bug came from ("Hatched from code ...", "Loaded
+    // from a file", "Bred from ..."), and what its family area says when no ancestor is known
+    // (empty when some is), written into `out`.
+    void OriginText(char* out, std::size_t size) const;
+    void FamilyText(char* out, std::size_t size) const;
+    // The shown bug's genome code (8 characters); empty for none.
+    std::string ShownCode() const;
     // Its ancestors by place (parents, grandparents, great-grandparents), 0 where unknown.
     LineageBook::Tree ShownTree() const;
 
@@ -52,7 +67,20 @@ class BirthCardPanel : public Overlay {
     // What the two kinds of bugs in the family tree mean.
     void DrawTreeLegend(PanelPainter& painter, float y);
 
+    // A dead ancestor clicked in a tree: what its record keeps.
+    void DrawRemembered(PanelPainter& painter, const LineageRecord& lineage);
+    // Whether the id can be shown: a living bug, or the ancestor clicked, while its record is
+    // kept.
+    bool Showable(std::uint32_t id) const;
+    // Back to the bug shown before the last ancestor clicked.
+    void Back();
+    static void BackBox(float& x, float& y, float& width, float& height);
+
     LineageView& view_;
     std::uint32_t shown_ = 0;
     PanelPlace place_{kLeft, kTop, 1.0f};
+    // The ancestor clicked, shown while no bug is hovered; 0 for none.
+    std::uint32_t pinned_ = 0;
+    // What was shown before each ancestor clicked, the latest last.
+    std::vector<std::uint32_t> back_;
 };

@@ -38,7 +38,15 @@ constexpr KeyBinding kBindings[] = {
     {A::Inspector, 'I', 0, false, G::Views, "I", "Inspector: birth card and family tree",
      "inspector: the hovered bug, or the selected one: name, id, genome, records, its birth "
      "card (which parent gave each bit, where the crossover cut fell, which bit mutated) and "
-     "its family tree up to great-grandparents; click a living ancestor to select it"},
+     "its family tree up to great-grandparents; click an ancestor to show it (a living one is "
+     "selected too)"},
+    {A::Rename, HGE_KEY_F2, 0, false, G::Views, "F2", "In the inspector: name the bug",
+     "in the inspector: give the bug a name of your own, up to 16 characters (Enter keeps it, "
+     "Escape cancels; a click on the name does the same as F2)"},
+    {A::InspectorBack, HGE_KEY_BACKSPACE, 0, false, G::Views, "Backspace",
+     "In the inspector: back to the bug shown before",
+     "in the inspector: back to the bug shown before the ancestor clicked (the back arrow "
+     "does the same)"},
     {A::Graphs, 'G', 0, false, G::Views, "G", "Graphs of the population over time",
      "graphs of the population over game time (Escape closes them)"},
     {A::Design, 'L', 0, false, G::Views, "L", "Labels and life bars on or off", ""},

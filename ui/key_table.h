@@ -35,6 +35,9 @@ enum class KeyAction {
     // In the load panel: the key moves the choice up, the other key down.
     PickSave,
     LoadPicked,
+    // In the inspector: name the bug shown; back to the bug shown before an ancestor.
+    Rename,
+    InspectorBack,
     // With Ctrl: the key draws the panels and texts of the breeder's tools larger, the other
     // key smaller; and back to their own size.
     InterfaceScale,

@@ -10,6 +10,7 @@ class DROM;
 class DROM_OBJECT;
 class HGE;
 class LineageBook;
+class NameField;
 class StableTable;
 class ZBUG;
 
@@ -27,6 +28,11 @@ struct LineageView {
     std::uint32_t highlighted = 0;
     // The game frame, which times the ring's pulse.
     long long frame = 0;
+    // The name being typed, if any (the inspector shows it in place of the name).
+    const NameField* naming = nullptr;
+    // The bug whose name was clicked in the inspector this frame, 0 for none: its renaming is
+    // asked for.
+    std::uint32_t renameAsked = 0;
 
     // The living body of that id, or null.
     DROM_OBJECT* BodyOf(std::uint32_t id) const;

@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "engine/hge.h"
 #include "gfx/hge_font.h"
@@ -40,6 +43,24 @@ constexpr float kNameLeft = 18.0f;
 // are in the small type.
 constexpr std::array<float, kStableColumnCount> kRightEdge{96.0f,  124.0f, 172.0f, 212.0f, 248.0f,
                                                            290.0f, 344.0f, 386.0f, 420.0f, 454.0f};
+
+// The widest a name may be, clear of the generation's numbers.
+constexpr float kNameWidth = 78.0f;
+
+// The name, or as much of it as fits in the column followed by "..", into `out` (a name the
+// player chose may be wider than those the game gives).
+void FitName(const PanelPainter& painter, const std::string& name, char* out, std::size_t size) {
+    std::snprintf(out, size, "%s", name.c_str());
+    if (painter.TextWidth(out) <= kNameWidth) {
+        return;
+    }
+    for (std::size_t length = std::strlen(out); length > 0; --length) {
+        std::snprintf(out, size, "%.*s..", static_cast<int>(length - 1), name.c_str());
+        if (painter.TextWidth(out) <= kNameWidth) {
+            return;
+        }
+    }
+}
 
 float ColumnLeft(int column) {
     return column == 0 ? 0.0f : kRightEdge[static_cast<std::size_t>(column - 1)];
@@ -226,7 +247,9 @@ void StablePanel::Draw(PanelPainter& painter) {
         StableRowTexts& texts = texts_[static_cast<std::size_t>(i - first)];
         texts.Update(row);
         const std::uint32_t body = PanelStyle::kBody;
-        painter.Label(body, kInnerLeft + kNameLeft, y, TEXT_LEFT, row.name.c_str());
+        char name[80];
+        FitName(painter, row.name, name, sizeof name);
+        painter.Label(body, kInnerLeft + kNameLeft, y, TEXT_LEFT, name);
         for (int c = 1; c < kStableColumnCount; ++c) {
             painter.Label(body, kInnerLeft + kRightEdge[static_cast<std::size_t>(c)], y, TEXT_RIGHT,
                           texts.Text(static_cast<StableColumn>(c)));

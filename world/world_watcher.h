@@ -1,7 +1,8 @@
 // WorldWatcher: hears what the world's update does to its bugs and races as it does it: a child
 // bred, a bug deleted with a right click or dead of age, a stone hitting a racing bug, the bugs
-// lined up, a race finished. It only watches: it must not change the world or draw from its
-// random sources. The one thing the world asks it is whether a drop may breed.
+// lined up, a race finished, a bug moved by the mouse. It only watches: it must not change the
+// world or draw from its random sources. The one thing the world asks it is whether a drop may
+// breed.
 #pragma once
 
 struct BreedingEvent;
@@ -14,6 +15,8 @@ class WorldWatcher {
     // Asked when a dropped bug is about to breed; false stops it: no child is made and the
     // dragged bug is let go where it is. Every drop breeds unless a watcher says no.
     virtual bool MayBreed() { return true; }
+    // The left button holds the bug and the update moved it to the pointer.
+    virtual void Dragged(const DROM_OBJECT& /*body*/) {}
     // A child was bred, its genome and traits set.
     virtual void Bred(const BreedingEvent& event) = 0;
     // The body is about to leave the scene: deleted with a right click, or dead of age.

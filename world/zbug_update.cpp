@@ -130,6 +130,9 @@ void ZBUG::UpdateMouse(float mouseX, float mouseY, bool leftHeld, bool rightHeld
             dragObject = hoverObject;
             hovered->SetX(mouseX);
             hovered->SetY(mouseY);
+            if (watcher_ != nullptr) {
+                watcher_->Dragged(*hovered);
+            }
         } else {
             dragObject.Reset();
         }

@@ -167,12 +167,15 @@ TEST_F(LineageTest, GrandchildTreeShowsItsTwoDeadGrandparents) {
     EXPECT_NE(FindText(texts, Lineage().Find(grandA)->name), nullptr);
 
     // With the pointer on the panel the grandchild stays shown; a click on its living parent
-    // selects that parent, a click on a dead grandparent selects nothing.
+    // selects that parent and shows it; a click where the parent's tree has nobody changes
+    // nothing.
     StepTo(75);
     EXPECT_NE(StateDumpJson().find("\"selected\":" + std::to_string(other)), std::string::npos);
-    EXPECT_NE(StateDumpJson().find(tree), std::string::npos);
+    const std::string parentShown = "\"inspector\":{\"id\":" + std::to_string(other) + ",";
+    EXPECT_NE(StateDumpJson().find(parentShown), std::string::npos);
     StepTo(85);
     EXPECT_NE(StateDumpJson().find("\"selected\":" + std::to_string(other)), std::string::npos);
+    EXPECT_NE(StateDumpJson().find(parentShown), std::string::npos);
 }
 
 // A line bred for thousands of generations, each parent dying once it has had its child: the

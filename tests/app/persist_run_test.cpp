@@ -318,7 +318,7 @@ TEST(PersistRun, BadFilesAreRefusedWholeWithTheirReasonAndNothingIsWrittenOverTh
         {"not JSON", "Tavo 300 500\n", "not JSON"},
         {"another format", replaced("zemabugs-population", "zemabugs-stats"),
          "not a Zema Bugs population file"},
-        {"a newer version", replaced("\"version\":1", "\"version\":2"),
+        {"a newer version", replaced("\"version\":1", "\"version\":3"),
          "made by a newer version of the game"},
         {"a gene out of range", replaced("\"speed\":15,\"red\":3", "\"speed\":16,\"red\":3"),
          "\"speed\" is 16, outside 0 to 15"},
@@ -715,7 +715,7 @@ TEST(PersistRun, UnreadableSavesAreSetAsideNeverOverwritten) {
     const fs::path data = folder.Home() / "data";
     const fs::path saves = data / "zemabugs";
     std::string newer = kTwoBugs;
-    newer.replace(newer.find("\"version\":1"), 11, "\"version\":2");
+    newer.replace(newer.find("\"version\":1"), 11, "\"version\":3");
     struct Case {
         const char* what;
         std::function<void()> make;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "stable/genome_code.h"
+#include "stable/population_stats.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(PopulationFileTest, WrittenPopulationReadsBackEqual) {
 
 TEST(PopulationFileTest, FileNamesItsFormatAndVersionAndGivesEachGenomeTwice) {
     const std::string text = PopulationFile::Write(SmallPopulation());
-    EXPECT_EQ(text.rfind("{\"format\":\"zemabugs-population\",\"version\":1,", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("{\"format\":\"zemabugs-population\",\"version\":2,", 0), 0u) << text;
     EXPECT_NE(text.find("\"code\":\"" + GenomeCode::FromBits(kAllOnes) +
                         "\",\"genes\":{\"power\":31,\"mass\":15,\"stamina\":31,"
                         "\"regeneration\":15,\"speed\":15,\"red\":3,\"green\":3,\"blue\":3,"
@@ -123,11 +124,11 @@ TEST(PopulationFileTest, BadFilesAreRefusedWholeWithTheirReason) {
         {"a list", "[]", "not a Zema Bugs population file"},
         {"another format", Replaced("zemabugs-population", "zemabugs-stats"),
          "not a Zema Bugs population file"},
-        {"newer version", Replaced("\"version\":1", "\"version\":2"),
-         "made by a newer version of the game (file version 2, this game reads 1)"},
-        {"version as text", Replaced("\"version\":1", "\"version\":\"1\""),
+        {"newer version", Replaced("\"version\":2", "\"version\":3"),
+         "made by a newer version of the game (file version 3, this game reads 2)"},
+        {"version as text", Replaced("\"version\":2", "\"version\":\"2\""),
          "\"version\" is not a whole number"},
-        {"version 0", Replaced("\"version\":1", "\"version\":0"), "\"version\" is 0, outside 1"},
+        {"version 0", Replaced("\"version\":2", "\"version\":0"), "\"version\" is 0, outside 1"},
         {"no bugs list", Replaced("\"bugs\":", "\"bogs\":"), "\"bugs\" is missing"},
         {"gene out of range", Replaced("\"power\":31", "\"power\":32"),
          "bug 2: \"power\" is 32, outside 0 to 31"},
@@ -290,4 +291,151 @@ TEST(PopulationFileTest, CountsBugsWithoutReadingTheFileWhole) {
             EXPECT_FALSE(reason.empty()) << c.what;
         }
     }
+}
+
+namespace {
+
+// The fixture with a name the player chose and the statistics' history: two samples (the
+// first of two merged samplings) and a race of each of two kinds.
+PopulationSnapshot WithHistory() {
+    PopulationSnapshot s = SmallPopulation();
+    s.bugs[0].customName = true;
+    s.bugs[0].name = "Blaze 2";
+    SavedHistory history;
+    history.frame = 5000;
+    history.samplings = 7;
+    history.racesRun = 3;
+    PopulationSample first;
+    first.firstFrame = 50;
+    first.lastFrame = 100;
+    first.frame = 75.0;
+    first.samplings = 2;
+    first.bugs = 4.5;
+    first.maxGeneration = 2;
+    first.traits[0] = {0.1 + 0.2, 0.5};
+    PopulationSample second = first;
+    second.firstFrame = second.lastFrame = 4950;
+    second.frame = 4950.0;
+    second.samplings = 1;
+    second.bugs = 3.0;
+    second.traits[0] = {0.25, 0.5};
+    second.traits[kStatTraitCount - 1] = {6300.0, 6300.0};
+    history.samples = {first, second};
+    history.races = {{255, RaceKind::Plain, 4.08}, {4990, RaceKind::Stone, 12.5}};
+    s.history = history;
+    return s;
+}
+
+std::string HistoryReplaced(const std::string& from, const std::string& to) {
+    std::string text = PopulationFile::Write(WithHistory());
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    EXPECT_EQ(text.find(from, at + 1), std::string::npos) << from << " is not unique";
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+TEST(PopulationFileHistory, HistoryAndChosenNamesReadBackEqual) {
+    const PopulationSnapshot original = WithHistory();
+    const std::string text = PopulationFile::Write(original);
+    PopulationSnapshot read;
+    std::string reason;
+    ASSERT_TRUE(PopulationFile::Read(text, read, reason)) << reason << "\n" << text;
+    EXPECT_EQ(read, original);
+    ASSERT_TRUE(read.history.has_value());
+    EXPECT_EQ(read.history->samples[0].traits[0].mean, 0.1 + 0.2);
+    EXPECT_TRUE(read.bugs[0].customName);
+    EXPECT_FALSE(read.bugs[1].customName);
+    EXPECT_EQ(PopulationFile::Write(read), text);
+}
+
+// A file of the first version has neither the history nor the chosen names: it loads, with no
+// history and every name the game's own.
+TEST(PopulationFileHistory, AFileOfTheFirstVersionStillLoads) {
+    std::string text = PopulationFile::Write(SmallPopulation());
+    const auto cut = [&text](const std::string& piece) {
+        for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece)) {
+            text.erase(at, piece.size());
+        }
+    };
+    cut("\"history\":null,");
+    cut(",\"customName\":false");
+    text.replace(text.find("\"version\":2"), 11, "\"version\":1");
+    ASSERT_EQ(text.find("customName"), std::string::npos);
+    PopulationSnapshot read;
+    std::string reason;
+    ASSERT_TRUE(PopulationFile::Read(text, read, reason)) << reason << "\n" << text;
+    EXPECT_EQ(read, SmallPopulation());
+    EXPECT_FALSE(read.history.has_value());
+
+    // The same text claiming the second version lacks what that version holds.
+    text.replace(text.find("\"version\":1"), 11, "\"version\":2");
+    EXPECT_FALSE(PopulationFile::Read(text, read, reason));
+    EXPECT_NE(reason.find("\"history\" is missing"), std::string::npos) << reason;
+}
+
+TEST(PopulationFileHistory, BadHistoriesAreRefusedWholeWithTheirReason) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"first frame after the last",
+         HistoryReplaced("\"firstFrame\":4950", "\"firstFrame\":4960"),
+         "history, sample 2: \"lastFrame\" is 4950, outside 4960"},
+        {"a sample before the one before it",
+         HistoryReplaced("\"frame\":4950,\"firstFrame\":4950,\"lastFrame\":4950",
+                         "\"frame\":80,\"firstFrame\":80,\"lastFrame\":80"),
+         "history, sample 2: it does not come after the sample before it"},
+        {"a sample after the save", HistoryReplaced("\"frame\":5000", "\"frame\":4000"),
+         "it lies after the history's \"frame\""},
+        {"mean frame outside its span", HistoryReplaced("\"frame\":75,", "\"frame\":101,"),
+         "history, sample 1: \"frame\" lies outside its first and last frame"},
+        {"no samplings", HistoryReplaced("\"samplings\":2,", "\"samplings\":0,"),
+         "history, sample 1: \"samplings\" is 0, outside 1"},
+        {"negative bugs", HistoryReplaced("\"bugs\":4.5", "\"bugs\":-4.5"),
+         "history, sample 1: \"bugs\" is outside 0 to 10000"},
+        {"a trait without its maximum",
+         HistoryReplaced("\"acceleration\":[0.30000000000000004,0.5]",
+                         "\"acceleration\":[0.30000000000000004]"),
+         "\"acceleration\" is not a mean and a maximum"},
+        {"a trait beyond a double", HistoryReplaced("[6300,6300]", "[6300,1e999]"),
+         "\"life_span\" is not a finite number"},
+        {"an unknown race", HistoryReplaced("\"kind\":\"stone\"", "\"kind\":\"sprint\""),
+         "history, race 2: \"kind\" is not plain, endurance or stone"},
+        {"a negative race time", HistoryReplaced("\"seconds\":12.5", "\"seconds\":-12.5"),
+         "history, race 2: \"seconds\" is negative"},
+        {"races out of order", HistoryReplaced("\"endFrame\":4990", "\"endFrame\":200"),
+         "history, race 2: it ended before the race before it"},
+        {"samples not a list", HistoryReplaced("\"samples\":[", "\"samples\":{\"a\":["),
+         "not a population file"},
+        {"chosen name not true or false",
+         HistoryReplaced("\"customName\":true", "\"customName\":1"),
+         "bug 1: \"customName\" is not true or false"},
+    };
+    for (const Case& c : cases) {
+        PopulationSnapshot snapshot = SmallPopulation();
+        const PopulationSnapshot before = snapshot;
+        std::string reason;
+        EXPECT_FALSE(PopulationFile::Read(c.text, snapshot, reason)) << c.name;
+        EXPECT_NE(reason.find(c.reason), std::string::npos)
+            << c.name << ": the reason is \"" << reason << "\"";
+        EXPECT_EQ(snapshot, before) << c.name << " changed the population";
+    }
+
+    // More samples than the statistics ever keep.
+    PopulationSnapshot many = WithHistory();
+    many.history->samples.clear();
+    for (std::size_t i = 0; i <= PopulationStats::kMaxSamples; ++i) {
+        PopulationSample sample;
+        sample.firstFrame = sample.lastFrame = static_cast<long long>(i);
+        sample.frame = static_cast<double>(i);
+        many.history->samples.push_back(sample);
+    }
+    PopulationSnapshot read;
+    std::string reason;
+    EXPECT_FALSE(PopulationFile::Read(PopulationFile::Write(many), read, reason));
+    EXPECT_NE(reason.find("more than 2,000 samples or races"), std::string::npos) << reason;
 }

@@ -4,6 +4,10 @@
 
 #include "stable/population_stats.h"
 
+#include <optional>
+
+#include "stable/history_snapshot.h"
+
 namespace {
 
 // A trait value that grows along game time, so merged means and maxima can be checked.
@@ -148,3 +152,44 @@ TEST(PopulationStatsTest, RacesStayBoundedAndKeepTheirSpan) {
 }
 
 }  // namespace
+
+// A history kept in a file goes on where it was saved: samples and races taken after it land
+// later on its time line, whatever frame the new game has reached; HistorySnapshot takes it
+// out and puts it back unchanged, and a file without one leaves nothing of the old series.
+TEST(PopulationStatsHistory, ARestoredHistoryGoesOnWhereItWasSaved) {
+    PopulationStats saved;
+    Fill(saved, 40);  // frames 50 .. 2000
+    saved.AddRace({1500, "plain", 4.5});
+    const SavedHistory history = HistorySnapshot::Take(saved, 2010);
+    EXPECT_EQ(history.frame, 2010);
+    ASSERT_EQ(history.races.size(), 1u);
+    EXPECT_EQ(history.races[0].kind, RaceKind::Plain);
+
+    PopulationStats stats;
+    Fill(stats, 3);  // the random bugs of the new run, before the load
+    HistorySnapshot::Restore(history, stats, 13);
+    EXPECT_EQ(stats.Samples(), saved.Samples());
+    EXPECT_EQ(stats.Samplings(), 40);
+    EXPECT_EQ(stats.LoadedSamples(), std::optional<std::size_t>(40));
+    ASSERT_EQ(stats.Races().size(), 1u);
+    EXPECT_EQ(stats.Races()[0].kind, "plain");
+
+    // The new run's game frame 50 is 37 frames after the load: 2047 on the history's line.
+    stats.Add(SampleAt(50));
+    EXPECT_EQ(stats.Last().firstFrame, 2047);
+    EXPECT_EQ(stats.Last().frame, 2047.0);
+    stats.AddRace({60, "stone", 9.0});
+    EXPECT_EQ(stats.Races().back().endFrame, 2057);
+    EXPECT_EQ(HistorySnapshot::Take(stats, 70).frame, 2067);
+
+    // A file without a history: the old series is gone, the time line is the game's own.
+    HistorySnapshot::Restore(std::nullopt, stats, 500);
+    EXPECT_TRUE(stats.Empty());
+    EXPECT_TRUE(stats.Races().empty());
+    EXPECT_EQ(stats.LoadedSamples(), std::optional<std::size_t>(0));
+    stats.Add(SampleAt(550));
+    EXPECT_EQ(stats.Last().firstFrame, 550);
+
+    stats.Clear();
+    EXPECT_FALSE(stats.LoadedSamples().has_value());
+}

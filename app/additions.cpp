@@ -7,6 +7,7 @@
 #include "app/addition.h"
 #include "app/game_globals.h"
 #include "app/game_hub.h"
+#include "app/goals_addition.h"
 #include "app/lineage_addition.h"
 #include "app/persist_addition.h"
 #include "app/results_addition.h"
@@ -43,6 +44,7 @@ void MakeAdditions(std::vector<std::unique_ptr<Addition>>& list) {
     list.push_back(std::make_unique<TimeAddition>());
     list.push_back(std::make_unique<PersistAddition>());
     list.push_back(std::make_unique<SoundAddition>());
+    list.push_back(std::make_unique<GoalsAddition>());
 }
 
 // Clicks that start on an open panel belong to it until the button is let go: the playfield

@@ -34,12 +34,13 @@ constexpr Genes kCases[] = {
     {"seeded bug 3 as hatched", 3, -1, -1, -1, -1, -1},
     {"seeded bug 11 as hatched", 11, -1, -1, -1, -1, -1},
     {"seeded bug 29 as hatched", 29, -1, -1, -1, -1, -1},
-    // Strong and light with little stamina and slow regeneration: it runs dry and slows.
-    {"runs out of stamina", 5, 31, 0, 0, 0, 15},
+    // Strong and light with little stamina and slow regeneration: it runs dry, slows and
+    // crawls on in spurts.
+    {"runs out of stamina", 5, 15, 0, 5, 8, 15},
     // Every gene at its best: at top speed from early on, kicking its stone hardest.
     {"every gene at its best", 7, 31, 0, 31, 15, 15},
     // Heavy and weak: a slow climb, a big body against the stone.
-    {"heavy and weak", 9, 0, 15, 31, 15, 0},
+    {"heavy and weak", 9, 8, 15, 31, 15, 0},
 };
 
 RaceModel GameModel() {

@@ -59,15 +59,16 @@ TEST_F(BestRaceTimes, EachKindsGenomeRunsTheTablesTime) {
     }
 }
 
-// The search itself, over the strongest corner of the genes where every best lies: it must
-// find the table's times again, and nothing faster.
+// The search itself, over the corner of the genes where every best lies: it must find the
+// table's times again, and nothing faster. The stone race's best is not the fastest bug: a
+// bug of speed gene 11 meets its rolling stone in a better rhythm.
 TEST_F(BestRaceTimes, SearchAroundTheBestFindsTheTable) {
     GeneRanges ranges;
     ranges.power = {29, 31};
     ranges.mass = {0, 1};
     ranges.stamina = {29, 31};
     ranges.regeneration = {13, 15};
-    ranges.speed = {14, 15};
+    ranges.speed = {10, 15};
     const auto found = SearchBestTimes(model_, schema_, ranges);
     for (const BestRaceTime& best : kBestRaceTimes) {
         EXPECT_EQ(found[static_cast<int>(best.kind)].frames, best.frames)

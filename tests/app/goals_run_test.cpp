@@ -67,6 +67,9 @@ struct Played {
 // A seeded headless run of `frames` frames with the script, with two.json loaded if asked.
 Played Play(const CaseFolder& folder, const std::string& script, long long frames, bool load,
             std::uint64_t seed = 5) {
+    if (!fs::exists(folder.Pack())) {
+        folder.UseGamePack();
+    }
     WriteText(folder.Work() / "script.txt", script);
     std::vector<std::string> args = {"--headless", "--seed", std::to_string(seed),
                                      "--input", "script.txt", "--frames", std::to_string(frames),
@@ -85,6 +88,15 @@ Played Play(const CaseFolder& folder, const std::string& script, long long frame
 fs::path ProfilePath(const CaseFolder& folder) {
     return folder.Home() / ".local/share/zemabugs/profile.json";
 }
+
+// The frames at whose end each goal is first reached (the intro's click hurries the fade, so
+// play starts at frame 13; the child comes at the drop; each race's finish, as the tracker
+// has it, wins the goal).
+constexpr long long kBreedFrame = 34;
+constexpr long long kRaceFrame = 255;
+constexpr long long kEnduranceFrame = 255;
+// Tavo pushes its stone home in 6.86 s, within 20 % of the fastest possible: a bronze.
+constexpr long long kStoneFrame = 394;
 
 struct GoalCase {
     const char* what;
@@ -116,13 +128,15 @@ TEST_P(GoalsReached, AtTheirFrameAndNotBefore) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, GoalsReached,
     ::testing::Values(
-        GoalCase{"breed a child", kIntro + kBreed, true, "breed-child", BREED_FRAME},
+        GoalCase{"breed a child", kIntro + kBreed, true, "breed-child", kBreedFrame},
         GoalCase{"win a race", kIntro + "50 key R down\n51 key R up\n", true, "win-plain",
-                 RACE_FRAME},
+                 kRaceFrame},
         GoalCase{"win an endurance race", kIntro + "50 key E down\n400 key E up\n", true,
-                 "win-endurance", ENDURANCE_FRAME},
+                 "win-endurance", kEnduranceFrame},
         GoalCase{"win a stone race", kIntro + "50 key W down\n52 key W up\n", true, "win-stone",
-                 STONE_FRAME}),
+                 kStoneFrame},
+        GoalCase{"earn a medal", kIntro + "50 key W down\n52 key W up\n", true, "medal",
+                 kStoneFrame}),
     [](const ::testing::TestParamInfo<GoalCase>& param) {
         return game_run::CaseName(param.param.what);
     });

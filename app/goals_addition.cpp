@@ -71,9 +71,8 @@ void GoalsAddition::Start(GameHub& hub) {
         mayWrite_ = !loaded.keptAs.empty();
         if (engine != nullptr) {
             engine->System_Log(
-                "The profile %s could not be read (%s); a new one is started%s%s",
-                path_.c_str(), loaded.reason.c_str(),
-                mayWrite_ ? " and the old one is kept as " : "",
+                "The profile %s could not be read (%s); a new one is started%s%s", path_.c_str(),
+                loaded.reason.c_str(), mayWrite_ ? " and the old one is kept as " : "",
                 mayWrite_ ? loaded.keptAs.c_str() : " and the old one is left as it is");
         }
         hub.ShowNotice("The profile was damaged: a new one is started");
@@ -267,8 +266,8 @@ void GoalsAddition::Render() {
         painter->Text(PanelStyle::kBody, x, y, TEXT_LEFT, "%s", kHintParts[i]);
         x += painter->TextWidth(kHintParts[i]);
         if (i + 1 < std::size(kHintParts)) {
-            painter->Text(PanelStyle::kBody, x + kHintGap * 0.5f - 2.0f, y - 4.0f, TEXT_LEFT,
-                          "%s", ".");
+            painter->Text(PanelStyle::kBody, x + kHintGap * 0.5f - 2.0f, y - 4.0f, TEXT_LEFT, "%s",
+                          ".");
             x += kHintGap;
         }
     }

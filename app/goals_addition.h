@@ -17,7 +17,8 @@ struct BugIdentity;
 
 class GoalsAddition : public Addition, public GameEventListener {
   public:
-    static constexpr const char* kHint = "Drag a bug onto another to breed \xC2\xB7 R to race \xC2\xB7 F1 for keys";
+    static constexpr const char* kHint =
+        "Drag a bug onto another to breed \xC2\xB7 R to race \xC2\xB7 F1 for keys";
 
     GoalsAddition();
     ~GoalsAddition() override;

@@ -4,7 +4,7 @@
 #include "stable/best_race_times.h"
 
 const std::array<BestRaceTime, kRaceKindCount> kBestRaceTimes{{
-    {RaceKind::Plain, 130, 0x1F03FFE1Full},  // BDU74AN5
+    {RaceKind::Plain, 130, 0x1F03FFE1Full},      // BDU74AN5
     {RaceKind::Endurance, 124, 0x1F03FFE3Full},  // BDU74BPF
-    {RaceKind::Stone, 316, 0x1F02FFE3Full},  // BDT2W7NA
+    {RaceKind::Stone, 316, 0x1F02FFE3Full},      // BDT2W7NA
 }};

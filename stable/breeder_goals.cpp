@@ -45,11 +45,15 @@ constexpr BreederGoal kGoals[] = {
      [](const GoalFacts& f) { return Flag(f.fourGenerations); }},
     {"every-gene-max", "A bug with every gene at its maximum", 1,
      [](const GoalFacts& f) { return Flag(f.everyGeneMax); }},
-    {"colours-16", "16 colours in the colour book", 16, [](const GoalFacts& f) { return f.colours; }},
+    {"colours-16", "16 colours in the colour book", 16,
+     [](const GoalFacts& f) { return f.colours; }},
     {"colours-64", "All 64 colours", 64, [](const GoalFacts& f) { return f.colours; }},
     {"first-class", "Win a race class", 1,
-     [](const GoalFacts& f) { return f.classesWon[kPlain] + f.classesWon[kEndurance] + f.classesWon[kStone]; }},
-    {"top-plain", "Win the top race class", 4, [](const GoalFacts& f) { return f.classesWon[kPlain]; }},
+     [](const GoalFacts& f) {
+         return f.classesWon[kPlain] + f.classesWon[kEndurance] + f.classesWon[kStone];
+     }},
+    {"top-plain", "Win the top race class", 4,
+     [](const GoalFacts& f) { return f.classesWon[kPlain]; }},
     {"top-endurance", "Win the top endurance class", 4,
      [](const GoalFacts& f) { return f.classesWon[kEndurance]; }},
     {"top-stone", "Win the top rolling-stone class", 4,

@@ -57,9 +57,9 @@ void GoalsOverlay::Draw(PanelPainter& painter) {
     for (int kind = 0; kind < kRaceKindCount; ++kind) {
         const Medal medal = profile_->medals[kind];
         const double best = static_cast<double>(kBestRaceTimes[kind].frames) / 50.0;
-        painter.Text(kMedalColours[static_cast<int>(medal)], left, y, TEXT_LEFT,
-                     "%s: %s (%.2f s)", KindTitle(kind),
-                     medal == Medal::None ? "no medal yet" : MedalTitle(medal), best);
+        painter.Text(kMedalColours[static_cast<int>(medal)], left, y, TEXT_LEFT, "%s: %s (%.2f s)",
+                     KindTitle(kind), medal == Medal::None ? "no medal yet" : MedalTitle(medal),
+                     best);
         painter.Text(kOpen, middle, y, TEXT_LEFT, "%s: %d of %d", KindTitle(kind),
                      profile_->classesWon[kind], PlayerProfile::kClassesPerKind);
         y += line;
@@ -111,8 +111,8 @@ void GoalsOverlay::Draw(PanelPainter& painter) {
             painter.Text(kOpen, listLeft + 22.0f, listY, TEXT_LEFT, "%s, gen %d, %.2f s",
                          entry.bug.c_str(), entry.generation, entry.time);
         } else {
-            painter.Text(kOpen, listLeft + 22.0f, listY, TEXT_LEFT, "%s, gen %d",
-                         entry.bug.c_str(), entry.generation);
+            painter.Text(kOpen, listLeft + 22.0f, listY, TEXT_LEFT, "%s, gen %d", entry.bug.c_str(),
+                         entry.generation);
         }
         listY += line;
     }

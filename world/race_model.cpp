@@ -84,8 +84,8 @@ CirclePlace CirclePlace::Of(float hotX, float hotY, float centreX, float centreY
     const float dx = hotX - centreX;
     const float dy = hotY - centreY;
     CirclePlace place;
-    place.distance = static_cast<float>(
-        std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
+    place.distance =
+        static_cast<float>(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
     const double direction =
         ((dx == 0.0f && dy == 0.0f) ? 0.0 : std::atan2(dy, dx)) + 0.0 - std::numbers::pi;
     place.cosine = std::cos(direction);

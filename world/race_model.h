@@ -72,8 +72,7 @@ struct ExpectedTimes {
 
 class RaceModel {
   public:
-    explicit RaceModel(const RaceGeometry& geometry = RaceGeometry::Game())
-        : geometry_(geometry) {}
+    explicit RaceModel(const RaceGeometry& geometry = RaceGeometry::Game()) : geometry_(geometry) {}
 
     // All expected times of a fresh bug (full stamina and life, standing still).
     ExpectedTimes Run(const RacerTraits& traits) const;

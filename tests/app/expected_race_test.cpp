@@ -60,11 +60,12 @@ class ExpectedRace : public GameTest, public ::testing::WithParamInterface<Genes
         Step();
         DROM_OBJECT* body = Bodies().at(0);
         const Genes& genes = GetParam();
-        const std::array<std::pair<const char*, int>, 5> values{{{"power", genes.power},
-                                                                 {"mass", genes.mass},
-                                                                 {"stamina", genes.stamina},
-                                                                 {"regeneration", genes.regeneration},
-                                                                 {"speed", genes.speed}}};
+        const std::array<std::pair<const char*, int>, 5> values{
+            {{"power", genes.power},
+             {"mass", genes.mass},
+             {"stamina", genes.stamina},
+             {"regeneration", genes.regeneration},
+             {"speed", genes.speed}}};
         for (const auto& [gene, value] : values) {
             if (value >= 0) {
                 SetGene(body, gene, value);

@@ -35,8 +35,9 @@ const char* const kTwoBugs = R"({"format":"zemabugs-population","version":1,"nex
 // The intro hurried on by a click.
 const std::string kIntro = "1 mouse 10 10\n2 button left down\n3 button left up\n";
 // Tavo dragged onto Mirek: a child is bred.
-const std::string kBreed = "30 mouse 300 500\n31 button left down\n32 mouse 450 500\n"
-                           "33 mouse 603 500\n34 button left up\n40 mouse 10 10\n";
+const std::string kBreed =
+    "30 mouse 300 500\n31 button left down\n32 mouse 450 500\n"
+    "33 mouse 603 500\n34 button left up\n40 mouse 10 10\n";
 
 JsonValue ParseJson(const std::string& text) {
     JsonValue value;
@@ -71,9 +72,9 @@ Played Play(const CaseFolder& folder, const std::string& script, long long frame
         folder.UseGamePack();
     }
     WriteText(folder.Work() / "script.txt", script);
-    std::vector<std::string> args = {"--headless", "--seed", std::to_string(seed),
-                                     "--input", "script.txt", "--frames", std::to_string(frames),
-                                     "--dump", "dump.json"};
+    std::vector<std::string> args = {"--headless", "--seed",   std::to_string(seed),   "--input",
+                                     "script.txt", "--frames", std::to_string(frames), "--dump",
+                                     "dump.json"};
     if (load) {
         WriteText(folder.Work() / "two.json", kTwoBugs);
         args.insert(args.end(), {"--load", "two.json"});
@@ -119,24 +120,22 @@ TEST_P(GoalsReached, AtTheirFrameAndNotBefore) {
     const Played played = Play(at, c.script, c.frame, c.load);
     EXPECT_EQ(Goals(played.dump).count(c.goal), 1u);
     // Kept in the profile, which a new run reads back.
-    EXPECT_NE(ReadText(ProfilePath(at)).find(std::string("\"") + c.goal + "\""),
-              std::string::npos);
+    EXPECT_NE(ReadText(ProfilePath(at)).find(std::string("\"") + c.goal + "\""), std::string::npos);
     const Played again = Play(at, "", 5, false);
     EXPECT_EQ(Goals(again.dump).count(c.goal), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, GoalsReached,
-    ::testing::Values(
-        GoalCase{"breed a child", kIntro + kBreed, true, "breed-child", kBreedFrame},
-        GoalCase{"win a race", kIntro + "50 key R down\n51 key R up\n", true, "win-plain",
-                 kRaceFrame},
-        GoalCase{"win an endurance race", kIntro + "50 key E down\n400 key E up\n", true,
-                 "win-endurance", kEnduranceFrame},
-        GoalCase{"win a stone race", kIntro + "50 key W down\n52 key W up\n", true, "win-stone",
-                 kStoneFrame},
-        GoalCase{"earn a medal", kIntro + "50 key W down\n52 key W up\n", true, "medal",
-                 kStoneFrame}),
+    ::testing::Values(GoalCase{"breed a child", kIntro + kBreed, true, "breed-child", kBreedFrame},
+                      GoalCase{"win a race", kIntro + "50 key R down\n51 key R up\n", true,
+                               "win-plain", kRaceFrame},
+                      GoalCase{"win an endurance race", kIntro + "50 key E down\n400 key E up\n",
+                               true, "win-endurance", kEnduranceFrame},
+                      GoalCase{"win a stone race", kIntro + "50 key W down\n52 key W up\n", true,
+                               "win-stone", kStoneFrame},
+                      GoalCase{"earn a medal", kIntro + "50 key W down\n52 key W up\n", true,
+                               "medal", kStoneFrame}),
     [](const ::testing::TestParamInfo<GoalCase>& param) {
         return game_run::CaseName(param.param.what);
     });

@@ -185,12 +185,10 @@ void GoalsPanel(GoldenScreen& test) {
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreen,
-                         ::testing::Values(GoldenCase{"intro", Intro},
-                                           GoldenCase{"help_overlay", HelpOverlay},
-                                           GoldenCase{"hovered_child", HoveredChild},
-                                           GoldenCase{"race_banner", RaceBanner},
-                                           GoldenCase{"key_card", KeyCardOverlay},
-                                           GoldenCase{"graphs", Graphs},
-                                           GoldenCase{"goals_panel", GoalsPanel}),
-                         [](const auto& entry) { return std::string(entry.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, GoldenScreen,
+    ::testing::Values(GoldenCase{"intro", Intro}, GoldenCase{"help_overlay", HelpOverlay},
+                      GoldenCase{"hovered_child", HoveredChild},
+                      GoldenCase{"race_banner", RaceBanner}, GoldenCase{"key_card", KeyCardOverlay},
+                      GoldenCase{"graphs", Graphs}, GoldenCase{"goals_panel", GoalsPanel}),
+    [](const auto& entry) { return std::string(entry.param.name); });

@@ -97,7 +97,7 @@ TEST(RaceMedals, MarginsOfTheBestTime) {
     };
     // Whole frames: the last frame within each margin still earns the medal.
     const Case cases[] = {
-        {0.5, Medal::Gold},  {1.0, Medal::Gold},    {1.02, Medal::Gold},
+        {0.5, Medal::Gold},    {1.0, Medal::Gold},    {1.02, Medal::Gold},
         {1.03, Medal::Silver}, {1.08, Medal::Silver}, {1.09, Medal::Bronze},
         {1.20, Medal::Bronze}, {1.21, Medal::None},   {3.0, Medal::None},
     };

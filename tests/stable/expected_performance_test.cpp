@@ -18,13 +18,11 @@ class ExpectedBook : public ::testing::Test {
     ExpectedBook() : schema_("ZemaBugs") { RegisterBugGenes(schema_); }
 
     // A bug record with these racing genes and the longest life.
-    std::unique_ptr<ZBUGDATA> Bug(int power, int mass, int stamina, int regeneration,
-                                  int speed) {
+    std::unique_ptr<ZBUGDATA> Bug(int power, int mass, int stamina, int regeneration, int speed) {
         auto record = std::make_unique<ZBUGDATA>("zbugbug");
         record->genome.InitRandom(&schema_, draws_);
         std::uint64_t bits = 0;
-        GenomeCode::BitsFromGenes({power, mass, stamina, regeneration, speed, 1, 2, 3, 31},
-                                  bits);
+        GenomeCode::BitsFromGenes({power, mass, stamina, regeneration, speed, 1, 2, 3, 31}, bits);
         GenomeCode::WriteBits(bits, record->genome);
         return record;
     }
@@ -71,7 +69,7 @@ TEST_F(ExpectedBook, LimitsTellWhatHoldsABugBack) {
         RaceLimit limit;
     };
     const Case cases[] = {
-        {31, 0, 0, 0, 15, RaceLimit::Stamina},   // strong, light, no reserve
+        {31, 0, 0, 0, 15, RaceLimit::Stamina},    // strong, light, no reserve
         {10, 0, 31, 15, 0, RaceLimit::TopSpeed},  // tops out at 3 px per frame
         {0, 15, 31, 15, 15, RaceLimit::Power},    // heavy and weak, never near its top
     };

@@ -26,7 +26,8 @@ PlayerProfile FullProfile() {
     profile.medals = {Medal::Gold, Medal::None, Medal::Bronze};
     profile.classesWon = {4, 0, 2};
     profile.colours[0] = {true, "Tavo", 3.12, 1};
-    profile.colours[PlayerProfile::ColourIndex(3, 0, 1)] = {true, "Mirek-2 \"the\" \xC3\xA9", -1.0, 7};
+    profile.colours[PlayerProfile::ColourIndex(3, 0, 1)] = {true, "Mirek-2 \"the\" \xC3\xA9", -1.0,
+                                                            7};
     profile.colours[63] = {true, "", 2.6, 25};
     profile.goals = {"breed-child", "generation-5", "gold-plain"};
     profile.raced = true;
@@ -99,25 +100,27 @@ const std::string kHead = R"({"format":"zemabugs-profile","version":1,)";
 INSTANTIATE_TEST_SUITE_P(
     Files, BadProfiles,
     ::testing::Values(
-        BadProfile{"not json", "{medals", ""},
-        BadProfile{"empty", "", ""},
+        BadProfile{"not json", "{medals", ""}, BadProfile{"empty", "", ""},
         BadProfile{"a list", "[]", "not a JSON object"},
         BadProfile{"another format", R"({"format":"zemabugs-settings","version":1})",
                    "not a profile"},
-        BadProfile{"a later version", R"({"format":"zemabugs-profile","version":2})",
-                   "version 2"},
+        BadProfile{"a later version", R"({"format":"zemabugs-profile","version":2})", "version 2"},
         BadProfile{"no version", R"({"format":"zemabugs-profile"})", "version"},
         BadProfile{"unknown medal", kHead + R"("medals":{"plain":"platinum"}})", "plain medal"},
         BadProfile{"too many classes", kHead + R"("classes":{"stone":5}})", "0 to 4"},
         BadProfile{"negative classes", kHead + R"("classes":{"plain":-1}})", "0 to 4"},
-        BadProfile{"colour out of the book", kHead + R"("colours":[{"colour":64,"bug":"A","time":1,"generation":1}]})",
+        BadProfile{"colour out of the book",
+                   kHead + R"("colours":[{"colour":64,"bug":"A","time":1,"generation":1}]})",
                    "0 to 63"},
-        BadProfile{"colour twice",
-                   kHead + R"("colours":[{"colour":3,"bug":"A","time":1,"generation":1},{"colour":3,"bug":"B","time":1,"generation":1}]})",
-                   "listed twice"},
-        BadProfile{"colour without generation", kHead + R"("colours":[{"colour":3,"bug":"A","time":1}]})",
-                   "generation"},
-        BadProfile{"negative time", kHead + R"("colours":[{"colour":3,"bug":"A","time":-2,"generation":1}]})",
+        BadProfile{
+            "colour twice",
+            kHead +
+                R"("colours":[{"colour":3,"bug":"A","time":1,"generation":1},{"colour":3,"bug":"B","time":1,"generation":1}]})",
+            "listed twice"},
+        BadProfile{"colour without generation",
+                   kHead + R"("colours":[{"colour":3,"bug":"A","time":1}]})", "generation"},
+        BadProfile{"negative time",
+                   kHead + R"("colours":[{"colour":3,"bug":"A","time":-2,"generation":1}]})",
                    "time"},
         BadProfile{"goal not a word", kHead + R"("goals":["../etc"]})", "goal"},
         BadProfile{"goal not text", kHead + R"("goals":[5]})", "goal"},

@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
     for (int kind = 0; kind < kRaceKindCount; ++kind) {
         char line[160];
         std::snprintf(line, sizeof line, "    {RaceKind::%s, %d, 0x%09llXull},  // %s\n",
-                      kind == 0 ? "Plain" : kind == 1 ? "Endurance" : "Stone",
+                      kind == 0   ? "Plain"
+                      : kind == 1 ? "Endurance"
+                                  : "Stone",
                       static_cast<int>(best[kind].frames),
                       static_cast<unsigned long long>(best[kind].genome),
                       GenomeCode::FromBits(best[kind].genome).c_str());

@@ -187,3 +187,15 @@ TEST(GoalsProfile, BadProfileIsSetAsideAndPlayGoesOn) {
     EXPECT_EQ(Goals(played.dump).count("breed-child"), 1u);
     EXPECT_NE(ReadText(profile).find("breed-child"), std::string::npos);
 }
+
+// The hint shows after the intro until the player has bred once and raced once, then never
+// again, in this run or the next.
+TEST(GoalsProfile, FirstRunHintGoesForGoodOnceBredAndRaced) {
+    CaseFolder folder("goals_first_run_hint");
+    EXPECT_FALSE(Member(Play(folder, kIntro, 5, true).dump, "hint").boolean);  // the intro
+    EXPECT_TRUE(Member(Play(folder, kIntro + kBreed, 40, true).dump, "hint").boolean);
+    EXPECT_FALSE(Member(Play(folder, kIntro + "50 key R down\n51 key R up\n", 60, true).dump,
+                        "hint")
+                     .boolean);
+    EXPECT_FALSE(Member(Play(folder, kIntro, 30, false).dump, "hint").boolean);
+}

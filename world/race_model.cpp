@@ -131,14 +131,22 @@ std::int32_t RaceModel::RunRace(const RacerTraits& traits, Runner& runner, bool 
     const float acceleration = traits.power / traits.mass * kAccelerationScale;
     const float cost = acceleration * kStaminaPerAcceleration;
 
+    // The most the centres of the bug's and the stone's circles can be apart in height while
+    // they touch, with a pixel to spare for rounding.
+    const double reachApart =
+        static_cast<double>(geometry_.bug.distance) * traits.scale + geometry_.stone.distance +
+        static_cast<double>(geometry_.bug.radius) * traits.scale + geometry_.stone.radius + 1.0;
     // One update's steps before the race rule; false when the bug dies of age in it.
     const auto commonSteps = [&](bool running) {
         runner.life -= kLifePerFrame;
         if (!(runner.life > 0.0f)) {
             return false;
         }
-        if (runner.stoneOut && Overlap(Place(geometry_.bug, x, runner.y, traits.scale),
-                                       Place(geometry_.stone, x, runner.stoneY, 1.0f))) {
+        // Far apart in height, the circles cannot touch (the exact test would say the same);
+        // only near the stone is it made.
+        if (runner.stoneOut && std::fabs(runner.y - runner.stoneY) <= reachApart &&
+            Overlap(Place(geometry_.bug, x, runner.y, traits.scale),
+                    Place(geometry_.stone, x, runner.stoneY, 1.0f))) {
             if (running) {
                 runner.stoneSpeed += StoneKick(traits.mass, runner.speed);
             }
@@ -168,6 +176,10 @@ std::int32_t RaceModel::RunRace(const RacerTraits& traits, Runner& runner, bool 
         runner.stoneSpeed = 0.0f;
     }
 
+    if (!runner.stoneOut && !(runner.stoneSpeed > 0.0f)) {
+        return RunWithoutStone(traits, runner, stopAfter);
+    }
+
     // The race's updates, until the one in which the bug is at or past the finish.
     for (std::int32_t frame = 1;; ++frame) {
         if (!commonSteps(true)) {
@@ -192,6 +204,61 @@ std::int32_t RaceModel::RunRace(const RacerTraits& traits, Runner& runner, bool 
             return ExpectedTimes::kNever;
         }
     }
+}
+
+std::int32_t RaceModel::RunWithoutStone(const RacerTraits& traits, Runner& runner,
+                                        std::int32_t stopAfter) const {
+    // The same steps as with a stone, less the stone's: the running state is kept in locals so
+    // that the long races of weak bugs run at the speed of the arithmetic alone.
+    const float acceleration = traits.power / traits.mass * kAccelerationScale;
+    const float cost = acceleration * kStaminaPerAcceleration;
+    const float regeneration = traits.regeneration;
+    const float maxStamina = traits.stamina;
+    const float topSpeed = traits.speed;
+    const float finish = geometry_.finishLineY;
+    float y = runner.y;
+    float speed = runner.speed;
+    float stamina = runner.stamina;
+    float life = runner.life;
+    bool reachedTopSpeed = false;
+    bool exhausted = false;
+    std::int32_t result = ExpectedTimes::kNever;
+    for (std::int32_t frame = 1;; ++frame) {
+        life -= kLifePerFrame;
+        if (!(life > 0.0f)) {
+            break;
+        }
+        stamina += regeneration;
+        if (stamina > maxStamina) {
+            stamina = maxStamina;
+        }
+        y = y - speed;
+        speed = std::max(speed - speed * kFriction, 0.0f);
+        const bool finished = y <= finish;
+        if (stamina >= cost) {
+            stamina -= cost;
+            const float faster = speed + acceleration;
+            reachedTopSpeed = reachedTopSpeed || faster >= topSpeed;
+            speed = std::min(faster, topSpeed);
+        } else {
+            exhausted = true;
+            speed = std::max(speed - kExhaustedSlowing, 0.0f);
+        }
+        if (finished) {
+            result = frame;
+            break;
+        }
+        if (frame >= stopAfter) {
+            break;
+        }
+    }
+    runner.y = y;
+    runner.speed = speed;
+    runner.stamina = stamina;
+    runner.life = life;
+    runner.reachedTopSpeed = runner.reachedTopSpeed || reachedTopSpeed;
+    runner.exhausted = runner.exhausted || exhausted;
+    return result;
 }
 
 std::int32_t RaceModel::Plain(const RacerTraits& traits, std::int32_t stopAfter) const {

@@ -91,5 +91,8 @@ class RaceModel {
     // Runs one race from the line-up on; the frames to the finish, or kNever.
     std::int32_t RunRace(const RacerTraits& traits, Runner& runner, bool stones,
                          std::int32_t stopAfter) const;
+    // The same, for a race without a stone out: the plain and endurance races.
+    std::int32_t RunWithoutStone(const RacerTraits& traits, Runner& runner,
+                                 std::int32_t stopAfter) const;
     RaceGeometry geometry_;
 };

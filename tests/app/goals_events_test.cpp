@@ -42,8 +42,9 @@ class GoalsHearEvents : public GameTest {
         event.race = kind;
         event.bug = races.Last()->winner;
         event.assisted = assisted;
+        // Heard at once; no frame runs between the races, since a frame without E held would
+        // end the series.
         TheHub().Announce(event);
-        Step();
     }
 };
 

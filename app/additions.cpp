@@ -7,6 +7,7 @@
 #include "app/addition.h"
 #include "app/game_globals.h"
 #include "app/game_hub.h"
+#include "app/game_options.h"
 #include "app/goals_addition.h"
 #include "app/lineage_addition.h"
 #include "app/persist_addition.h"
@@ -100,6 +101,11 @@ void AdditionsStart(const GameOptions& options) {
         MakeAdditions(tools.list);
     }
     for (auto& addition : tools.list) {
+        // The player's profile is kept as the populations are: by a game in a window, and by a
+        // headless run only with --autosave, so a headless replay leaves it as it found it.
+        if (auto* goals = dynamic_cast<GoalsAddition*>(addition.get())) {
+            goals->KeepProfile(!options.headless || options.autosave);
+        }
         addition->Start(hub);
     }
     hub.SyncRegistry();

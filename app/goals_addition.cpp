@@ -116,7 +116,7 @@ bool GoalsAddition::FourGenerations(const BugIdentity& bug, int depth) const {
     return false;
 }
 
-void GoalsAddition::Welcome(const BugIdentity& bug) {
+void GoalsAddition::Welcome(const BugIdentity& bug, bool announce) {
     facts_.highestGeneration = std::max(facts_.highestGeneration, static_cast<int>(bug.generation));
     if ((bug.genomeBits & kEveryGeneAtMax) == kEveryGeneAtMax) {
         facts_.everyGeneMax = true;
@@ -140,8 +140,10 @@ void GoalsAddition::Welcome(const BugIdentity& bug) {
     }
     facts_.colours = profile_.ColoursFound();
     changed_ = true;
-    notice_ = "New colour: " + std::to_string(facts_.colours) + " of " +
-              std::to_string(PlayerProfile::kColours);
+    if (announce) {
+        notice_ = "New colour: " + std::to_string(facts_.colours) + " of " +
+                  std::to_string(PlayerProfile::kColours);
+    }
 }
 
 void GoalsAddition::RaceWon(const GameEvent& event) {
@@ -176,16 +178,18 @@ void GoalsAddition::OnGameEvent(const GameEvent& event) {
         case GameEventKind::Bred:
             ++facts_.bred;
             if (const BugIdentity* bug = hub_->Registry().Find(event.bug)) {
-                Welcome(*bug);
+                Welcome(*bug, true);
             }
             break;
         case GameEventKind::PopulationReplaced:
             // A new population hatches for the player; a loaded one or one brought back by
             // undo grants nothing.
+            // Its colours enter the book quietly: the notice is for colours bred, and a
+            // seeded replay of a new population then looks the same however full the book.
             if (event.source == GameEventSource::New) {
                 for (const std::uint32_t id : hub_->Registry().Living()) {
                     if (const BugIdentity* bug = hub_->Registry().Find(id)) {
-                        Welcome(*bug);
+                        Welcome(*bug, false);
                     }
                 }
             }
@@ -226,7 +230,7 @@ void GoalsAddition::CheckGoals() {
 
 void GoalsAddition::Keep() {
     changed_ = false;
-    if (!mayWrite_) {
+    if (!mayWrite_ || !keepProfile_) {
         return;
     }
     std::string error;

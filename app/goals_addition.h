@@ -31,14 +31,18 @@ class GoalsAddition : public Addition, public GameEventListener {
     void DumpBug(JsonBuilder& json, const DROM_OBJECT& body, const ZBUGDATA& record) override;
     void OnGameEvent(const GameEvent& event) override;
 
+    // Whether this run writes the profile file (it always reads it).
+    void KeepProfile(bool keep) { keepProfile_ = keep; }
+
     const PlayerProfile& Profile() const { return profile_; }
     const GoalFacts& Facts() const { return facts_; }
     // The first-run hint shows now.
     bool HintShown() const;
 
   private:
-    // A bug the player bred or hatched enters the colour book and the goals' facts.
-    void Welcome(const BugIdentity& bug);
+    // A bug the player bred or hatched enters the colour book and the goals' facts; a colour
+    // new to the book is told with a notice when `announce`.
+    void Welcome(const BugIdentity& bug, bool announce);
     void RaceWon(const GameEvent& event);
     // Goals newly reached are noted, with a notice; the profile is kept when anything changed.
     void CheckGoals();
@@ -52,6 +56,7 @@ class GoalsAddition : public Addition, public GameEventListener {
     GoalFacts facts_;
     std::string path_;
     bool mayWrite_ = false;
+    bool keepProfile_ = true;
     bool changed_ = false;
     std::string notice_;
     // The endurance series now running: its winner so far and the races it has won in a row.

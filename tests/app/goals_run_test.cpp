@@ -65,16 +65,18 @@ struct Played {
     JsonValue dump;
 };
 
-// A seeded headless run of `frames` frames with the script, with two.json loaded if asked.
+// A seeded headless run of `frames` frames with the script, with two.json loaded if asked, that
+// keeps the profile as a window game would.
 Played Play(const CaseFolder& folder, const std::string& script, long long frames, bool load,
             std::uint64_t seed = 5) {
     if (!fs::exists(folder.Pack())) {
         folder.UseGamePack();
     }
     WriteText(folder.Work() / "script.txt", script);
-    std::vector<std::string> args = {"--headless", "--seed",   std::to_string(seed),   "--input",
-                                     "script.txt", "--frames", std::to_string(frames), "--dump",
-                                     "dump.json"};
+    // --autosave: a headless run keeps the profile only when asked to, as a window game does.
+    std::vector<std::string> args = {"--headless", "--seed",    std::to_string(seed),   "--input",
+                                     "script.txt", "--frames",  std::to_string(frames), "--dump",
+                                     "dump.json",  "--autosave"};
     if (load) {
         WriteText(folder.Work() / "two.json", kTwoBugs);
         args.insert(args.end(), {"--load", "two.json"});
@@ -194,8 +196,23 @@ TEST(GoalsProfile, FirstRunHintGoesForGoodOnceBredAndRaced) {
     CaseFolder folder("goals_first_run_hint");
     EXPECT_FALSE(Member(Play(folder, kIntro, 5, true).dump, "hint").boolean);  // the intro
     EXPECT_TRUE(Member(Play(folder, kIntro + kBreed, 40, true).dump, "hint").boolean);
-    EXPECT_FALSE(Member(Play(folder, kIntro + "50 key R down\n51 key R up\n", 60, true).dump,
-                        "hint")
-                     .boolean);
+    EXPECT_FALSE(
+        Member(Play(folder, kIntro + "50 key R down\n51 key R up\n", 60, true).dump, "hint")
+            .boolean);
     EXPECT_FALSE(Member(Play(folder, kIntro, 30, false).dump, "hint").boolean);
+}
+
+// A headless run without --autosave reads the profile but leaves it as it was, so a replay of
+// the same script plays the same however often it runs.
+TEST(GoalsProfile, HeadlessReplayLeavesTheProfileAlone) {
+    CaseFolder folder("goals_replay_leaves_profile");
+    folder.UseGamePack();
+    WriteText(folder.Work() / "script.txt", kIntro + kBreed);
+    WriteText(folder.Work() / "two.json", kTwoBugs);
+    const RunResult run =
+        folder.RunGame({"--headless", "--seed", "5", "--load", "two.json", "--input", "script.txt",
+                        "--frames", "60", "--dump", "dump.json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Goals(ParseJson(ReadText(folder.Work() / "dump.json"))).count("breed-child"), 1u);
+    EXPECT_FALSE(fs::exists(ProfilePath(folder)));
 }

@@ -101,10 +101,11 @@ void AdditionsStart(const GameOptions& options) {
         MakeAdditions(tools.list);
     }
     for (auto& addition : tools.list) {
-        // The player's profile is kept as the populations are: by a game in a window, and by a
-        // headless run only with --autosave, so a headless replay leaves it as it found it.
+        // The player's profile is kept as the populations are, by a game in a window and by a
+        // headless run only with --autosave; never by a seeded run, which replays a script and
+        // must play the same however often it runs.
         if (auto* goals = dynamic_cast<GoalsAddition*>(addition.get())) {
-            goals->KeepProfile(!options.headless || options.autosave);
+            goals->KeepProfile((!options.headless || options.autosave) && !options.seeded);
         }
         addition->Start(hub);
     }

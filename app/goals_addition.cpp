@@ -240,10 +240,12 @@ void GoalsAddition::Keep() {
 }
 
 void GoalsAddition::AfterFrame() {
-    if (!notice_.empty()) {
+    // A run that keeps no profile (a seeded replay, a headless test) tells no news of it: what
+    // it reaches is in its dump, and its notices stay as they were without the goals.
+    if (!notice_.empty() && keepProfile_) {
         hub_->ShowNotice(notice_);
-        notice_.clear();
     }
+    notice_.clear();
     if (changed_) {
         Keep();
     }

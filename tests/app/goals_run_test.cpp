@@ -65,18 +65,21 @@ struct Played {
     JsonValue dump;
 };
 
-// A seeded headless run of `frames` frames with the script, with two.json loaded if asked, that
-// keeps the profile as a window game would.
+// A headless run of `frames` frames with the script, with two.json loaded if asked, that keeps
+// the profile as a window game would: without a seed (a seeded run is a replay and keeps
+// nothing) unless `seed` is given. The loaded bugs make the play the same without one.
 Played Play(const CaseFolder& folder, const std::string& script, long long frames, bool load,
-            std::uint64_t seed = 5) {
+            std::uint64_t seed = 0) {
     if (!fs::exists(folder.Pack())) {
         folder.UseGamePack();
     }
     WriteText(folder.Work() / "script.txt", script);
     // --autosave: a headless run keeps the profile only when asked to, as a window game does.
-    std::vector<std::string> args = {"--headless", "--seed",    std::to_string(seed),   "--input",
-                                     "script.txt", "--frames",  std::to_string(frames), "--dump",
-                                     "dump.json",  "--autosave"};
+    std::vector<std::string> args = {"--headless",           "--input", "script.txt", "--frames",
+                                     std::to_string(frames), "--dump",  "dump.json",  "--autosave"};
+    if (seed != 0) {
+        args.insert(args.end(), {"--seed", std::to_string(seed)});
+    }
     if (load) {
         WriteText(folder.Work() / "two.json", kTwoBugs);
         args.insert(args.end(), {"--load", "two.json"});
@@ -202,8 +205,8 @@ TEST(GoalsProfile, FirstRunHintGoesForGoodOnceBredAndRaced) {
     EXPECT_FALSE(Member(Play(folder, kIntro, 30, false).dump, "hint").boolean);
 }
 
-// A headless run without --autosave reads the profile but leaves it as it was, so a replay of
-// the same script plays the same however often it runs.
+// A headless run without --autosave, or any seeded run, reads the profile but leaves it as it
+// was, so a replay of the same script plays the same however often it runs.
 TEST(GoalsProfile, HeadlessReplayLeavesTheProfileAlone) {
     CaseFolder folder("goals_replay_leaves_profile");
     folder.UseGamePack();
@@ -214,5 +217,10 @@ TEST(GoalsProfile, HeadlessReplayLeavesTheProfileAlone) {
                         "--frames", "60", "--dump", "dump.json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(Goals(ParseJson(ReadText(folder.Work() / "dump.json"))).count("breed-child"), 1u);
+    EXPECT_FALSE(fs::exists(ProfilePath(folder)));
+    const RunResult seeded =
+        folder.RunGame({"--headless", "--seed", "5", "--load", "two.json", "--input", "script.txt",
+                        "--frames", "60", "--autosave"});
+    ASSERT_EQ(seeded.exitCode, 0) << seeded.err;
     EXPECT_FALSE(fs::exists(ProfilePath(folder)));
 }

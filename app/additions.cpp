@@ -7,6 +7,8 @@
 #include "app/addition.h"
 #include "app/game_globals.h"
 #include "app/game_hub.h"
+#include "app/game_options.h"
+#include "app/goals_addition.h"
 #include "app/lineage_addition.h"
 #include "app/persist_addition.h"
 #include "app/results_addition.h"
@@ -46,6 +48,7 @@ void MakeAdditions(std::vector<std::unique_ptr<Addition>>& list) {
     list.push_back(std::make_unique<SoundAddition>());
     // After the sound, which sets a damaged settings file aside before this reads it.
     list.push_back(std::make_unique<ScaleAddition>());
+    list.push_back(std::make_unique<GoalsAddition>());
 }
 
 // Clicks that start on an open panel belong to it until the button is let go: the playfield
@@ -101,6 +104,12 @@ void AdditionsStart(const GameOptions& options) {
         MakeAdditions(tools.list);
     }
     for (auto& addition : tools.list) {
+        // The player's profile is kept as the populations are, by a game in a window and by a
+        // headless run only with --autosave; never by a seeded run, which replays a script and
+        // must play the same however often it runs.
+        if (auto* goals = dynamic_cast<GoalsAddition*>(addition.get())) {
+            goals->KeepProfile((!options.headless || options.autosave) && !options.seeded);
+        }
         addition->Start(hub);
     }
     hub.SyncRegistry();

@@ -9,6 +9,7 @@
 #include "core/json_builder.h"
 #include "scene/drom_object.h"
 #include "stable/bug_registry.h"
+#include "stable/race_medal.h"
 #include "stable/race_tracker.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
@@ -69,6 +70,7 @@ void ResultsAddition::OnGameEvent(const GameEvent& event) {
         linedUp_ = true;
     } else if (event.kind == GameEventKind::RaceFinished) {
         finished_ = true;
+        assisted_ = event.assisted;
     }
 }
 
@@ -120,6 +122,12 @@ void ResultsAddition::Build() {
             add(TintOf(stable, bug->id), true, false, "%d. %s", static_cast<int>(place + 1),
                 bug->name.c_str());
         }
+    }
+    // The medal the winning time earns against the fastest its kind allows; an assisted race
+    // earns none.
+    if (const Medal medal = MedalFor(race.kind, std::llround(race.time * frameRate));
+        medal != Medal::None && !assisted_) {
+        add(0u, false, true, "%s medal", MedalTitle(medal));
     }
     if (race.kind == RaceKind::Endurance && race.seriesRace > 0) {
         add(0u, false, false, "Race %d of the series", race.seriesRace);

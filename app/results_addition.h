@@ -17,7 +17,7 @@ class ResultsAddition : public Addition, public GameEventListener {
     // above the start line's notices, clear of the bugs that finished first.
     static constexpr int kTopFrames = 50;
     static constexpr int kSlideFrames = 25;
-    static constexpr int kMaxLines = 5;
+    static constexpr int kMaxLines = 6;
     static constexpr std::size_t kLineLength = 128;
 
     void Start(GameHub& hub) override;
@@ -43,6 +43,8 @@ class ResultsAddition : public Addition, public GameEventListener {
     // Heard during the frame, acted on at its end.
     bool linedUp_ = false;
     bool finished_ = false;
+    // The race that finished was assisted: it earns no medal.
+    bool assisted_ = false;
     int framesLeft_ = 0;
     int lineCount_ = 0;
     char lines_[kMaxLines][kLineLength] = {};

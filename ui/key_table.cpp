@@ -49,6 +49,9 @@ constexpr KeyBinding kBindings[] = {
      "does the same)"},
     {A::Graphs, 'G', 0, false, G::Views, "G", "Graphs of the population over time",
      "graphs of the population over game time (Escape closes them)"},
+    {A::Goals, 'O', 0, false, G::Views, "O", "Goals: medals, classes, colour book",
+     "goals: the best medal of each race kind, the race classes won, the breeder's goals with "
+     "their progress and the colour book of the 64 tints"},
     {A::Design, 'L', 0, false, G::Views, "L", "Labels and life bars on or off", ""},
     {A::FullScreen, HGE_KEY_F11, 0, false, G::Views, "F11", "Full screen on or off",
      "full screen on and off (the desktop's own full-screen action works too)"},

@@ -16,6 +16,7 @@ enum class KeyAction {
     Stable,
     Inspector,
     Graphs,
+    Goals,
     Pause,
     // The key speeds the game up, the other key slows it down.
     Speed,

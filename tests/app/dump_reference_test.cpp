@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -71,11 +73,18 @@ TEST_P(DumpReference, MatchesByteForByte) {
     const std::string dump = std::regex_replace(
         Replaced(ReadText(folder.Work() / "dump.json"), folder.Root().string(), "CASE"),
         std::regex(R"("time":"\d{4}-\d\d-\d\d \d\d:\d\d")"), R"("time":"TIME")");
+    const std::string saved = ReadText(folder.Home() / "data/zemabugs/population.json");
+    if (const char* update = std::getenv("ZEMA_UPDATE_REFERENCE");
+        update != nullptr && std::string(update) == "1") {
+        // A change meant to alter the dump writes the new references, to be read in review.
+        std::ofstream(kData / ending.reference, std::ios::binary) << dump;
+        std::ofstream(kData / "busy_saved_population.json", std::ios::binary) << saved;
+        GTEST_SKIP() << "references rewritten: " << ending.reference;
+    }
     const std::string wantDump = ReadText(kData / ending.reference);
     ASSERT_FALSE(wantDump.empty()) << ending.reference;
     EXPECT_TRUE(dump == wantDump) << FirstDifference(wantDump, dump);
 
-    const std::string saved = ReadText(folder.Home() / "data/zemabugs/population.json");
     const std::string wantSaved = ReadText(kData / "busy_saved_population.json");
     ASSERT_FALSE(wantSaved.empty());
     EXPECT_TRUE(saved == wantSaved) << FirstDifference(wantSaved, saved);

@@ -161,6 +161,29 @@ void Graphs(GoldenScreen& test) {
     ASSERT_STREQ(Overlays().OpenName(), "graphs");
 }
 
+// Three children bred and a race won, then the goals panel (O): the goals reached so far, the
+// colour book with the children's colours, the medals and classes still to win.
+void GoalsPanel(GoldenScreen& test) {
+    test.Start(1);
+    test.StartPlay(6);
+    test.Step();
+    std::vector<DROM_OBJECT*> bugs = test.Bodies();
+    DROM_OBJECT* first = test.Breed(bugs[1], bugs[0]);
+    DROM_OBJECT* second = test.Breed(bugs[3], bugs[2]);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(test.Breed(second, first), nullptr);
+    test.MouseTo(-100.0f, -100.0f);
+    timeControl.SetSpeed(8);
+    test.Hold('R');
+    test.Step();
+    test.Release('R');
+    test.Step(200);
+    Overlays().HandleKeys([](int key) { return key == 'O'; }, HGE_KEY_ESCAPE);
+    test.Step();
+    ASSERT_STREQ(Overlays().OpenName(), "goals");
+}
+
 }  // namespace
 
 // The same panels with the breeder's panels and texts at 150 %.
@@ -170,14 +193,13 @@ void AtLargest(GoldenScreen& test) {
     Play(test);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, GoldenScreen,
-                         ::testing::Values(GoldenCase{"intro", Intro},
-                                           GoldenCase{"help_overlay", HelpOverlay},
-                                           GoldenCase{"hovered_child", HoveredChild},
-                                           GoldenCase{"race_banner", RaceBanner},
-                                           GoldenCase{"key_card", KeyCardOverlay},
-                                           GoldenCase{"graphs", Graphs},
-                                           GoldenCase{"race_banner_150", AtLargest<RaceBanner>},
-                                           GoldenCase{"key_card_150", AtLargest<KeyCardOverlay>},
-                                           GoldenCase{"graphs_150", AtLargest<Graphs>}),
-                         [](const auto& entry) { return std::string(entry.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, GoldenScreen,
+    ::testing::Values(GoldenCase{"intro", Intro}, GoldenCase{"help_overlay", HelpOverlay},
+                      GoldenCase{"hovered_child", HoveredChild},
+                      GoldenCase{"race_banner", RaceBanner}, GoldenCase{"key_card", KeyCardOverlay},
+                      GoldenCase{"graphs", Graphs}, GoldenCase{"goals_panel", GoalsPanel},
+                      GoldenCase{"race_banner_150", AtLargest<RaceBanner>},
+                      GoldenCase{"key_card_150", AtLargest<KeyCardOverlay>},
+                      GoldenCase{"graphs_150", AtLargest<Graphs>}),
+    [](const auto& entry) { return std::string(entry.param.name); });

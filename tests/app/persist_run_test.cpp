@@ -426,11 +426,12 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-// The saved populations of the folder (earlier saves named by their time), as "line bugs".
+// The saved populations of the folder (earlier saves named by their time), as "line bugs". The
+// player's profile lives beside them and is no population.
 std::vector<std::string> History(const fs::path& folder) {
     std::vector<std::string> history;
     for (const std::string& name : Names(folder)) {
-        if (name.ends_with(".json")) {
+        if (name.ends_with(".json") && name != "profile.json") {
             PopulationSnapshot snapshot;
             std::string reason;
             EXPECT_TRUE(PopulationFile::Read(ReadText(folder / name), snapshot, reason))

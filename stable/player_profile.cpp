@@ -1,0 +1,320 @@
+#include "stable/player_profile.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "core/json_builder.h"
+#include "core/json_reader.h"
+#include "engine/output_file.h"
+#include "engine/save_files.h"
+
+namespace {
+
+constexpr const char* kFormat = "zemabugs-profile";
+constexpr std::size_t kMaxGoalName = 40;
+constexpr std::size_t kMaxBugName = 100;
+constexpr int kMaxGeneration = 1000000000;
+
+bool ReadWhole(const JsonValue& value, long long low, long long high, long long& out) {
+    if (!value.IsNumber() || value.text.empty() || value.text.size() > 12) {
+        return false;
+    }
+    long long parsed = 0;
+    std::size_t i = value.text[0] == '-' ? 1 : 0;
+    if (i >= value.text.size()) {
+        return false;
+    }
+    for (; i < value.text.size(); ++i) {
+        const char c = value.text[i];
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        parsed = parsed * 10 + (c - '0');
+    }
+    if (value.text[0] == '-') {
+        parsed = -parsed;
+    }
+    if (parsed < low || parsed > high) {
+        return false;
+    }
+    out = parsed;
+    return true;
+}
+
+bool ReadTime(const JsonValue& value, double& out) {
+    if (value.IsNull()) {
+        out = -1.0;
+        return true;
+    }
+    if (!value.IsNumber()) {
+        return false;
+    }
+    char* end = nullptr;
+    const double parsed = std::strtod(value.text.c_str(), &end);
+    if (end == value.text.c_str() || *end != '\0' || !(parsed >= 0.0) || parsed > 1.0e7) {
+        return false;
+    }
+    out = parsed;
+    return true;
+}
+
+bool GoalNameOk(const std::string& name) {
+    if (name.empty() || name.size() > kMaxGoalName) {
+        return false;
+    }
+    for (const char c : name) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadColours(const JsonValue& list, PlayerProfile& read, std::string& reason) {
+    if (!list.IsArray() || list.items.size() > PlayerProfile::kColours) {
+        reason = "colours must be a list of at most 64 entries";
+        return false;
+    }
+    for (const JsonValue& item : list.items) {
+        const JsonValue* index = item.Find("colour");
+        const JsonValue* bug = item.Find("bug");
+        const JsonValue* time = item.Find("time");
+        const JsonValue* generation = item.Find("generation");
+        long long at = 0;
+        long long gen = 0;
+        double seconds = -1.0;
+        if (index == nullptr || !ReadWhole(*index, 0, PlayerProfile::kColours - 1, at)) {
+            reason = "a colour's number must be 0 to 63";
+            return false;
+        }
+        if (read.colours[at].found) {
+            reason = "colour " + std::to_string(at) + " is listed twice";
+            return false;
+        }
+        if (bug == nullptr || !bug->IsString() || bug->text.size() > kMaxBugName ||
+            generation == nullptr || !ReadWhole(*generation, 1, kMaxGeneration, gen) ||
+            time == nullptr || !ReadTime(*time, seconds)) {
+            reason = "colour " + std::to_string(at) +
+                     " needs a bug's name, a time in seconds (or null) and a generation";
+            return false;
+        }
+        ColourEntry& entry = read.colours[at];
+        entry.found = true;
+        entry.bug = bug->text;
+        entry.time = seconds;
+        entry.generation = static_cast<int>(gen);
+    }
+    return true;
+}
+
+}  // namespace
+
+int PlayerProfile::ColoursFound() const {
+    int found = 0;
+    for (const ColourEntry& entry : colours) {
+        found += entry.found ? 1 : 0;
+    }
+    return found;
+}
+
+int PlayerProfile::ColourIndex(int red, int green, int blue) {
+    return (red & 3) * 16 + (green & 3) * 4 + (blue & 3);
+}
+
+std::string PlayerProfileFile::Path(const EnginePaths::Environment& env) {
+    const std::string folder = EnginePaths::DataFolder(env);
+    return folder.empty() ? std::string() : folder + "/profile.json";
+}
+
+std::string PlayerProfileFile::ToJson(const PlayerProfile& profile) {
+    JsonBuilder json;
+    json.BeginObject();
+    json.NewLine();
+    json.Key("format");
+    json.String(kFormat);
+    json.NewLine();
+    json.Key("version");
+    json.Integer(PlayerProfile::kVersion);
+    json.NewLine();
+    json.Key("medals");
+    json.BeginObject();
+    for (int kind = 0; kind < kRaceKindCount; ++kind) {
+        json.Key(RaceKindName(static_cast<RaceKind>(kind)));
+        json.String(MedalName(profile.medals[kind]));
+    }
+    json.EndObject();
+    json.NewLine();
+    json.Key("classes");
+    json.BeginObject();
+    for (int kind = 0; kind < kRaceKindCount; ++kind) {
+        json.Key(RaceKindName(static_cast<RaceKind>(kind)));
+        json.Integer(profile.classesWon[kind]);
+    }
+    json.EndObject();
+    json.NewLine();
+    json.Key("colours");
+    json.BeginArray();
+    for (int i = 0; i < PlayerProfile::kColours; ++i) {
+        const ColourEntry& entry = profile.colours[i];
+        if (!entry.found) {
+            continue;
+        }
+        json.NewLine();
+        json.BeginObject();
+        json.Key("colour");
+        json.Integer(i);
+        json.Key("bug");
+        json.String(entry.bug);
+        json.Key("time");
+        if (entry.time >= 0.0) {
+            json.Double(entry.time);
+        } else {
+            json.Null();
+        }
+        json.Key("generation");
+        json.Integer(entry.generation);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.NewLine();
+    json.Key("goals");
+    json.BeginArray();
+    for (const std::string& goal : profile.goals) {
+        json.String(goal);
+    }
+    json.EndArray();
+    json.NewLine();
+    json.Key("raced");
+    json.Bool(profile.raced);
+    json.EndObject();
+    json.text += '\n';
+    return json.text;
+}
+
+bool PlayerProfileFile::FromJson(std::string_view text, PlayerProfile& profile,
+                                 std::string& reason) {
+    JsonValue root;
+    if (!JsonReader::Parse(text, root, reason, 1000)) {
+        return false;
+    }
+    if (!root.IsObject()) {
+        reason = "it is not a JSON object";
+        return false;
+    }
+    const JsonValue* format = root.Find("format");
+    if (format == nullptr || !format->IsString() || format->text != kFormat) {
+        reason = "it is not a profile of the game";
+        return false;
+    }
+    long long version = 0;
+    const JsonValue* versionValue = root.Find("version");
+    if (versionValue == nullptr || !ReadWhole(*versionValue, 1, 1000000, version)) {
+        reason = "its version is missing or not a whole number";
+        return false;
+    }
+    if (version != PlayerProfile::kVersion) {
+        reason = "it is of version " + std::to_string(version) + ", this game reads version " +
+                 std::to_string(PlayerProfile::kVersion);
+        return false;
+    }
+    PlayerProfile read;
+    if (const JsonValue* medals = root.Find("medals")) {
+        if (!medals->IsObject()) {
+            reason = "medals must be an object";
+            return false;
+        }
+        for (int kind = 0; kind < kRaceKindCount; ++kind) {
+            const char* name = RaceKindName(static_cast<RaceKind>(kind));
+            const JsonValue* medal = medals->Find(name);
+            if (medal != nullptr &&
+                (!medal->IsString() || !ParseMedal(medal->text.c_str(), read.medals[kind]))) {
+                reason = std::string("the ") + name +
+                         " medal must be \"gold\", \"silver\", \"bronze\" or \"none\"";
+                return false;
+            }
+        }
+    }
+    if (const JsonValue* classes = root.Find("classes")) {
+        if (!classes->IsObject()) {
+            reason = "classes must be an object";
+            return false;
+        }
+        for (int kind = 0; kind < kRaceKindCount; ++kind) {
+            const char* name = RaceKindName(static_cast<RaceKind>(kind));
+            long long won = 0;
+            const JsonValue* count = classes->Find(name);
+            if (count != nullptr && !ReadWhole(*count, 0, PlayerProfile::kClassesPerKind, won)) {
+                reason = std::string("the ") + name + " classes won must be 0 to 4";
+                return false;
+            }
+            read.classesWon[kind] = static_cast<int>(won);
+        }
+    }
+    if (const JsonValue* colours = root.Find("colours")) {
+        if (!ReadColours(*colours, read, reason)) {
+            return false;
+        }
+    }
+    if (const JsonValue* goals = root.Find("goals")) {
+        if (!goals->IsArray() || goals->items.size() > 100) {
+            reason = "goals must be a list of at most 100 names";
+            return false;
+        }
+        for (const JsonValue& goal : goals->items) {
+            if (!goal.IsString() || !GoalNameOk(goal.text)) {
+                reason = "a goal's name must be a short word of small letters, digits and -";
+                return false;
+            }
+            read.goals.insert(goal.text);
+        }
+    }
+    if (const JsonValue* raced = root.Find("raced")) {
+        if (!raced->IsBool()) {
+            reason = "raced must be true or false";
+            return false;
+        }
+        read.raced = raced->boolean;
+    }
+    profile = std::move(read);
+    return true;
+}
+
+PlayerProfileFile::Loaded PlayerProfileFile::Load(const std::string& path) {
+    Loaded loaded;
+    if (path.empty()) {
+        return loaded;
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+        return loaded;
+    }
+    std::string text;
+    std::string reason;
+    if (SaveFiles::ReadText(path, kMaxBytes, text, reason) &&
+        FromJson(text, loaded.profile, reason)) {
+        loaded.status = Status::Read;
+        return loaded;
+    }
+    loaded.status = Status::Bad;
+    loaded.reason = reason;
+    loaded.profile = PlayerProfile();
+    // Set aside, never deleted: the player may want to look at it.
+    const std::string aside = path + ".bad";
+    std::filesystem::rename(path, aside, error);
+    if (!error) {
+        loaded.keptAs = aside;
+    }
+    return loaded;
+}
+
+bool PlayerProfileFile::Save(const std::string& path, const PlayerProfile& profile,
+                             std::string& error) {
+    if (path.empty()) {
+        error = "there is no data folder (no HOME)";
+        return false;
+    }
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), made);
+    return OutputFile::Write(path, ToJson(profile), error);
+}

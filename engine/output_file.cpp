@@ -1,5 +1,6 @@
 #include "engine/output_file.h"
 #include "core/printable_text.h"
+#include "engine/browser_page.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -260,11 +261,19 @@ bool WriteFile(const std::string& path, std::string_view bytes, bool replace, st
 }  // namespace
 
 bool OutputFile::Write(const std::string& path, std::string_view bytes, std::string& error) {
-    return WriteFile(path, bytes, true, error);
+    if (!WriteFile(path, bytes, true, error)) {
+        return false;
+    }
+    BrowserPage::FileWritten(path);
+    return true;
 }
 
 bool OutputFile::WriteNew(const std::string& path, std::string_view bytes, std::string& error) {
-    return WriteFile(path, bytes, false, error);
+    if (!WriteFile(path, bytes, false, error)) {
+        return false;
+    }
+    BrowserPage::FileWritten(path);
+    return true;
 }
 
 bool OutputFile::Append(const std::string& path, std::string_view bytes, std::string& error) {

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The browser version's tests: builds it (scripts/web.sh --build-only, reusing the dependency
+# cache), serves it on the loopback address and drives Debian's chromium, headless:
+#   1. three seeded replays give the desktop headless build's dump and screenshot, byte for byte
+#   2. a player's session: the intro skipped with a key, two bugs bred with a mouse drag, a race
+#      with R, F5, a reload, F9 finds the bugs
+#   3. a #code= link hatches its bug
+# Usage: tests/web/run.sh [--bench]   (--bench adds the frame figures at 300 bugs)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. scripts/web/env.sh
+
+bash scripts/web.sh --build-only
+native="${ZEMA_BUILD_DIR:-build}/app/zemabugs"
+site="${ZEMA_WEB_BUILD_DIR:-build-web}/site"
+out="${ZEMA_WEB_BUILD_DIR:-build-web}/test-out"
+rm -rf "$out"
+mkdir -p "$out"
+
+# puppeteer-core, once, into the web cache (it drives the system's chromium; no browser is
+# downloaded).
+node_dir="$ZB_WEB_CACHE/node"
+if [ ! -d "$node_dir/node_modules/puppeteer-core" ]; then
+  mkdir -p "$node_dir"
+  npm install --no-audit --no-fund --prefix "$node_dir" puppeteer-core@24.43.1 >/dev/null
+fi
+export NODE_PATH="$node_dir/node_modules"
+
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server --bind 127.0.0.1 "$port" --directory "$site" >"$out/server.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+url="http://127.0.0.1:$port/index.html"
+for _ in $(seq 50); do
+  python3 -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=1)' "$url" \
+    2>/dev/null && break
+  sleep 0.1
+done
+
+failed=0
+# name seed frames
+while read -r name seed frames; do
+  dir="$out/$name"
+  mkdir -p "$dir/native" "$dir/browser"
+  script="tests/web/scripts/$name.txt"
+  (cd "$dir/native" && "$OLDPWD/$native" --headless --seed "$seed" --frames "$frames" \
+    --input "$OLDPWD/$script" --dump dump.json --screenshot shot.png >/dev/null 2>&1) || true
+  node tests/web/browser.js replay "$url" "$seed" "$frames" "$script" "$dir/browser"
+  for f in dump.json shot.png; do
+    if cmp -s "$dir/native/$f" "$dir/browser/$f"; then
+      echo "web: $name: $f the same in the browser"
+    else
+      echo "web: $name: $f differs between the desktop and the browser (see $dir)" >&2
+      failed=1
+    fi
+  done
+done <<'LIST'
+breeding_line 3 900
+race_kinds 5 2600
+panels 7 700
+LIST
+
+python3 tests/web/hatch_positions.py "$native" 11 >"$out/positions.json"
+node tests/web/browser.js play "$url" "$out/positions.json" || failed=1
+node tests/web/browser.js code "$url" || failed=1
+
+if [ "${1:-}" = --bench ]; then
+  node tests/web/browser.js bench "$url" 300 10
+fi
+exit "$failed"

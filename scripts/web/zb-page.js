@@ -7,7 +7,7 @@
 //   index.html?seed=3&bugs=300      play with a seed, or with more bugs
 //   index.html?seed=3&script=TEXT   replay an input script headless with that seed, then hand
 //                                   back the dump and screenshot (window.zbReplay)
-//                                   (also frames=N, bugs=N)
+//                                   (also frames=N, bugs=N, home=/path)
 "use strict";
 
 (function () {
@@ -109,6 +109,11 @@
     preRun: [function () {
       if (replay) {
         Module.zbReplayStart = performance.now();
+        // The home folder's name shows in the dump: a replay may take the desktop run's.
+        const replayHome = params.get("home");
+        if (replayHome && /^\/[A-Za-z0-9_.\/-]{1,200}$/.test(replayHome) && !replayHome.includes("..")) {
+          ENV.HOME = replayHome;
+        }
         FS.mkdir("/replay");
         FS.writeFile("/replay/script.txt", params.get("script"));
         return;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Where the first bugs of a seeded game stand after a key hurried the intro on, as the desktop
 headless build plays it: the browser test drags one onto another there. Prints JSON: the seed
-and the two bugs that move least over the first second of play."""
+and the two bugs that move least over the first seconds of play."""
 import json
 import os
 import subprocess
@@ -29,7 +29,7 @@ def main():
         os.environ["HOME"] = env_home
         os.environ.pop("XDG_STATE_HOME", None)
         os.environ.pop("XDG_DATA_HOME", None)
-        seen = [positions(game, seed, frames, folder) for frames in (10, 30, 60)]
+        seen = [positions(game, seed, frames, folder) for frames in (60, 120, 240)]
     moved = {}
     for bug in seen[0]:
         if all(bug in s for s in seen):

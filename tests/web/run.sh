@@ -11,9 +11,10 @@ cd "$(dirname "$0")/../.."
 . scripts/web/env.sh
 
 bash scripts/web.sh --build-only
-native="${ZEMA_BUILD_DIR:-build}/app/zemabugs"
-site="${ZEMA_WEB_BUILD_DIR:-build-web}/site"
-out="${ZEMA_WEB_BUILD_DIR:-build-web}/test-out"
+root=$(pwd)
+native=$(realpath -m "${ZEMA_BUILD_DIR:-build}/app/zemabugs")
+site=$(realpath -m "${ZEMA_WEB_BUILD_DIR:-build-web}/site")
+out=$(realpath -m "${ZEMA_WEB_BUILD_DIR:-build-web}/test-out")
 rm -rf "$out"
 mkdir -p "$out"
 
@@ -43,9 +44,14 @@ while read -r name seed frames; do
   dir="$out/$name"
   mkdir -p "$dir/native" "$dir/browser"
   script="tests/web/scripts/$name.txt"
-  (cd "$dir/native" && "$OLDPWD/$native" --headless --seed "$seed" --frames "$frames" \
-    --input "$OLDPWD/$script" --dump dump.json --screenshot shot.png >/dev/null 2>&1) || true
-  node tests/web/browser.js replay "$url" "$seed" "$frames" "$script" "$dir/browser"
+  # Both runs see the same home folder, whose name the dump shows, and nothing else of the
+  # environment.
+  home="$dir/home"
+  mkdir -p "$home"
+  (cd "$dir/native" && env -i HOME="$home" PATH=/usr/bin:/bin "$native" --headless \
+    --seed "$seed" --frames "$frames" --input "$root/$script" --dump dump.json \
+    --screenshot shot.png >native.log 2>&1) || echo "web: $name: the desktop run failed" >&2
+  node tests/web/browser.js replay "$url" "$seed" "$frames" "$script" "$dir/browser" "$home"
   for f in dump.json shot.png; do
     if cmp -s "$dir/native/$f" "$dir/browser/$f"; then
       echo "web: $name: $f the same in the browser"

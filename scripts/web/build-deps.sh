@@ -57,21 +57,45 @@ sdl_src=$(find "$src" -maxdepth 1 -name 'SDL2-*' -type d | head -1)
 cmake_common=(-DCMAKE_CROSSCOMPILING_EMULATOR="$ZB_EM_EMULATOR" -DCMAKE_BUILD_TYPE=Release
   -DCMAKE_C_FLAGS_RELEASE="$ZB_WASM_CFLAGS -DNDEBUG" -DCMAKE_INSTALL_PREFIX="$prefix")
 
-# SDL2, with its own defaults for emscripten, needs none of the others; its configure runs a
-# few hundred checks that each start the compiler, so it goes beside the rest, not after.
+# SDL2 with the configuration SDL ships for emscripten (include/SDL_config_emscripten.h): its
+# CMake configure runs a few hundred checks that each start the compiler (over half an hour on
+# a busy two-core machine), while the sources that configuration needs compile in minutes.
+# It needs none of the other libraries, so it goes beside them.
+sdl2_sources() {
+  local d
+  for d in . atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file \
+    filesystem/emscripten haptic haptic/dummy hidapi joystick joystick/emscripten \
+    joystick/virtual libm loadso/dlopen locale locale/emscripten misc misc/emscripten power \
+    power/emscripten render render/software render/opengles2 sensor sensor/dummy stdlib \
+    thread thread/generic timer timer/unix video video/yuv2rgb video/emscripten; do
+    ls "$sdl_src/src/$d"/*.c
+  done
+}
 build_sdl2() {
-  local t0
+  local t0 objects
   [ -f "$bld/sdl2.done" ] && return 0
   t0=$(date +%s)
-  emcmake cmake -S "$sdl_src" -B "$bld/sdl2" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$ZB_EM_EMULATOR" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE="$ZB_WASM_CFLAGS -DNDEBUG" -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF || return 1
-  printf '%-20s %5d s\n' "sdl2 configure" $(($(date +%s) - t0)) >"$bld/sdl2-times.txt"
-  t0=$(date +%s)
-  cmake --build "$bld/sdl2" -j2 || return 1
-  cmake --install "$bld/sdl2" || return 1
-  printf '%-20s %5d s\n' "sdl2 make, install" $(($(date +%s) - t0)) >>"$bld/sdl2-times.txt"
+  objects=$bld/sdl2
+  rm -rf "$objects"
+  mkdir -p "$objects/a" "$objects/b"
+  # Two halves, one compiler run each: a run per file would start python a few hundred times.
+  # Sources of the same name sit in different folders, so each half gets its own folder.
+  mapfile -t files < <(sdl2_sources)
+  local half=$(((${#files[@]} + 1) / 2))
+  (cd "$objects/a" && emcc -c $ZB_WASM_CFLAGS -DNDEBUG -I"$sdl_src/include" "${files[@]:0:$half}") &
+  local first=$!
+  (cd "$objects/b" && emcc -c $ZB_WASM_CFLAGS -DNDEBUG -I"$sdl_src/include" "${files[@]:$half}") ||
+    return 1
+  wait "$first" || return 1
+  rm -f "$prefix/lib/libSDL2.a"
+  mkdir -p "$prefix/lib/pkgconfig" "$prefix/include/SDL2"
+  (cd "$objects/a" && emar rcs "$prefix/lib/libSDL2.a" ./*.o) || return 1
+  (cd "$objects/b" && for o in ./*.o; do cp "$o" "x_${o#./}"; done && emar rcs "$prefix/lib/libSDL2.a" ./x_*.o) ||
+    return 1
+  cp "$sdl_src"/include/*.h "$prefix/include/SDL2/"
+  printf 'prefix=%s\nincludedir=${prefix}/include\nlibdir=${prefix}/lib\n\nName: sdl2\nDescription: Simple DirectMedia Layer\nVersion: %s\nCflags: -I${includedir} -I${includedir}/SDL2\nLibs: -L${libdir} -lSDL2\n' \
+    "$prefix" "${ZB_SDL2_VERSION%+*}" >"$prefix/lib/pkgconfig/sdl2.pc"
+  printf '%-20s %5d s\n' "sdl2 compile" $(($(date +%s) - t0)) >"$bld/sdl2-times.txt"
   touch "$bld/sdl2.done"
 }
 build_sdl2 >"$bld/sdl2.log" 2>&1 &
@@ -150,8 +174,6 @@ if [ -f "$bld/sdl2-times.txt" ]; then
   cat "$bld/sdl2-times.txt" >>"$bld/times.txt"
   cat "$bld/sdl2-times.txt" >&2
 fi
-sed -i "s#/usr/share/emscripten/cache/sysroot#$prefix#g" "$prefix/lib/pkgconfig/sdl2.pc" \
-  "$prefix/bin/sdl2-config"
 
 printf '%-20s %5d s\n' "total" $(($(date +%s) - started)) | tee -a "$bld/times.txt" >&2
 # Sources and build folders are not needed once the libraries are installed.

@@ -545,7 +545,7 @@ TEST(PersistRun, ACodeGivenAtTheStartHatchesWhenPlayBegins) {
         {" bq3axj96", 3, nullptr},
         {"BQ3AXK9E", 2,
          "Not a code: the text fails its check: a character is wrong or two are swapped"},
-        {"<script>", 2, nullptr},
+        {"\x1b[2J", 2, nullptr},
     };
     for (const Case& c : cases) {
         const JsonValue dump = Play(folder, {"--load", "two.json", "--frames", "40", "--hatch", c.code},
@@ -555,9 +555,9 @@ TEST(PersistRun, ACodeGivenAtTheStartHatchesWhenPlayBegins) {
         if (c.notice != nullptr) {
             EXPECT_EQ(notice, c.notice);
         } else if (c.bugs == 2) {
-            // Junk is named by its bytes, never echoed raw.
+            // A control character is named by its byte, never echoed raw.
             EXPECT_EQ(notice.rfind("Not a code: the text ", 0), 0u) << notice;
-            EXPECT_EQ(notice.find('<'), std::string::npos) << notice;
+            EXPECT_EQ(notice.find('\x1b'), std::string::npos) << notice;
         } else {
             EXPECT_EQ(notice.rfind("Hatched ", 0), 0u) << notice;
             const JsonValue& born = Member(dump, "bugs").items.back();

@@ -25,8 +25,7 @@ bool HatchFromCodeText(GameHub& hub, const std::string& text, float x, float y) 
     const LiveBug bug = HatchBug(bugWorld, bits, x, y);
     // Born at the game frame of the hatching, on the game's one clock, as a bred child is.
     hub.HatchedFromCode(bug);
-    const BugIdentity* identity =
-        bug.body != nullptr ? hub.Registry().FindBody(bug.body) : nullptr;
+    const BugIdentity* identity = bug.body != nullptr ? hub.Registry().FindBody(bug.body) : nullptr;
     hub.ShowNotice(identity != nullptr ? "Hatched " + identity->name + " from its code"
                                        : std::string("Hatched a bug from its code"));
     return true;

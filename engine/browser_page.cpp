@@ -57,7 +57,12 @@ bool BrowserPage::Present() {
 }
 
 void BrowserPage::FileWritten(const std::string& path) {
-    EM_ASM({ if (Module.zbFileWritten) Module.zbFileWritten(UTF8ToString($0)); }, path.c_str());
+    EM_ASM(
+        {
+            if (Module.zbFileWritten)
+                Module.zbFileWritten(UTF8ToString($0));
+        },
+        path.c_str());
 }
 
 bool BrowserPage::OpenLink(const std::string& url) {
@@ -88,7 +93,7 @@ bool BrowserPage::SetClipboard(const std::string& text) {
         {
             try {
                 if (navigator.clipboard && navigator.clipboard.writeText) {
-                    navigator.clipboard.writeText(UTF8ToString($0)).catch(function() {});
+                    navigator.clipboard.writeText(UTF8ToString($0)).catch(function(){});
                 }
             } catch (e) {
             }

@@ -548,8 +548,8 @@ TEST(PersistRun, ACodeGivenAtTheStartHatchesWhenPlayBegins) {
         {"\x1b[2J", 2, nullptr},
     };
     for (const Case& c : cases) {
-        const JsonValue dump = Play(folder, {"--load", "two.json", "--frames", "40", "--hatch", c.code},
-                                    kSkipIntro);
+        const JsonValue dump =
+            Play(folder, {"--load", "two.json", "--frames", "40", "--hatch", c.code}, kSkipIntro);
         ASSERT_EQ(Member(dump, "bugs").items.size(), c.bugs) << c.code;
         const std::string notice = Member(dump, "notice").text;
         if (c.notice != nullptr) {
@@ -560,14 +560,23 @@ TEST(PersistRun, ACodeGivenAtTheStartHatchesWhenPlayBegins) {
             EXPECT_EQ(notice.find('\x1b'), std::string::npos) << notice;
         } else {
             EXPECT_EQ(notice.rfind("Hatched ", 0), 0u) << notice;
-            const JsonValue& born = Member(dump, "bugs").items.back();
-            EXPECT_EQ(Member(born, "code").text, "BQ3AXJ96");
-            EXPECT_EQ(Member(born, "x").text, "480");
-            EXPECT_TRUE(Member(born, "parentA").IsNull());
+            // The loaded bugs keep ids 4 and 7; the newcomer takes the next, 9.
+            bool found = false;
+            for (const JsonValue& bug : Member(dump, "bugs").items) {
+                if (Member(bug, "id").text == "9") {
+                    found = true;
+                    EXPECT_EQ(Member(bug, "code").text, "BQ3AXJ96");
+                    EXPECT_EQ(Member(bug, "x").text, "480");
+                    EXPECT_EQ(Member(bug, "y").text, "480");
+                    EXPECT_TRUE(Member(bug, "parentA").IsNull());
+                }
+            }
+            EXPECT_TRUE(found);
         }
     }
     // Still in the intro at the last frame: nothing hatched yet.
-    const JsonValue early = Play(folder, {"--load", "two.json", "--frames", "5", "--hatch", "BQ3AXJ96"}, "");
+    const JsonValue early =
+        Play(folder, {"--load", "two.json", "--frames", "5", "--hatch", "BQ3AXJ96"}, "");
     EXPECT_EQ(Member(early, "bugs").items.size(), 0u);
 }
 

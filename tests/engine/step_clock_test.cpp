@@ -26,8 +26,8 @@ TEST(StepClock, GameTimeRunsAtFiftyFramesWhateverTheDisplayRate) {
         double hz;
         double jitterMs;
     };
-    const Case cases[] = {{60, 0}, {60, 0.4}, {50, 0}, {50, 0.3}, {75, 0},
-                          {120, 0.2}, {144, 0}, {30, 0}, {24, 1.0}};
+    const Case cases[] = {{60, 0},    {60, 0.4}, {50, 0}, {50, 0.3}, {75, 0},
+                          {120, 0.2}, {144, 0},  {30, 0}, {24, 1.0}};
     for (const Case& c : cases) {
         // Ten seconds: 500 frames, plus the one the first animation frame runs.
         EXPECT_EQ(FramesOver(c.hz, 10.0, c.jitterMs), 501)

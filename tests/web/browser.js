@@ -1,9 +1,9 @@
 // Drives the browser version in Debian's chromium, headless, through the DevTools protocol
 // (puppeteer-core with the system's browser).
 //
-//   node browser.js replay URL SEED FRAMES SCRIPT_FILE OUT_DIR HOME
+//   node browser.js replay URL SEED FRAMES SCRIPT_FILE OUT_DIR HOME [EXTRA]
 //                                 dump.json and shot.png of a seeded replay in the page, with
-//                                 HOME as the game's home folder
+//                                 HOME as the game's home folder (and EXTRA=... in the address)
 //   node browser.js play URL POSITIONS_JSON                      a player's session
 //   node browser.js code URL                                     a #code= link
 //   node browser.js bench URL BUGS SECONDS                       frame figures while playing
@@ -83,7 +83,7 @@ async function savedPopulations(page) {
   });
 }
 
-async function replay([url, seed, frames, scriptFile, outDir, home]) {
+async function replay([url, seed, frames, scriptFile, outDir, home, extra]) {
   const script = fs.readFileSync(scriptFile, "utf8");
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
   const browser = await open(profile);
@@ -92,7 +92,8 @@ async function replay([url, seed, frames, scriptFile, outDir, home]) {
     const page = await browser.newPage();
     listen(page, lines);
     const address = url + "?seed=" + seed + "&frames=" + frames + "&home=" +
-                    encodeURIComponent(home) + "&script=" + encodeURIComponent(script);
+                    encodeURIComponent(home) + (extra ? "&" + extra : "") + "&script=" +
+                    encodeURIComponent(script);
     await page.goto(address);
     await waitFor(page, "window.zbReplay && window.zbReplay.dump !== undefined", "the replay",
                   600, lines);

@@ -71,6 +71,20 @@ node tests/web/browser.js play "$url" "$out/positions.json" || failed=1
 node tests/web/browser.js code "$url" || failed=1
 
 if [ "${1:-}" = --bench ]; then
+  # The cost of a frame at 300 bugs with labels on: the same seeded headless run on the desktop
+  # and in the page, long and short, so start-up drops out of the difference.
+  printf '1 key ENTER down\n2 key ENTER up\n20 key L down\n21 key L up\n' >"$out/bench.txt"
+  for frames in 100 1600; do
+    dir="$out/bench-$frames"
+    mkdir -p "$dir/native" "$dir/browser"
+    start=$(date +%s%N)
+    (cd "$dir/native" && env -i HOME="$dir" PATH=/usr/bin:/bin "$native" --headless --seed 3 \
+      --bugs 300 --frames "$frames" --input "$out/bench.txt" --dump dump.json >/dev/null 2>&1)
+    echo "bench native $frames frames $((($(date +%s%N) - start) / 1000000)) ms"
+    node tests/web/browser.js replay "$url" 3 "$frames" "$out/bench.txt" "$dir/browser" "$dir" bugs=300 |
+      sed "s/^replay ms/bench browser $frames frames/"
+  done
+  # And the page playing at 300 bugs with labels: does it hold 50 frames a second?
   node tests/web/browser.js bench "$url" 300 10
 fi
 exit "$failed"

@@ -200,9 +200,21 @@ bool WriteThroughTemporary(const std::string& target, std::string_view bytes, mo
             ok = ::link(temporaryPath.c_str(), target.c_str()) == 0;
             failure = errno;
             if (!ok && failure != EEXIST) {
+#if defined(RENAME_NOREPLACE)
                 ok = ::renameat2(AT_FDCWD, temporaryPath.c_str(), AT_FDCWD, target.c_str(),
                                  RENAME_NOREPLACE) == 0;
                 failure = ok ? 0 : (errno == EEXIST ? EEXIST : failure);
+#else
+                // Without hard links or an atomic rename that refuses (a web page's files),
+                // the page's one thread is the only writer: look, then rename.
+                struct stat existing {};
+                if (::lstat(target.c_str(), &existing) == 0) {
+                    failure = EEXIST;
+                } else {
+                    ok = ::rename(temporaryPath.c_str(), target.c_str()) == 0;
+                    failure = ok ? 0 : errno;
+                }
+#endif
             }
         }
     }

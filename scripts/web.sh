@@ -63,8 +63,8 @@ mkdir -p "$out/pkgconfig" "$out/include"
 # stb is header-only: Debian's headers, seen through a folder of their own.
 rm -rf "$out/include/stb"
 cp -r /usr/include/stb "$out/include/stb"
-printf 'Name: stb\nDescription: stb headers\nVersion: 0\nCflags: -I%s\n' \
-  "$(cd "$out/include/stb" && pwd)" >"$out/pkgconfig/stb.pc"
+printf 'Name: stb\nDescription: stb headers\nVersion: 0\nCflags: -I%s -I%s/stb\n' \
+  "$(cd "$out/include" && pwd)" "$(cd "$out/include" && pwd)" >"$out/pkgconfig/stb.pc"
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$(cd "$out/pkgconfig" && pwd)"
 export PKG_CONFIG_PATH=
 
@@ -85,7 +85,7 @@ emcmake cmake -S . -B "$out/game" -DCMAKE_BUILD_TYPE=Release \
 }
 # The pack goes in at the link, which CMake does not know of: link every time (seconds).
 rm -f "$out/game/app/zemabugs.js"
-cmake --build "$out/game" -j2 --target zemabugs
+cmake --build "$out/game" -j2 --target zemabugs -- -k
 
 site="$out/site"
 rm -rf "$site"

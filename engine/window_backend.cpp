@@ -18,7 +18,7 @@
 
 namespace {
 
-bool EnvSet(const char* name) {
+[[maybe_unused]] bool EnvSet(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && value[0] != '\0';
 }

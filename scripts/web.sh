@@ -63,13 +63,22 @@ mkdir -p "$out/pkgconfig" "$out/include"
 # stb is header-only: Debian's headers, seen through a folder of their own.
 rm -rf "$out/include/stb"
 cp -r /usr/include/stb "$out/include/stb"
-printf 'Name: stb\nDescription: stb headers\nVersion: 0\nCflags: -I%s -I%s/stb\n' \
-  "$(cd "$out/include" && pwd)" "$(cd "$out/include" && pwd)" >"$out/pkgconfig/stb.pc"
+# Debian's libstb is these headers' implementations, compiled: the same, for wasm.
+include_dir=$(cd "$out/include" && pwd)
+if [ ! -f "$out/stb/libstb.a" ] || [ /usr/include/stb/stb_image.h -nt "$out/stb/libstb.a" ]; then
+  mkdir -p "$out/stb"
+  printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb_image.h>\n#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n' \
+    >"$out/stb/stb.c"
+  emcc -c -O2 -I"$include_dir/stb" "$out/stb/stb.c" -o "$out/stb/stb.o"
+  emar rcs "$out/stb/libstb.a" "$out/stb/stb.o"
+fi
+printf 'Name: stb\nDescription: stb headers\nVersion: 0\nCflags: -I%s -I%s/stb\nLibs: -L%s -lstb\n' \
+  "$include_dir" "$include_dir" "$(cd "$out/stb" && pwd)" >"$out/pkgconfig/stb.pc"
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$(cd "$out/pkgconfig" && pwd)"
 export PKG_CONFIG_PATH=
 
 link_flags=(
-  -L"$prefix/lib" -lmbedcrypto -lz
+  -L"$prefix/lib" -L"$(pwd)/$out/stb" -lmbedcrypto -lz
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -lidbfs.js -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','callMain']"

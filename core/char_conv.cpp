@@ -77,7 +77,10 @@ std::to_chars_result PortableToChars(char* first, char* last, double value, bool
     const int count = static_cast<int>(digits.size());
     if (exponent >= 0) {
         if (count <= exponent + 1) {
-            fixed = digits + std::string(static_cast<std::size_t>(exponent + 1 - count), '0');
+            // A whole number is written with its exact digits, not the shortest padded out.
+            char whole[400];
+            std::snprintf(whole, sizeof whole, "%.0f", magnitude);
+            fixed = whole;
         } else {
             fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
                     digits.substr(static_cast<std::size_t>(exponent + 1));

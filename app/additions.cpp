@@ -14,6 +14,7 @@
 #include "app/results_addition.h"
 #include "app/scale_addition.h"
 #include "app/sound_addition.h"
+#include "app/start_code.h"
 #include "app/time_addition.h"
 #include "core/json_builder.h"
 #include "stable/bug_identity.h"
@@ -31,6 +32,7 @@ enum class Gesture { None, Field, Panel };
 struct Tools {
     std::vector<std::unique_ptr<Addition>> list;
     Gesture gesture = Gesture::None;
+    StartCode startCode;
 };
 
 Tools& TheTools() {
@@ -100,6 +102,7 @@ void AdditionsStart(const GameOptions& options) {
     Tools& tools = TheTools();
     hub.Start(options);
     tools.gesture = Gesture::None;
+    tools.startCode.Arm(options.hatchCode);
     if (tools.list.empty()) {
         MakeAdditions(tools.list);
     }
@@ -153,6 +156,7 @@ void AdditionsAfterFrame() {
     for (auto& addition : TheTools().list) {
         addition->AfterFrame();
     }
+    TheTools().startCode.AfterFrame(TheHub(), screenWidth * 0.5f, screenHeight * 0.5f);
 }
 
 void AdditionsRender() {

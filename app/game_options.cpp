@@ -87,6 +87,8 @@ std::string UsageText(const char* programName) {
         "                     bugs\n"
         "  --autosave         headless: save to the save history as a window does, every\n"
         "                     5 minutes of play and when the run ends\n"
+        "  --hatch CODE       hatch the bug of a genome code in the middle of the field\n"
+        "                     when play begins (a code that fails its check: a notice)\n"
         "  --code CODE        print the genes and traits of a bug's genome code and exit\n"
         "                     (alone: no other option goes with it)\n"
         "\n"
@@ -143,6 +145,12 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv, GameOption
             options.headless = true;
         } else if (arg == "--autosave") {
             options.autosave = true;
+        } else if (arg == "--hatch") {
+            // Checked when it hatches: a bad code is a notice in the game, as a bad paste is.
+            if (!needValue(i, value)) {
+                return CommandLineResult::UsageError;
+            }
+            options.hatchCode = value;
         } else if (arg == "--seed") {
             if (!needValue(i, value)) {
                 return CommandLineResult::UsageError;

@@ -21,6 +21,8 @@ struct GameOptions {
     // A headless run saves to the slot as a window does: every 5 minutes of play and when the
     // run ends.
     bool autosave = false;
+    // A genome code hatched in the middle of the field once play begins (a shared link).
+    std::string hatchCode;
     bool seeded = false;
     std::uint64_t seed = 0;
     int bugs = 5;  // bugs in a new population

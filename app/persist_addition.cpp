@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/code_hatch.h"
 #include "app/game_globals.h"
 #include "app/game_hub.h"
 #include "app/population_keeper.h"
@@ -227,24 +228,8 @@ void PersistAddition::PasteCode() {
         hub_->ShowNotice("Not a code: the clipboard holds no text");
         return;
     }
-    std::uint64_t bits = 0;
-    std::string reason;
-    if (!GenomeCode::Parse(text, bits, reason)) {
-        hub_->ShowNotice("Not a code: the text " + reason);
-        return;
-    }
-    if (!hub_->RoomForOneMore("Not hatched")) {
-        return;
-    }
     float x = 0.0f;
     float y = 0.0f;
     engine->Input_GetMousePos(&x, &y);
-    hub_->Keeper().BeforeHatch(Bugs(static_cast<std::size_t>(bugWorld.bugCount)));
-    const LiveBug bug = HatchBug(bugWorld, bits, x, y);
-    // Born at the game frame of the paste, on the game's one clock, as a bred child is.
-    hub_->HatchedFromCode(bug);
-    const BugIdentity* identity =
-        bug.body != nullptr ? hub_->Registry().FindBody(bug.body) : nullptr;
-    hub_->ShowNotice(identity != nullptr ? "Hatched " + identity->name + " from its code"
-                                         : std::string("Hatched a bug from its code"));
+    HatchFromCodeText(*hub_, text, x, y);
 }

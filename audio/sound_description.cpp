@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "core/char_conv.h"
+
 namespace {
 
 std::vector<std::string_view> Words(std::string_view line) {
@@ -26,7 +28,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 std::optional<double> Number(std::string_view text) {
     double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = CharConv::FromChars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/char_conv.h"
 #include "core/utf8_text.h"
 
 void JsonBuilder::Key(std::string_view key) {
@@ -56,9 +57,9 @@ void JsonBuilder::Number(Real value, int precision) {
     }
     // With a precision, the digits printf's %g gives, whatever the process's locale.
     char buffer[32];
-    const auto result = precision == 0 ? std::to_chars(buffer, buffer + sizeof buffer, value)
-                                       : std::to_chars(buffer, buffer + sizeof buffer, value,
-                                                       std::chars_format::general, precision);
+    const auto result = precision == 0
+                            ? CharConv::ToChars(buffer, buffer + sizeof buffer, value)
+                            : CharConv::ToChars(buffer, buffer + sizeof buffer, value, precision);
     Raw(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 

@@ -8,8 +8,11 @@
 #include <memory>
 
 #include "core/printable_text.h"
+#include "engine/browser_backend.h"
+#include "engine/browser_page.h"
 #include "engine/desktop_dialog.h"
 #include "engine/engine_paths.h"
+#include "engine/frame_wait.h"
 #include "engine/headless_backend.h"
 #include "engine/image_codec.h"
 #include "engine/memory_audio_device.h"
@@ -17,6 +20,7 @@
 #include "engine/process_launcher.h"
 #include "engine/resource_pack.h"
 #include "engine/sdl_audio_device.h"
+#include "engine/step_clock.h"
 #include "engine/stop_signals.h"
 #include "engine/wav_file.h"
 #include "engine/window_backend.h"
@@ -238,6 +242,8 @@ bool EngineCore::Initiate() {
     std::unique_ptr<EngineBackend> backend;
     if (options_.headless) {
         backend = std::make_unique<HeadlessBackend>(options_.script, textures_);
+    } else if (BrowserPage::Present()) {
+        backend = std::make_unique<BrowserBackend>(textures_);
     } else {
         backend = std::make_unique<WindowBackend>(textures_);
     }
@@ -377,6 +383,20 @@ bool EngineCore::Start() {
     }
     // Headless, Ctrl+C or a SIGTERM ends the run between frames, so it still writes its
     // dump and screenshot; a window gets the same signals from SDL as a close request.
+    if (!options_.headless && BrowserPage::Present()) {
+        // The page's animation frames drive the game: each runs the game frames due by then,
+        // at exactly the frame rate whatever the display's own rate.
+        BrowserPage::RunFrames([this, clock = StepClock(settings_.fps)]() mutable {
+            const int due = clock.Advance(static_cast<double>(FrameWait::Now()) / 1e6);
+            for (int run = 0; run < due; ++run) {
+                if (!RunFrame()) {
+                    return -1;
+                }
+            }
+            return due;
+        });
+        return true;
+    }
     std::unique_ptr<StopSignals> stopSignals;
     if (options_.headless) {
         stopSignals = std::make_unique<StopSignals>();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "core/char_conv.h"
 #include "core/printable_text.h"
 #include "engine/key_names.h"
 
@@ -57,7 +58,7 @@ std::optional<long long> FrameNumber(std::string_view word) {
 
 std::optional<float> Coordinate(std::string_view word) {
     float value = 0.0f;
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    const auto [end, ec] = CharConv::FromChars(word.data(), word.data() + word.size(), value);
     if (word.empty() || ec != std::errc() || end != word.data() + word.size() ||
         !std::isfinite(value)) {
         return std::nullopt;

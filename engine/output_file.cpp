@@ -1,5 +1,6 @@
 #include "engine/output_file.h"
 #include "core/printable_text.h"
+#include "engine/browser_page.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -199,9 +200,21 @@ bool WriteThroughTemporary(const std::string& target, std::string_view bytes, mo
             ok = ::link(temporaryPath.c_str(), target.c_str()) == 0;
             failure = errno;
             if (!ok && failure != EEXIST) {
+#if defined(RENAME_NOREPLACE)
                 ok = ::renameat2(AT_FDCWD, temporaryPath.c_str(), AT_FDCWD, target.c_str(),
                                  RENAME_NOREPLACE) == 0;
                 failure = ok ? 0 : (errno == EEXIST ? EEXIST : failure);
+#else
+                // Without hard links or an atomic rename that refuses (a web page's files),
+                // the page's one thread is the only writer: look, then rename.
+                struct stat existing {};
+                if (::lstat(target.c_str(), &existing) == 0) {
+                    failure = EEXIST;
+                } else {
+                    ok = ::rename(temporaryPath.c_str(), target.c_str()) == 0;
+                    failure = ok ? 0 : errno;
+                }
+#endif
             }
         }
     }
@@ -260,11 +273,19 @@ bool WriteFile(const std::string& path, std::string_view bytes, bool replace, st
 }  // namespace
 
 bool OutputFile::Write(const std::string& path, std::string_view bytes, std::string& error) {
-    return WriteFile(path, bytes, true, error);
+    if (!WriteFile(path, bytes, true, error)) {
+        return false;
+    }
+    BrowserPage::FileWritten(path);
+    return true;
 }
 
 bool OutputFile::WriteNew(const std::string& path, std::string_view bytes, std::string& error) {
-    return WriteFile(path, bytes, false, error);
+    if (!WriteFile(path, bytes, false, error)) {
+        return false;
+    }
+    BrowserPage::FileWritten(path);
+    return true;
 }
 
 bool OutputFile::Append(const std::string& path, std::string_view bytes, std::string& error) {

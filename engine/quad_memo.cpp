@@ -1,6 +1,6 @@
 #include "engine/quad_memo.h"
 
-#include <bit>
+#include "core/float_bits.h"
 
 namespace {
 
@@ -10,10 +10,10 @@ Key KeyOf(const hgeQuad& quad) {
     Key key{};
     std::size_t k = 0;
     for (const hgeVertex& v : quad.v) {
-        key[k++] = std::bit_cast<std::uint32_t>(v.x);
-        key[k++] = std::bit_cast<std::uint32_t>(v.y);
-        key[k++] = std::bit_cast<std::uint32_t>(v.tx);
-        key[k++] = std::bit_cast<std::uint32_t>(v.ty);
+        key[k++] = FloatBits(v.x);
+        key[k++] = FloatBits(v.y);
+        key[k++] = FloatBits(v.tx);
+        key[k++] = FloatBits(v.ty);
         key[k++] = v.col;
     }
     key[k++] = quad.tex;

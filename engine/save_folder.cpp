@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -73,14 +74,45 @@ bool SaveFolder::Make(const std::string& folder, std::string& reason) {
 }
 
 bool SaveFolder::LinkNew(const std::string& from, const std::string& to, std::string& reason) {
+#if defined(__EMSCRIPTEN__)
+    // A web page's files have no hard links; the page's one thread is their only writer, so
+    // a copy under the new name, made only where nothing is, does the same.
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) {
+        reason = Reason(EEXIST);
+        return false;
+    }
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    if (!in || !out || !(out << in.rdbuf()) || !out.flush()) {
+        reason = Reason(errno != 0 ? errno : EIO);
+        ::unlink(to.c_str());
+        return false;
+    }
+    return true;
+#else
     if (::link(from.c_str(), to.c_str()) != 0) {
         reason = Reason(errno);
         return false;
     }
     return true;
+#endif
 }
 
 bool SaveFolder::MoveNew(const std::string& from, const std::string& to, std::string& reason) {
+#if defined(__EMSCRIPTEN__)
+    // No hard links and no refusing rename on a web page; its one thread looks, then renames.
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) {
+        reason = Reason(EEXIST);
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        reason = Reason(errno);
+        return false;
+    }
+    return true;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
@@ -94,6 +126,7 @@ bool SaveFolder::MoveNew(const std::string& from, const std::string& to, std::st
         return false;
     }
     return true;
+#endif
 }
 
 bool SaveFolder::Remove(const std::string& path, std::string& reason) {

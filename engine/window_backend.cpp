@@ -18,7 +18,7 @@
 
 namespace {
 
-bool EnvSet(const char* name) {
+[[maybe_unused]] bool EnvSet(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && value[0] != '\0';
 }
@@ -171,6 +171,10 @@ bool HasGraphicsDevice() {
             return true;
         }
     }
+    return false;
+#elif defined(__EMSCRIPTEN__)
+    // A web page's graphics run behind WebGL, often on the processor: pixman's frame goes
+    // onto the canvas as it does without a graphics device.
     return false;
 #else
     return true;
@@ -393,10 +397,13 @@ void WindowBackend::SetPointerOver(InputState& input, bool over) {
 }
 
 bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
+#if !defined(__EMSCRIPTEN__)
+    // A web page always has its canvas.
     if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) {
         error = kNoDisplayMessage;
         return false;
     }
+#endif
     // The frame rate limit paces the game; waiting for the monitor as well would fight it.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

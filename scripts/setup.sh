@@ -28,7 +28,11 @@ if [ "$what" = all ]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth zip desktop-file-utils strace appstream libxml2-utils
+    # the browser version and its tests (scripts/web.sh, tests/web/run.sh)
+    emscripten chromium dpkg-dev
   )
+  # Debian's node and npm, unless another node (with its own npm) is installed already.
+  command -v npm >/dev/null || packages+=(nodejs npm)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/char_conv.h"
 #include "core/json_builder.h"
 #include "core/json_document.h"
 #include "core/random_source.h"
@@ -225,7 +226,7 @@ class Checker {
     bool Real(const JsonNode& value, const char* key, T& out) {
         T parsed = 0;
         const std::string_view text = value.Text();
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+        const auto result = CharConv::FromChars(text.data(), text.data() + text.size(), parsed);
         if (!value.IsNumber() || result.ec != std::errc() ||
             result.ptr != text.data() + text.size() || !std::isfinite(parsed)) {
             return Fail(std::string("\"") + key + "\" is not a finite number");

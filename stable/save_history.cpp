@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include "core/char_conv.h"
+
 namespace {
 
 constexpr std::string_view kJson = ".json";
@@ -267,7 +269,7 @@ std::string_view NextField(std::string_view& line) {
 
 template <typename Number>
 bool ParseNumber(std::string_view text, Number& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = CharConv::FromChars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 

@@ -1,10 +1,10 @@
 #include "ui/stable_row_texts.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/float_bits.h"
 #include "ui/unit_text.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 constexpr float kFramesPerSecond = 50.0f;
 
 std::uint64_t KeyOf(float value) {
-    return std::bit_cast<std::uint32_t>(value);
+    return FloatBits(value);
 }
 
 std::uint64_t KeyOf(std::int32_t high, std::int32_t low) {

@@ -530,6 +530,57 @@ TEST(PersistRun, CodesGoThroughTheClipboard) {
     EXPECT_TRUE(found);
 }
 
+// A code given at the start (a shared link in the browser) hatches in the middle of the field
+// once play begins, beside the loaded bugs; one that fails its check leaves only a notice,
+// and the intro is not cut short to hatch it.
+TEST(PersistRun, ACodeGivenAtTheStartHatchesWhenPlayBegins) {
+    CaseFolder folder("persist_start_code");
+    folder.UseGamePack();
+    WriteText(folder.Work() / "two.json", kTwoBugs);
+    struct Case {
+        const char* code;
+        std::size_t bugs;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {" bq3axj96", 3, nullptr},
+        {"BQ3AXK9E", 2,
+         "Not a code: the text fails its check: a character is wrong or two are swapped"},
+        {"\x1b[2J", 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        const JsonValue dump =
+            Play(folder, {"--load", "two.json", "--frames", "40", "--hatch", c.code}, kSkipIntro);
+        ASSERT_EQ(Member(dump, "bugs").items.size(), c.bugs) << c.code;
+        const std::string notice = Member(dump, "notice").text;
+        if (c.notice != nullptr) {
+            EXPECT_EQ(notice, c.notice);
+        } else if (c.bugs == 2) {
+            // A control character is named by its byte, never echoed raw.
+            EXPECT_EQ(notice.rfind("Not a code: the text ", 0), 0u) << notice;
+            EXPECT_EQ(notice.find('\x1b'), std::string::npos) << notice;
+        } else {
+            EXPECT_EQ(notice.rfind("Hatched ", 0), 0u) << notice;
+            // The loaded bugs keep ids 4 and 7; the newcomer takes the next, 9.
+            bool found = false;
+            for (const JsonValue& bug : Member(dump, "bugs").items) {
+                if (Member(bug, "id").text == "9") {
+                    found = true;
+                    EXPECT_EQ(Member(bug, "code").text, "BQ3AXJ96");
+                    EXPECT_EQ(Member(bug, "x").text, "480");
+                    EXPECT_EQ(Member(bug, "y").text, "480");
+                    EXPECT_TRUE(Member(bug, "parentA").IsNull());
+                }
+            }
+            EXPECT_TRUE(found);
+        }
+    }
+    // Still in the intro at the last frame: nothing hatched yet.
+    const JsonValue early =
+        Play(folder, {"--load", "two.json", "--frames", "5", "--hatch", "BQ3AXJ96"}, "");
+    EXPECT_EQ(Member(early, "bugs").items.size(), 0u);
+}
+
 // The intro hurried on, then the game sped up to 8x: more than 5 minutes of play (15,000 game
 // frames) pass by shown frame 1,900, and the run closes as a window would at `closeAt`.
 std::string FiveMinutesAt8x(int closeAt) {

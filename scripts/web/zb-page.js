@@ -1,0 +1,168 @@
+// The page around the game: turns the address into the game's arguments, keeps the saves in
+// the browser's storage (IndexedDB), offers screenshots and tables as downloads, hands pastes
+// to the game and keeps the browser's own keys away while the game has focus.
+//
+//   index.html                      play (saves kept in this browser)
+//   index.html#code=BQ3AXK9D        play, hatching that bug when play begins
+//   index.html?seed=3&bugs=300      play with a seed, or with more bugs
+//   index.html?seed=3&script=TEXT   replay an input script headless with that seed, then hand
+//                                   back the dump and screenshot (window.zbReplay)
+//                                   (also frames=N, bugs=N, home=/path)
+"use strict";
+
+(function () {
+  const params = new URLSearchParams(location.search);
+  const replay = params.has("script");
+  const home = "/home/web_user";
+  const statusLine = document.getElementById("status");
+
+  function number(name) {
+    const value = params.get(name);
+    return value !== null && /^[0-9]{1,20}$/.test(value) ? value : null;
+  }
+
+  function gameArguments() {
+    if (replay) {
+      const args = ["--headless", "--input", "/replay/script.txt",
+                    "--dump", "/replay/dump.json", "--screenshot", "/replay/shot.png"];
+      for (const name of ["seed", "frames", "bugs"]) {
+        const value = number(name);
+        if (value !== null) args.push("--" + name, value);
+      }
+      return args;
+    }
+    const args = [];
+    for (const name of ["seed", "bugs"]) {
+      const value = number(name);
+      if (value !== null) args.push("--" + name, value);
+    }
+    const code = /(?:^#|&)code=([^&]*)/.exec(location.hash);
+    if (code) {
+      let text = "";
+      try { text = decodeURIComponent(code[1]); } catch (e) { text = code[1]; }
+      // The game checks the code and says so when it is not one; a page of junk stays out.
+      args.push("--hatch", text.slice(0, 64));
+    }
+    return args;
+  }
+
+  // The browser's keys that would otherwise leave the game: help, reload, full screen,
+  // developer tools, focus moves, scrolling, the page's own save.
+  const kept = new Set(["F1", "F5", "F11", "F12", "Tab", "Space", "ArrowUp", "ArrowDown",
+                        "ArrowLeft", "ArrowRight"]);
+  window.addEventListener("keydown", function (event) {
+    if (kept.has(event.code) || ((event.ctrlKey || event.metaKey) && event.code === "KeyS")) {
+      event.preventDefault();
+    }
+  }, { capture: true });
+
+  document.addEventListener("paste", function (event) {
+    const text = event.clipboardData ? event.clipboardData.getData("text") : "";
+    if (Module.ccall) Module.ccall("zb_page_paste", null, ["string"], [text]);
+    event.preventDefault();
+  });
+
+  let syncing = false;
+  let syncAgain = false;
+  function saveToStorage() {
+    if (replay || typeof FS === "undefined") return;
+    if (syncing) { syncAgain = true; return; }
+    syncing = true;
+    FS.syncfs(false, function (error) {
+      syncing = false;
+      if (error) console.log("zemabugs: the browser's storage refused the saves: " + error);
+      Module.zbStored = (Module.zbStored || 0) + 1;
+      if (syncAgain) { syncAgain = false; saveToStorage(); }
+    });
+  }
+
+  function download(path) {
+    const name = path.slice(path.lastIndexOf("/") + 1);
+    const bytes = FS.readFile(path);
+    const type = name.endsWith(".png") ? "image/png" : "text/csv";
+    const url = URL.createObjectURL(new Blob([bytes], { type: type }));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+  }
+
+  window.Module = {
+    canvas: document.getElementById("canvas"),
+    arguments: gameArguments(),
+    zbReplay: replay,
+    zbStats: { rafs: 0, frames: 0, busyMs: 0 },
+    zbDownloads: [],
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.log(text); },
+    zbFileWritten: function (path) {
+      if (replay) return;
+      if (/\.(png|csv)$/.test(path)) {
+        Module.zbDownloads.push(path);
+        download(path);
+      }
+      saveToStorage();
+    },
+    preRun: [function () {
+      if (replay) {
+        Module.zbReplayStart = performance.now();
+        // The home folder's name shows in the dump: a replay may take the desktop run's.
+        const replayHome = params.get("home");
+        if (replayHome && /^\/[A-Za-z0-9_.\/-]{1,200}$/.test(replayHome) && !replayHome.includes("..")) {
+          ENV.HOME = replayHome;
+        }
+        FS.mkdir("/replay");
+        FS.writeFile("/replay/script.txt", params.get("script"));
+        return;
+      }
+      // The player's folders live in IndexedDB: a reload keeps the bugs.
+      FS.mkdirTree(home);
+      FS.mount(IDBFS, {}, home);
+      addRunDependency("zb-storage");
+      FS.syncfs(true, function (error) {
+        if (error) console.log("zemabugs: the browser's storage could not be read: " + error);
+        removeRunDependency("zb-storage");
+      });
+    }],
+    postRun: [function () {
+      statusLine.remove();
+      if (!replay) {
+        // Autosaves and saves land in files; the storage follows them within a second.
+        setInterval(saveToStorage, 1000);
+        document.addEventListener("visibilitychange", saveToStorage);
+        window.addEventListener("pagehide", saveToStorage);
+        Module.canvas.focus();
+        return;
+      }
+      function base64(bytes) {
+        let text = "";
+        for (let i = 0; i < bytes.length; i += 0x8000) {
+          text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        }
+        return btoa(text);
+      }
+      function read(path) {
+        try { return FS.readFile(path); } catch (e) { return null; }
+      }
+      // The run may end after this hook: its files are read once they are there.
+      let tries = 0;
+      (function publish() {
+        const dump = read("/replay/dump.json");
+        const shot = read("/replay/shot.png");
+        if ((!dump || !shot) && ++tries < 6000) {
+          setTimeout(publish, 50);
+          return;
+        }
+        Module.zbReplayMs = performance.now() - Module.zbReplayStart;
+        window.zbReplay = {
+          dump: dump ? new TextDecoder().decode(dump) : null,
+          screenshot: shot ? base64(shot) : null,
+        };
+        console.log("zemabugs: replay done");
+      })();
+    }],
+  };
+})();

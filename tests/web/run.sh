@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The browser version's tests: builds it (scripts/web.sh --build-only, reusing the dependency
+# cache), serves it on the loopback address and drives Debian's chromium, headless:
+#   1. three seeded replays give the desktop headless build's dump and screenshot, byte for byte
+#   2. a player's session: the intro skipped with a key, two bugs bred with a mouse drag, a race
+#      with R, F5, a reload, F9 finds the bugs
+#   3. a #code= link hatches its bug
+# Usage: tests/web/run.sh [--bench]   (--bench adds the frame figures at 300 bugs)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+. scripts/web/env.sh
+
+bash scripts/web.sh --build-only
+root=$(pwd)
+native=$(realpath -m "${ZEMA_BUILD_DIR:-build}/app/zemabugs")
+site=$(realpath -m "${ZEMA_WEB_BUILD_DIR:-build-web}/site")
+out=$(realpath -m "${ZEMA_WEB_BUILD_DIR:-build-web}/test-out")
+rm -rf "$out"
+mkdir -p "$out"
+
+# puppeteer-core, once, into the web cache (it drives the system's chromium; no browser is
+# downloaded).
+node_dir="$ZB_WEB_CACHE/node"
+if [ ! -d "$node_dir/node_modules/puppeteer-core" ]; then
+  mkdir -p "$node_dir"
+  npm install --no-audit --no-fund --prefix "$node_dir" puppeteer-core@24.43.1 >/dev/null
+fi
+export NODE_PATH="$node_dir/node_modules"
+
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server --bind 127.0.0.1 "$port" --directory "$site" >"$out/server.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+url="http://127.0.0.1:$port/index.html"
+for _ in $(seq 50); do
+  python3 -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=1)' "$url" \
+    2>/dev/null && break
+  sleep 0.1
+done
+
+failed=0
+# name seed frames
+while read -r name seed frames; do
+  dir="$out/$name"
+  mkdir -p "$dir/native" "$dir/browser"
+  script="tests/web/scripts/$name.txt"
+  # Both runs see the same home folder, whose name the dump shows, and nothing else of the
+  # environment.
+  home="$dir/home"
+  mkdir -p "$home"
+  (cd "$dir/native" && env -i HOME="$home" PATH=/usr/bin:/bin "$native" --headless \
+    --seed "$seed" --frames "$frames" --input "$root/$script" --dump dump.json \
+    --screenshot shot.png >native.log 2>&1) || echo "web: $name: the desktop run failed" >&2
+  node tests/web/browser.js replay "$url" "$seed" "$frames" "$script" "$dir/browser" "$home"
+  for f in dump.json shot.png; do
+    if cmp -s "$dir/native/$f" "$dir/browser/$f"; then
+      echo "web: $name: $f the same in the browser"
+    else
+      echo "web: $name: $f differs between the desktop and the browser (see $dir)" >&2
+      failed=1
+    fi
+  done
+done <<'LIST'
+breeding_line 3 900
+race_kinds 5 2600
+panels 7 700
+LIST
+
+python3 tests/web/hatch_positions.py "$native" 11 >"$out/positions.json"
+node tests/web/browser.js play "$url" "$out/positions.json" || failed=1
+node tests/web/browser.js code "$url" || failed=1
+
+if [ "${1:-}" = --bench ]; then
+  # The cost of a frame at 300 bugs with labels on: the same seeded headless run on the desktop
+  # and in the page, long and short, so start-up drops out of the difference.
+  printf '1 key ENTER down\n2 key ENTER up\n20 key L down\n21 key L up\n' >"$out/bench.txt"
+  for frames in 100 1600; do
+    dir="$out/bench-$frames"
+    mkdir -p "$dir/native" "$dir/browser"
+    start=$(date +%s%N)
+    (cd "$dir/native" && env -i HOME="$dir" PATH=/usr/bin:/bin "$native" --headless --seed 3 \
+      --bugs 300 --frames "$frames" --input "$out/bench.txt" --dump dump.json >/dev/null 2>&1)
+    echo "bench native $frames frames $((($(date +%s%N) - start) / 1000000)) ms"
+    node tests/web/browser.js replay "$url" 3 "$frames" "$out/bench.txt" "$dir/browser" "$dir" bugs=300 |
+      sed "s/^replay ms/bench browser $frames frames/"
+  done
+  # And the page playing at 300 bugs with labels: does it hold 50 frames a second?
+  node tests/web/browser.js bench "$url" 300 10
+fi
+exit "$failed"

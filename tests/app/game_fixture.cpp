@@ -9,6 +9,7 @@
 #include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/startup.h"
+#include "stable/player_profile.h"
 #include "stable/player_settings.h"
 #include "ui/interface_scale.h"
 #include "ui/panel_painter.h"
@@ -161,6 +162,16 @@ void GameTest::KeepInterfaceScale(int percent) {
     std::string error;
     ASSERT_TRUE(PlayerSettingsFile::Save(
         (scratch / "config" / "zemabugs" / "settings.json").string(), settings, error))
+        << error;
+}
+
+void GameTest::KeepFirstRunHintDone() {
+    PlayerProfile profile;
+    profile.raced = true;
+    profile.goals.insert("breed-child");
+    std::string error;
+    ASSERT_TRUE(PlayerProfileFile::Save((scratch / "data" / "zemabugs" / "profile.json").string(),
+                                        profile, error))
         << error;
 }
 

@@ -75,6 +75,9 @@ class GameTest : public ::testing::Test {
     // Keeps an interface scale in the player's settings (in the scratch folder) for the next
     // Start to read.
     void KeepInterfaceScale(int percent);
+    // Writes a profile of a player who has bred and raced, so the first-run hint stays away
+    // (call before Start).
+    void KeepFirstRunHintDone();
     // Skips the intro: a reset world with `count` new bugs and the clock at 0, as after N.
     void StartPlay(int count = 5);
     // A played field of `count` bugs, past the fresh world's first frame (when no command

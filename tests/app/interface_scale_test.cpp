@@ -188,6 +188,8 @@ class PanelFit : public InterfaceScaleTest,
 TEST_P(PanelFit, StaysBetweenTheHeaderAndTheFooter) {
     const auto& [fit, percent] = GetParam();
     KeepInterfaceScale(percent);
+    // The first-run hint is a line above the footer's links, not a panel.
+    KeepFirstRunHintDone();
     Start();
     StartPlay(40);
     Step();

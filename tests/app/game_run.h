@@ -33,6 +33,12 @@ RunResult RunProgram(const fs::path& program, const std::vector<std::string>& ar
                      const fs::path& workDir, const fs::path& home,
                      const std::vector<std::string>& extraEnv = {}, int timeoutSeconds = 60);
 
+// A population file of the first version with two long-lived bugs side by side, both of the
+// colour (3, 3, 3): Tavo (id 4, generation 1) at (300, 500) with every gene at its top, and
+// Mirek (id 7, generation 2, three races run) at (600, 500), the same without power and so far
+// slower in a race.
+extern const char* const kTwoBugs;
+
 // Every file below root, as paths relative to it.
 std::set<std::string> FilesBelow(const fs::path& root);
 

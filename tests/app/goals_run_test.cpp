@@ -20,17 +20,7 @@ using game_run::WriteText;
 
 namespace {
 
-// Tavo (id 4, fast) at (300, 500) and Mirek (id 7, weak, generation 2) at (600, 500), both of
-// the colour (3, 3, 3).
-const char* const kTwoBugs = R"({"format":"zemabugs-population","version":1,"nextId":9,
-"records":{"plain":null,"endurance":null,"stone":null},
-"bugs":[
-{"id":4,"name":"Tavo","code":"BQ3AXK9D","genes":{"power":31,"mass":15,"stamina":31,"regeneration":15,"speed":15,"red":3,"green":3,"blue":3,"life":31},"x":300,"y":500,"life":300000,"stamina":32,"walkPhase":0,"generation":1,"records":{"races":0,"wins":0,"podiums":0,"bestTime":null,"lastPlace":null},"lineage":{"hatched":true,"parents":null,"birthFrame":0,"cut":null,"mutatedBit":null}},
-{"id":7,"name":"Mirek","code":"BQ3AXJ96","genes":{"power":0,"mass":15,"stamina":31,"regeneration":15,"speed":15,"red":3,"green":3,"blue":3,"life":31},"x":600,"y":500,"life":300000,"stamina":32,"walkPhase":0,"generation":2,"records":{"races":3,"wins":1,"podiums":2,"bestTime":9.5,"lastPlace":2},"lineage":{"hatched":true,"parents":null,"birthFrame":0,"cut":null,"mutatedBit":null}}
-],
-"lineage":[]
-}
-)";
+using game_run::kTwoBugs;
 
 // The intro hurried on by a click.
 const std::string kIntro = "1 mouse 10 10\n2 button left down\n3 button left up\n";

@@ -24,18 +24,7 @@ using game_run::WriteText;
 
 namespace {
 
-// Two long-lived bugs side by side, in a file of the first version: Tavo (id 4) with every
-// gene at its top, Mirek (id 7) the same without power, far slower in a race.
-const char* const kTwoBugs = R"({"format":"zemabugs-population","version":1,"nextId":9,
-"records":{"plain":null,"endurance":null,"stone":null},
-"bugs":[
-{"id":4,"name":"Tavo","code":"BQ3AXK9D","genes":{"power":31,"mass":15,"stamina":31,"regeneration":15,"speed":15,"red":3,"green":3,"blue":3,"life":31},"x":300,"y":500,"life":300000,"stamina":32,"walkPhase":0,"generation":1,"records":{"races":0,"wins":0,"podiums":0,"bestTime":null,"lastPlace":null},"lineage":{"hatched":true,"parents":null,"birthFrame":0,"cut":null,"mutatedBit":null}},
-{"id":7,"name":"Mirek","code":"BQ3AXJ96","genes":{"power":0,"mass":15,"stamina":31,"regeneration":15,"speed":15,"red":3,"green":3,"blue":3,"life":31},"x":600,"y":500,"life":300000,"stamina":32,"walkPhase":0,"generation":2,"records":{"races":3,"wins":1,"podiums":2,"bestTime":9.5,"lastPlace":2},"lineage":{"hatched":true,"parents":null,"birthFrame":0,"cut":null,"mutatedBit":null}}
-],
-"lineage":[
-]
-}
-)";
+using game_run::kTwoBugs;
 
 // A click that hurries the intro on; a loaded population comes at its end (frame 13).
 const std::string kSkipIntro = "1 mouse 10 10\n2 button left down\n3 button left up\n";

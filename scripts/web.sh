@@ -83,6 +83,8 @@ link_flags=(
   -lidbfs.js -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','callMain']"
   "-sEXPORTED_FUNCTIONS=['_main','_zb_page_paste']"
+  # SDL's audio for the browser calls these two helpers of emscripten's library by name.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['\$autoResumeAudioContext','\$dynCall']"
   --preload-file "$(cd "$(dirname "$pack")" && pwd)/Graphics.paq@/Graphics.paq"
 )
 emcmake cmake -S . -B "$out/game" -DCMAKE_BUILD_TYPE=Release \

@@ -60,9 +60,10 @@ pack="$native/app/Graphics.paq"
 
 out="${ZEMA_WEB_BUILD_DIR:-build-web}"
 mkdir -p "$out/pkgconfig" "$out/include"
-# stb is header-only: Debian's headers, seen through a folder of their own.
+# stb is header-only: Debian's headers, seen through a folder of their own (with their own
+# times, so a second build does not recompile what includes them).
 rm -rf "$out/include/stb"
-cp -r /usr/include/stb "$out/include/stb"
+cp -r --preserve=timestamps /usr/include/stb "$out/include/stb"
 # Debian's libstb is these headers' implementations, compiled: the same, for wasm.
 include_dir=$(cd "$out/include" && pwd)
 if [ ! -f "$out/stb/libstb.a" ] || [ /usr/include/stb/stb_image.h -nt "$out/stb/libstb.a" ]; then

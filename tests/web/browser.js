@@ -151,6 +151,17 @@ async function play([url, positionsFile]) {
     if (first.names.length !== 6) fail("expected 6 bugs after breeding, saved " + JSON.stringify(first));
     if (!first.races.some((r) => r >= 1)) fail("the race left no record: " + JSON.stringify(first));
     console.log("saved " + first.names.length + " bugs: " + first.names.join(" "));
+    // F12 and Ctrl+S hand their files to the browser as downloads.
+    await page.keyboard.press("F12");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyS");
+    await page.keyboard.up("Control");
+    await waitFrames(page, 10, lines);
+    const downloads = await page.evaluate(() => Module.zbDownloads);
+    if (!downloads.some((f) => /\/zemabugs-[0-9-]+\.png$/.test(f)) ||
+        !downloads.some((f) => f.endsWith("/zemabugs-stats.csv"))) {
+      fail("F12 and Ctrl+S offered " + JSON.stringify(downloads) + "\n" + lines.join("\n"));
+    }
 
     await page.reload();
     await waitFor(page, "Module.zbStats && Module.zbStats.frames > 5", "the game after the reload", 120, lines);

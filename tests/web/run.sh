@@ -3,8 +3,8 @@
 # cache), serves it on the loopback address and drives Debian's chromium, headless:
 #   1. three seeded replays give the desktop headless build's dump and screenshot, byte for byte
 #   2. a player's session: the intro skipped with a key, two bugs bred with a mouse drag, a race
-#      with R, F5, a reload, F9 finds the bugs
-#   3. a #code= link hatches its bug
+#      with R, F5, F12 and Ctrl+S offered as downloads, a reload, F9 finds the bugs
+#   3. a #code= link hatches its bug; one that fails its check hatches nothing
 # Usage: tests/web/run.sh [--bench]   (--bench adds the frame figures at 300 bugs)
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -238,8 +238,12 @@ async function bench([url, bugs, seconds]) {
     await waitFrames(page, 50, lines);
     await page.keyboard.press("KeyL");
     await waitFrames(page, 50, lines);
+    // Races keep the bugs moving (a field that stands still is drawn once): one every 4 s.
     const before = await page.evaluate(() => ({ ...Module.zbStats, now: performance.now() }));
-    await sleep(Number(seconds) * 1000);
+    for (let left = Number(seconds) * 1000; left > 0; left -= 4000) {
+      await page.keyboard.press("KeyR");
+      await sleep(Math.min(left, 4000));
+    }
     const after = await page.evaluate(() => ({ ...Module.zbStats, now: performance.now() }));
     const wall = (after.now - before.now) / 1000;
     const frames = after.frames - before.frames;

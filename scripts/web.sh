@@ -79,7 +79,7 @@ export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$(cd "$out/pkgconfig" && pwd)"
 export PKG_CONFIG_PATH=
 
 link_flags=(
-  -L"$prefix/lib" -L"$(pwd)/$out/stb" -lmbedcrypto -lz
+  -L"$prefix/lib" -L"$(cd "$out/stb" && pwd)" -lmbedcrypto -lz
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -lidbfs.js -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','callMain']"

@@ -155,6 +155,11 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, std::string& 
 // Permission bits a newly created file gets from the process's file mode mask.
 mode_t NewFileMode() {
     static const mode_t mask = [] {
+#if defined(__EMSCRIPTEN__)
+        // The browser's C library starts with a mask of 0777 (no shell ever set one), which
+        // would leave every file written without permissions, and unreadable to the page.
+        ::umask(022);
+#endif
         const mode_t current = ::umask(022);
         ::umask(current);
         return current;

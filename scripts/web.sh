@@ -60,9 +60,10 @@ pack="$native/app/Graphics.paq"
 
 out="${ZEMA_WEB_BUILD_DIR:-build-web}"
 mkdir -p "$out/pkgconfig" "$out/include"
-# stb is header-only: Debian's headers, seen through a folder of their own.
+# stb is header-only: Debian's headers, seen through a folder of their own (with their own
+# times, so a second build does not recompile what includes them).
 rm -rf "$out/include/stb"
-cp -r /usr/include/stb "$out/include/stb"
+cp -r --preserve=timestamps /usr/include/stb "$out/include/stb"
 # Debian's libstb is these headers' implementations, compiled: the same, for wasm.
 include_dir=$(cd "$out/include" && pwd)
 if [ ! -f "$out/stb/libstb.a" ] || [ /usr/include/stb/stb_image.h -nt "$out/stb/libstb.a" ]; then
@@ -78,11 +79,13 @@ export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:$(cd "$out/pkgconfig" && pwd)"
 export PKG_CONFIG_PATH=
 
 link_flags=(
-  -L"$prefix/lib" -L"$(pwd)/$out/stb" -lmbedcrypto -lz
+  -L"$prefix/lib" -L"$(cd "$out/stb" && pwd)" -lmbedcrypto -lz
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -lidbfs.js -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','callMain']"
   "-sEXPORTED_FUNCTIONS=['_main','_zb_page_paste']"
+  # SDL's audio for the browser calls these two helpers of emscripten's library by name.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['\$autoResumeAudioContext','\$dynCall']"
   --preload-file "$(cd "$(dirname "$pack")" && pwd)/Graphics.paq@/Graphics.paq"
 )
 emcmake cmake -S . -B "$out/game" -DCMAKE_BUILD_TYPE=Release \

@@ -2,12 +2,17 @@
 # Builds the static WebAssembly libraries (zlib, mbed TLS for libzip's AES, libzip, pixman,
 # SDL2) from Debian's source packages into the web cache, once per key; prints the prefix.
 # No emscripten ports: every library comes from Debian's sources with our flags.
+#   build-deps.sh --check   builds nothing: exits 0 when the cache holds this key's libraries
 set -euo pipefail
 . "$(dirname "$0")/env.sh"
 
 key=$(zb_deps_key)
 top=$ZB_WEB_CACHE/deps-$key
 prefix=$top/prefix
+if [ "${1:-}" = --check ]; then
+  [ -f "$top/done" ]
+  exit
+fi
 mkdir -p "$ZB_WEB_CACHE"
 # One build at a time per cache; a second caller waits and then finds it done.
 exec 9>"$ZB_WEB_CACHE/deps.lock"

@@ -147,22 +147,15 @@
       function read(path) {
         try { return FS.readFile(path); } catch (e) { return null; }
       }
-      // The run may end after this hook: its files are read once they are there.
-      let tries = 0;
-      (function publish() {
-        const dump = read("/replay/dump.json");
-        const shot = read("/replay/shot.png");
-        if ((!dump || !shot) && ++tries < 6000) {
-          setTimeout(publish, 50);
-          return;
-        }
-        Module.zbReplayMs = performance.now() - Module.zbReplayStart;
-        window.zbReplay = {
-          dump: dump ? new TextDecoder().decode(dump) : null,
-          screenshot: shot ? base64(shot) : null,
-        };
-        console.log("zemabugs: replay done");
-      })();
+      // A headless run is one call of main: by now it has written its files, or never will.
+      const dump = read("/replay/dump.json");
+      const shot = read("/replay/shot.png");
+      Module.zbReplayMs = performance.now() - Module.zbReplayStart;
+      window.zbReplay = {
+        dump: dump ? new TextDecoder().decode(dump) : null,
+        screenshot: shot ? base64(shot) : null,
+      };
+      console.log("zemabugs: replay done");
     }],
   };
 })();

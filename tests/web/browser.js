@@ -151,6 +151,17 @@ async function play([url, positionsFile]) {
     if (first.names.length !== 6) fail("expected 6 bugs after breeding, saved " + JSON.stringify(first));
     if (!first.races.some((r) => r >= 1)) fail("the race left no record: " + JSON.stringify(first));
     console.log("saved " + first.names.length + " bugs: " + first.names.join(" "));
+    // F12 and Ctrl+S hand their files to the browser as downloads.
+    await page.keyboard.press("F12");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyS");
+    await page.keyboard.up("Control");
+    await waitFrames(page, 10, lines);
+    const downloads = await page.evaluate(() => Module.zbDownloads);
+    if (!downloads.some((f) => /\/zemabugs-[0-9-]+\.png$/.test(f)) ||
+        !downloads.some((f) => f.endsWith("/zemabugs-stats.csv"))) {
+      fail("F12 and Ctrl+S offered " + JSON.stringify(downloads) + "\n" + lines.join("\n"));
+    }
 
     await page.reload();
     await waitFor(page, "Module.zbStats && Module.zbStats.frames > 5", "the game after the reload", 120, lines);
@@ -174,31 +185,43 @@ async function play([url, positionsFile]) {
   }
 }
 
+// A #code= link: a good code hatches its bug beside the five; one that fails its check (one
+// character wrong) leaves the five alone.
 async function code([url]) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
-  const browser = await open(profile);
-  const lines = [];
-  try {
-    const page = await browser.newPage();
-    listen(page, lines);
-    await page.goto(url + "#code=BQ3AXJ96");
-    await waitFor(page, "Module.zbStats && Module.zbStats.frames > 5", "the game to run", 120, lines);
-    await page.keyboard.press("Enter");
-    await waitFrames(page, 20, lines);
-    await page.keyboard.press("F5");
-    await waitFrames(page, 10, lines);
-    await sleep(1500);
-    const saved = await savedPopulations(page);
-    const last = saved[saved.length - 1];
-    if (!last || last.names.length !== 6) {
-      fail("the link's bug did not hatch beside the five: " + JSON.stringify(saved) + "\n" + lines.join("\n"));
+  const cases = [
+    { code: "BQ3AXJ96", bugs: 6, hatched: true },
+    { code: "BQ3AXJ9E", bugs: 5, hatched: false },
+  ];
+  for (const c of cases) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
+    const browser = await open(profile);
+    const lines = [];
+    try {
+      const page = await browser.newPage();
+      listen(page, lines);
+      await page.goto(url + "#code=" + c.code);
+      await waitFor(page, "Module.zbStats && Module.zbStats.frames > 5", "the game to run", 120, lines);
+      await page.keyboard.press("Enter");
+      await waitFrames(page, 20, lines);
+      await page.keyboard.press("F5");
+      await waitFrames(page, 10, lines);
+      await sleep(1500);
+      const saved = await savedPopulations(page);
+      const last = saved[saved.length - 1];
+      if (!last || last.names.length !== c.bugs) {
+        fail("#code=" + c.code + ": expected " + c.bugs + " bugs, saved " + JSON.stringify(saved) +
+             "\n" + lines.join("\n"));
+      }
+      const codes = await page.evaluate((file) => JSON.parse(new TextDecoder().decode(FS.readFile(file))).bugs.map((b) => b.code), last.path);
+      if (codes.includes(c.code) !== c.hatched) {
+        fail("#code=" + c.code + ": the saved codes are " + codes.join(" "));
+      }
+      console.log("#code=" + c.code + ": " + (c.hatched ? "hatched beside " : "not hatched; ") +
+                  (codes.length - (c.hatched ? 1 : 0)) + " bugs");
+    } finally {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
     }
-    const codes = await page.evaluate((file) => JSON.parse(new TextDecoder().decode(FS.readFile(file))).bugs.map((b) => b.code), last.path);
-    if (!codes.includes("BQ3AXJ96")) fail("no bug of the link's code: " + codes.join(" "));
-    console.log("the link hatched BQ3AXJ96 beside " + (codes.length - 1) + " bugs");
-  } finally {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 
@@ -215,8 +238,12 @@ async function bench([url, bugs, seconds]) {
     await waitFrames(page, 50, lines);
     await page.keyboard.press("KeyL");
     await waitFrames(page, 50, lines);
+    // Races keep the bugs moving (a field that stands still is drawn once): one every 4 s.
     const before = await page.evaluate(() => ({ ...Module.zbStats, now: performance.now() }));
-    await sleep(Number(seconds) * 1000);
+    for (let left = Number(seconds) * 1000; left > 0; left -= 4000) {
+      await page.keyboard.press("KeyR");
+      await sleep(Math.min(left, 4000));
+    }
     const after = await page.evaluate(() => ({ ...Module.zbStats, now: performance.now() }));
     const wall = (after.now - before.now) / 1000;
     const frames = after.frames - before.frames;

@@ -3,8 +3,8 @@
 # cache), serves it on the loopback address and drives Debian's chromium, headless:
 #   1. three seeded replays give the desktop headless build's dump and screenshot, byte for byte
 #   2. a player's session: the intro skipped with a key, two bugs bred with a mouse drag, a race
-#      with R, F5, a reload, F9 finds the bugs
-#   3. a #code= link hatches its bug
+#      with R, F5, F12 and Ctrl+S offered as downloads, a reload, F9 finds the bugs
+#   3. a #code= link hatches its bug; one that fails its check hatches nothing
 # Usage: tests/web/run.sh [--bench]   (--bench adds the frame figures at 300 bugs)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -72,9 +72,13 @@ node tests/web/browser.js code "$url" || failed=1
 
 if [ "${1:-}" = --bench ]; then
   # The cost of a frame at 300 bugs with labels on: the same seeded headless run on the desktop
-  # and in the page, long and short, so start-up drops out of the difference.
-  printf '1 key ENTER down\n2 key ENTER up\n20 key L down\n21 key L up\n' >"$out/bench.txt"
-  for frames in 100 1600; do
+  # and in the page, stopped before the first race and after eight, so start-up drops out of
+  # the difference. Races keep the bugs moving: a field that stands still is drawn once.
+  {
+    printf '1 key ENTER down\n2 key ENTER up\n20 key L down\n21 key L up\n'
+    for f in 200 400 600 800 1000 1200 1400 1600; do printf '%d key R down\n%d key R up\n' $f $((f + 1)); done
+  } >"$out/bench.txt"
+  for frames in 200 1800; do
     dir="$out/bench-$frames"
     mkdir -p "$dir/native" "$dir/browser"
     start=$(date +%s%N)

@@ -53,6 +53,19 @@ void MakeAdditions(std::vector<std::unique_ptr<Addition>>& list) {
     list.push_back(std::make_unique<GoalsAddition>());
 }
 
+// The stable and the inspector show the expected race times from the goals' one book of them.
+void ShareExpectedTimes(const std::vector<std::unique_ptr<Addition>>& list) {
+    GoalsAddition* goals = nullptr;
+    LineageAddition* lineage = nullptr;
+    for (const auto& addition : list) {
+        goals = goals != nullptr ? goals : dynamic_cast<GoalsAddition*>(addition.get());
+        lineage = lineage != nullptr ? lineage : dynamic_cast<LineageAddition*>(addition.get());
+    }
+    if (goals != nullptr && lineage != nullptr) {
+        lineage->ReadExpected(&goals->Expected());
+    }
+}
+
 // Clicks that start on an open panel belong to it until the button is let go: the playfield
 // sees no button then, so nothing is dragged, deleted or bred under a panel. A press that
 // started on the playfield stays the playfield's.
@@ -105,6 +118,7 @@ void AdditionsStart(const GameOptions& options) {
     tools.startCode.Arm(options.hatchCode);
     if (tools.list.empty()) {
         MakeAdditions(tools.list);
+        ShareExpectedTimes(tools.list);
     }
     for (auto& addition : tools.list) {
         // The player's profile is kept as the populations are, by a game in a window and by a

@@ -36,6 +36,8 @@ class GoalsAddition : public Addition, public GameEventListener {
 
     const PlayerProfile& Profile() const { return profile_; }
     const GoalFacts& Facts() const { return facts_; }
+    // Every genome's expected race times, one book for the whole game.
+    ExpectedPerformance& Expected() { return book_; }
     // The first-run hint shows now.
     bool HintShown() const;
 

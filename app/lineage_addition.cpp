@@ -54,6 +54,7 @@ void LineageAddition::Start(GameHub& hub) {
     view_.registry = &hub.Registry();
     view_.lineage = &hub.Lineage();
     view_.table = &table_;
+    view_.expected = expected_;
     names_.Start(hub, engine);
     view_.naming = &names_.Field();
     table_ = StableTable{};
@@ -215,6 +216,15 @@ void LineageAddition::Dump(JsonBuilder& json) {
             json.Integer(row.id);
         }
         json.EndArray();
+        // The row under the pointer and what its note says holds the bug back.
+        json.Key("hovered");
+        IdOrNull(json, view_.highlighted);
+        json.Key("limit");
+        if (const char* limit = stable_.HoveredLimit()) {
+            json.String(limit);
+        } else {
+            json.Null();
+        }
         json.EndObject();
     } else {
         json.Null();
@@ -253,6 +263,12 @@ void LineageAddition::Dump(JsonBuilder& json) {
         json.Key("family");
         inspector_.FamilyText(text, sizeof text);
         json.String(text);
+        json.Key("limit");
+        if (const char* limit = inspector_.ShownLimit()) {
+            json.String(limit);
+        } else {
+            json.Null();
+        }
         json.Key("back");
         json.Integer(static_cast<long long>(inspector_.BackSteps()));
         json.Key("naming");

@@ -16,6 +16,8 @@
 #include "ui/lineage_view.h"
 #include "ui/stable_panel.h"
 
+class ExpectedPerformance;
+
 class LineageAddition : public Addition, public GameEventListener {
   public:
     LineageAddition();
@@ -28,6 +30,10 @@ class LineageAddition : public Addition, public GameEventListener {
     void Dump(JsonBuilder& json) override;
     void DumpBug(JsonBuilder& json, const DROM_OBJECT& body, const ZBUGDATA& record) override;
     void OnGameEvent(const GameEvent& event) override;
+
+    // The expected race times the stable and the inspector show, kept elsewhere (the goals keep
+    // one book of them for the whole game); null shows none.
+    void ReadExpected(ExpectedPerformance* expected) { expected_ = expected; }
 
   private:
     // A child bred during the world's update, waiting for its record.
@@ -43,6 +49,7 @@ class LineageAddition : public Addition, public GameEventListener {
     void Sync();
 
     GameHub* hub_ = nullptr;
+    ExpectedPerformance* expected_ = nullptr;
     StableTable table_;
     LineageView view_;
     BirthCardPanel inspector_;

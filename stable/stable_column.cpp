@@ -11,6 +11,7 @@ struct ColumnText {
 
 constexpr std::array<ColumnText, kStableColumnCount> kTexts{{
     {"name", "Name"},
+    {"expected", "Expected"},
     {"generation", "Gen"},
     {"life", "Life"},
     {"power", "Power"},
@@ -42,5 +43,6 @@ std::optional<StableColumn> StableColumnFromKey(std::string_view key) {
 }
 
 bool StableColumnStartsDescending(StableColumn column) {
-    return column != StableColumn::kName && column != StableColumn::kBestTime;
+    return column != StableColumn::kName && column != StableColumn::kBestTime &&
+           column != StableColumn::kExpected;
 }

@@ -6,6 +6,9 @@
 
 enum class StableColumn {
     kName,
+    // The plain race's expected time of a fresh bug of the genome, beside the name: what its
+    // traits add up to.
+    kExpected,
     kGeneration,
     kLife,
     kPower,
@@ -17,7 +20,7 @@ enum class StableColumn {
     kBestTime,
 };
 
-inline constexpr int kStableColumnCount = 10;
+inline constexpr int kStableColumnCount = 11;
 
 // The column's key in the state dump ("name", "generation", ...).
 std::string_view StableColumnKey(StableColumn column);
@@ -26,5 +29,5 @@ std::string_view StableColumnHeading(StableColumn column);
 // The column whose dump key this is; none for an unknown key.
 std::optional<StableColumn> StableColumnFromKey(std::string_view key);
 // Whether a first click shows the largest values first: every number, where more is the
-// better or the more telling end; names run A to Z and best times fastest first.
+// better or the more telling end; names run A to Z, best and expected times fastest first.
 bool StableColumnStartsDescending(StableColumn column);

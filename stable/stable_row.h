@@ -5,6 +5,7 @@
 #include <string>
 
 #include "stable/lineage_record.h"
+#include "world/race_model.h"
 
 struct StableRow {
     LineageId id = 0;
@@ -27,4 +28,8 @@ struct StableRow {
     std::int32_t races = 0;
     // Best winning time in seconds; negative when the bug has never won.
     float bestTime = -1.0f;
+    // The genome's expected race times in frames and what holds it back; unknown (every time
+    // kNever) when the stable has no expected times to read.
+    ExpectedTimes expected;
+    bool expectedKnown = false;
 };

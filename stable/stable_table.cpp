@@ -56,6 +56,16 @@ bool StableTable::Less(const StableRow& a, const StableRow& b) const {
             order = Compare(a.bestTime, b.bestTime);
             break;
         }
+        case StableColumn::kExpected: {
+            // So does a bug that would not finish, or whose time is not known.
+            const bool aTimed = a.expectedKnown && a.expected.plain >= 0;
+            const bool bTimed = b.expectedKnown && b.expected.plain >= 0;
+            if (aTimed != bTimed) {
+                return aTimed;
+            }
+            order = aTimed ? Compare(a.expected.plain, b.expected.plain) : 0;
+            break;
+        }
     }
     if (order != 0) {
         return descending_ ? order > 0 : order < 0;

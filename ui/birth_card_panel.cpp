@@ -12,8 +12,10 @@
 #include "scene/drom_object.h"
 #include "stable/bit_origin.h"
 #include "stable/bug_registry.h"
+#include "stable/expected_performance.h"
 #include "stable/genome_code.h"
 #include "stable/lineage_record.h"
+#include "ui/expected_text.h"
 #include "ui/key_table.h"
 #include "ui/lineage_view.h"
 #include "ui/name_field.h"
@@ -32,6 +34,9 @@ constexpr float kInfoTop = BirthCardPanel::kTop + 32.0f;
 constexpr float kCardTop = BirthCardPanel::kTop + 108.0f;
 constexpr float kFamilyTop = BirthCardPanel::kTop + 166.0f;
 constexpr float kTreeTop = BirthCardPanel::kTop + 190.0f;
+// Below the tree, the expected race times: a heading with what holds the bug back, then a
+// small table.
+constexpr float kExpectedTop = BirthCardPanel::kTop + 386.0f;
 constexpr float kSlotHeight = 24.0f;
 constexpr float kColumnWidth = 132.0f;
 
@@ -94,6 +99,10 @@ float BitLeft(const ZEMA_DATA& genome, int k) {
     return kInnerLeft + 4.0f + static_cast<float>(k) * kBitPitch +
            static_cast<float>(gene) * kGeneGap;
 }
+
+// The expected times' table: one column per race, the endurance series' first three in order
+// under one heading.
+constexpr int kExpectedColumns = 5;
 
 const char* NameOf(const LineageBook& book, LineageId id) {
     const LineageRecord* record = id != 0 ? book.Find(id) : nullptr;
@@ -367,6 +376,43 @@ void BirthCardPanel::Draw(PanelPainter& painter) {
     painter.Heading(kInnerLeft, kFamilyTop, TEXT_LEFT, "Family");
     DrawTreeLegend(painter, kFamilyTop + painter.HeadingHeight() - painter.SmallHeight());
     DrawTree(painter, kTreeTop);
+    DrawExpected(painter, *record, kExpectedTop);
+}
+
+const char* BirthCardPanel::ShownLimit() const {
+    const DROM_OBJECT* body = view_.BodyOf(shown_);
+    const auto* record = body != nullptr ? static_cast<const ZBUGDATA*>(body->userData) : nullptr;
+    if (record == nullptr || view_.expected == nullptr) {
+        return nullptr;
+    }
+    return ExpectedText::Limit(view_.expected->Of(*record));
+}
+
+void BirthCardPanel::DrawExpected(PanelPainter& painter, const ZBUGDATA& record, float top) {
+    if (view_.expected == nullptr) {
+        return;
+    }
+    const ExpectedTimes& times = view_.expected->Of(record);
+    painter.Heading(kInnerLeft, top, TEXT_LEFT, "%s", "Expected race times");
+    painter.Text(PanelStyle::kBody, kLeft + kWidth - PanelStyle::kPadding,
+                 top + painter.HeadingHeight() - painter.TextHeight(), TEXT_RIGHT, "%s",
+                 ExpectedText::Limit(times));
+    const float table = top + painter.HeadingHeight() + 2.0f;
+    const std::array<std::int32_t, kExpectedColumns> frames{
+        times.plain, times.endurance[0], times.endurance[1], times.endurance[2], times.stone};
+    const float pitch =
+        (kWidth - 2.0f * PanelStyle::kPadding) / static_cast<float>(kExpectedColumns);
+    const auto centreOf = [pitch](float column) { return kInnerLeft + pitch * (column + 0.5f); };
+    painter.Text(PanelStyle::kHeading, centreOf(0.0f), table, TEXT_CENTRE, "%s", "Plain");
+    painter.Text(PanelStyle::kHeading, centreOf(2.0f), table, TEXT_CENTRE, "%s",
+                 "Endurance series");
+    painter.Text(PanelStyle::kHeading, centreOf(4.0f), table, TEXT_CENTRE, "%s", "Stone");
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const float centre = centreOf(static_cast<float>(i));
+        char value[24];
+        ExpectedText::TimeWithUnit(value, sizeof value, frames[i]);
+        painter.Label(PanelStyle::kBody, centre, table + kLine, TEXT_CENTRE, value);
+    }
 }
 
 void BirthCardPanel::DrawTreeLegend(PanelPainter& painter, float y) {

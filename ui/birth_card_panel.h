@@ -1,8 +1,8 @@
 // BirthCardPanel: the inspector (I): a panel docked at the left of the playfield that shows
 // the hovered bug, or the selected one when none is hovered: its name, id, generation, genome
-// code and records, its birth card (where every bit came from) and its family tree. A click on
-// an ancestor shows that ancestor, living or dead; Backspace or the back arrow goes back to
-// the bug shown before. A click on the name asks to rename the bug.
+// code and records, its birth card (where every bit came from), its family tree and its
+// expected race times. A click on an ancestor shows that ancestor, living or dead; Backspace or
+// the back arrow goes back to the bug shown before. A click on the name asks to rename the bug.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +24,7 @@ class BirthCardPanel : public Overlay {
     static constexpr float kLeft = 4.0f;
     static constexpr float kTop = 28.0f;
     static constexpr float kWidth = 412.0f;
-    static constexpr float kHeight = 392.0f;
+    static constexpr float kHeight = 446.0f;
 
     explicit BirthCardPanel(LineageView& view) : view_(view) {}
 
@@ -44,6 +44,9 @@ class BirthCardPanel : public Overlay {
     // (empty when some is), written into `out`.
     void OriginText(char* out, std::size_t size) const;
     void FamilyText(char* out, std::size_t size) const;
+    // What holds the shown living bug back in its plain race ("limited by top speed"); null
+    // for none, a dead ancestor, or when no expected times are kept.
+    const char* ShownLimit() const;
     // The shown bug's genome code (8 characters); empty for none.
     std::string ShownCode() const;
     // Its ancestors by place (parents, grandparents, great-grandparents), 0 where unknown.
@@ -64,6 +67,8 @@ class BirthCardPanel : public Overlay {
     void DrawBirthCard(PanelPainter& painter, const LineageRecord* lineage, const ZBUGDATA& record,
                        float top);
     void DrawTree(PanelPainter& painter, float top);
+    // The bug's expected times in each race and what holds it back.
+    void DrawExpected(PanelPainter& painter, const ZBUGDATA& record, float top);
     // What the two kinds of bugs in the family tree mean.
     void DrawTreeLegend(PanelPainter& painter, float y);
 

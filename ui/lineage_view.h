@@ -1,6 +1,6 @@
 // LineageView: what the inspector, the stable and the selection ring share: the game's world
-// and scene, the stable's book of bugs, the lineage records and the list, and the selected and
-// highlighted bugs. The pointers are not owned.
+// and scene, the stable's book of bugs, the lineage records and the list, the expected race
+// times, and the selected and highlighted bugs. The pointers are not owned.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 class BugRegistry;
 class DROM;
 class DROM_OBJECT;
+class ExpectedPerformance;
 class HGE;
 class LineageBook;
 class NameField;
@@ -21,6 +22,8 @@ struct LineageView {
     BugRegistry* registry = nullptr;
     LineageBook* lineage = nullptr;
     StableTable* table = nullptr;
+    // Every genome's expected race times, kept by the goals; null when there are none to read.
+    ExpectedPerformance* expected = nullptr;
     // The selected bug's id, 0 for none. Selecting never touches the world's hovered or
     // dragged bug.
     std::uint32_t selected = 0;

@@ -13,7 +13,9 @@
 #include "scene/drom.h"
 #include "scene/drom_object.h"
 #include "stable/bug_registry.h"
+#include "stable/expected_performance.h"
 #include "stable/stable_table.h"
+#include "ui/expected_text.h"
 #include "ui/key_table.h"
 #include "ui/lineage_view.h"
 #include "ui/panel_painter.h"
@@ -41,11 +43,18 @@ constexpr float kPictureBox = 14.0f;
 constexpr float kNameLeft = 18.0f;
 // Room for the body type's widest value under each heading ("104:59", "10.25"); the headings
 // are in the small type.
-constexpr std::array<float, kStableColumnCount> kRightEdge{96.0f,  124.0f, 172.0f, 212.0f, 248.0f,
-                                                           290.0f, 344.0f, 386.0f, 420.0f, 454.0f};
+// The expected time stands between the name and the generation; every column from the
+// generation on keeps its place on the screen as the panel grew left to make room for it.
+constexpr std::array<float, kStableColumnCount> kRightEdge{
+    96.0f, 148.0f, 176.0f, 224.0f, 264.0f, 300.0f, 342.0f, 396.0f, 438.0f, 472.0f, 506.0f};
 
 // The widest a name may be, clear of the generation's numbers.
 constexpr float kNameWidth = 78.0f;
+
+// The hovered row's note of its expected races: a box just under the row (over it when the
+// row is near the panel's foot), its lines in the body type.
+constexpr float kNotePadding = 6.0f;
+constexpr float kNoteGap = 2.0f;
 
 // The name, or as much of it as fits in the column followed by "..", into `out` (a name the
 // player chose may be wider than those the game gives).
@@ -128,6 +137,8 @@ void StablePanel::Refresh() {
             row.speed = ZBUG::Trait(record, "speed");
             row.stamina = ZBUG::Trait(record, "stamina");
             row.regeneration = ZBUG::Trait(record, "regeneration");
+            row.expectedKnown = view_.expected != nullptr;
+            row.expected = row.expectedKnown ? view_.expected->Of(*record) : ExpectedTimes{};
         }
         row.tint = body->tint;
         ReadChanging(row, *record, *bug);
@@ -211,7 +222,7 @@ void StablePanel::Draw(PanelPainter& painter) {
     painter.Heading(kInnerLeft, kTop + PanelStyle::kPadding, TEXT_LEFT, "Stable");
     // The units of the columns, the same in every panel.
     painter.Small(PanelStyle::kBody, kLeft + kWidth - PanelStyle::kPadding, kTop + 12.0f,
-                  TEXT_RIGHT, "%zu living bugs   life %s, speed %s, regen %s, best %s",
+                  TEXT_RIGHT, "%zu living bugs   life %s, speed %s, regen %s, best and expected %s",
                   table.rows().size(), UnitText::kClockUnit, UnitText::kSpeedUnit,
                   UnitText::kRegenerationUnit, UnitText::kSecondsUnit);
 
@@ -257,5 +268,56 @@ void StablePanel::Draw(PanelPainter& painter) {
     }
     const float rowsBottom = rowsTop + static_cast<float>(last - first) * kRowHeight;
     painter.Backdrop(kLeft, rowsBottom, kWidth, kTop + Height() - rowsBottom);
+    const int hovered = view_.highlighted != 0 ? table.IndexOf(view_.highlighted) : -1;
+    if (hovered >= first && hovered < last) {
+        DrawNote(painter, table.rows()[static_cast<std::size_t>(hovered)],
+                 kRowsTop + static_cast<float>(hovered - first) * kRowHeight);
+    }
     painter.Border(kLeft, kTop, kWidth, Height());
+}
+
+const char* StablePanel::HoveredLimit() const {
+    const int at = view_.highlighted != 0 ? view_.table->IndexOf(view_.highlighted) : -1;
+    if (at < 0) {
+        return nullptr;
+    }
+    const StableRow& row = view_.table->rows()[static_cast<std::size_t>(at)];
+    return row.expectedKnown ? ExpectedText::Limit(row.expected) : nullptr;
+}
+
+void StablePanel::NoteLines(const StableRow& row, char* first, char* second, std::size_t size) {
+    std::snprintf(first, size, "%s: %s", row.name.c_str(), ExpectedText::Limit(row.expected));
+    char plain[16];
+    char series[3][16];
+    char stone[16];
+    ExpectedText::TimeWithUnit(plain, sizeof plain, row.expected.plain);
+    for (std::size_t i = 0; i < row.expected.endurance.size(); ++i) {
+        ExpectedText::TimeWithUnit(series[i], sizeof series[i], row.expected.endurance[i]);
+    }
+    ExpectedText::TimeWithUnit(stone, sizeof stone, row.expected.stone);
+    std::snprintf(second, size, "plain %s, endurance %s / %s / %s, stone %s", plain, series[0],
+                  series[1], series[2], stone);
+}
+
+void StablePanel::DrawNote(PanelPainter& painter, const StableRow& row, float rowY) {
+    if (!row.expectedKnown) {
+        return;
+    }
+    char first[96];
+    char second[96];
+    NoteLines(row, first, second, sizeof first);
+    const float line = painter.BodyHeight();
+    const float width =
+        std::max(painter.BodyWidth(first), painter.BodyWidth(second)) + 2.0f * kNotePadding;
+    const float height = 2.0f * line + 2.0f * kNotePadding;
+    const float panelRight = kLeft + kWidth - PanelStyle::kPadding;
+    const float left = std::max(kInnerLeft, std::min(kInnerLeft + kNameLeft, panelRight - width));
+    const float below = rowY - kRowLead + kRowHeight + kNoteGap;
+    const float panelBottom = kTop + Height() - PanelStyle::kPadding;
+    const float top = below + height <= panelBottom ? below : rowY - kRowLead - kNoteGap - height;
+    painter.Backdrop(left, top, width, height);
+    painter.Outline(left, top, width, height, PanelStyle::kBody);
+    painter.Body(PanelStyle::kHeading, left + kNotePadding, top + kNotePadding, TEXT_LEFT, first);
+    painter.Body(PanelStyle::kBody, left + kNotePadding, top + kNotePadding + line, TEXT_LEFT,
+                 second);
 }

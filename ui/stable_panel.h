@@ -1,5 +1,6 @@
 // StablePanel: the stable (Tab): a list of every living bug on the right half of the playfield,
-// one row each, sorted by the clicked column, scrolled with the wheel and the arrow keys.
+// one row each, sorted by the clicked column, scrolled with the wheel and the arrow keys. The
+// row under the pointer tells the bug's expected race times and what holds it back.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +16,9 @@ struct LineageView;
 
 class StablePanel : public Overlay {
   public:
-    static constexpr float kLeft = 484.0f;
+    static constexpr float kLeft = 432.0f;
     static constexpr float kTop = 28.0f;
-    static constexpr float kWidth = 472.0f;
+    static constexpr float kWidth = 524.0f;
     static constexpr float kHeight = 900.0f;
     static constexpr float kRowHeight = 16.0f;
     // Where the first row starts, below the title and the column headings.
@@ -43,8 +44,16 @@ class StablePanel : public Overlay {
     int VisibleRows() const;
     // Reads the living bugs into the list (traits are read again only for a changed genome).
     void Refresh();
+    // What holds back the bug of the row under the pointer ("limited by top speed"); null when
+    // no row is hovered or its expected times are not known.
+    const char* HoveredLimit() const;
+    // The two lines of a row's note: its name and what holds it back, then its expected times.
+    static void NoteLines(const StableRow& row, char* first, char* second, std::size_t size);
 
   private:
+    // The hovered row's note, beside the row drawn at `rowY`.
+    void DrawNote(PanelPainter& painter, const StableRow& row, float rowY);
+
     LineageView& view_;
     // Where it was last drawn: docked to the top right corner, growing left and down.
     PanelPlace place_{kLeft + kWidth, kTop, 1.0f};

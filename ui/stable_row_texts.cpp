@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/float_bits.h"
+#include "ui/expected_text.h"
 #include "ui/unit_text.h"
 
 namespace {
@@ -68,5 +69,15 @@ void StableRowTexts::Update(const StableRow& row) {
     } else {
         // Every time never set reads the same; its key is no float's.
         Set(StableColumn::kBestTime, std::uint64_t{1} << 32, "-");
+    }
+    // An unknown time reads as a blank, a time never reached as "-".
+    const std::int32_t expected = row.expectedKnown ? row.expected.plain : 0;
+    if (!Current(StableColumn::kExpected, KeyOf(expected, row.expectedKnown ? 1 : 0))) {
+        if (row.expectedKnown) {
+            ExpectedText::Time(text, sizeof text, expected);
+        } else {
+            text[0] = '\0';
+        }
+        Set(StableColumn::kExpected, KeyOf(expected, row.expectedKnown ? 1 : 0), "%s", text);
     }
 }

@@ -43,6 +43,12 @@ class StableTableTest : public ::testing::Test {
             Row(3, "Alba", 2, 4.5f, 2, 4, 8.25f), Row(4, "Zuri", 2, 3.0f, 1, 6, 11.0f),
             Row(5, "Kesh", 1, 6.0f, 0, 0, -1.0f),
         };
+        // Expected plain times in frames: a tie, a bug that would not finish, one not known.
+        const std::int32_t expected[] = {150, ExpectedTimes::kNever, 120, 0, 150};
+        for (std::size_t i = 0; i < living_.size(); ++i) {
+            living_[i].expected.plain = expected[i];
+            living_[i].expectedKnown = i != 3;
+        }
         table_.Refresh(living_);
     }
     std::vector<StableRow> living_;
@@ -66,6 +72,9 @@ TEST_F(StableTableTest, EachColumnSortsOneWayAndTheNextClickReversesIt) {
         {StableColumn::kWins, {1, 3, 4, 2, 5}},
         // Fastest first; bugs without a win stay at the bottom either way.
         {StableColumn::kBestTime, {3, 1, 4, 2, 5}},
+        // Fastest first, ties in id order; a bug that would not finish and one whose time is
+        // not known stay at the bottom either way.
+        {StableColumn::kExpected, {3, 1, 5, 2, 4}},
     };
     for (const SortCase& c : cases) {
         SCOPED_TRACE(std::string(StableColumnKey(c.column)));
@@ -87,6 +96,9 @@ TEST_F(StableTableTest, EachColumnSortsOneWayAndTheNextClickReversesIt) {
         }
         if (c.column == StableColumn::kSpeed) {
             reversed = {4, 1, 3, 2, 5};
+        }
+        if (c.column == StableColumn::kExpected) {
+            reversed = {1, 5, 3, 2, 4};
         }
         EXPECT_EQ(Ids(table_), reversed);
         EXPECT_NE(table_.descending(), StableColumnStartsDescending(c.column));

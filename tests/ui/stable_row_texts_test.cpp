@@ -23,6 +23,8 @@ StableRow Row() {
     row.wins = 3;
     row.races = 11;
     row.bestTime = 6.16f;
+    row.expected.plain = 129;  // frames: 2.58 s
+    row.expectedKnown = true;
     return row;
 }
 
@@ -43,24 +45,33 @@ TEST(StableRowTextsTest, ColumnsFollowTheirValuesAsTheyChange) {
         std::vector<std::string> want;
     };
     const Case cases[] = {
-        {"as read", [](StableRow&) {}, {"12", "1:01", "4", "2", "62", "30", "7.0", "3/11", "6.16"}},
+        {"as read",
+         [](StableRow&) {},
+         {"2.58", "12", "1:01", "4", "2", "62", "30", "7.0", "3/11", "6.16"}},
         // Within the same second the life reads the same; at the next one it moves on.
         {"a frame later",
          [](StableRow& r) { r.life -= 1.0f; },
-         {"12", "1:01", "4", "2", "62", "30", "7.0", "3/11", "6.16"}},
+         {"2.58", "12", "1:01", "4", "2", "62", "30", "7.0", "3/11", "6.16"}},
         {"a second later",
          [](StableRow& r) { r.life -= 50.0f; },
-         {"12", "1:00", "4", "2", "62", "30", "7.0", "3/11", "6.16"}},
+         {"2.58", "12", "1:00", "4", "2", "62", "30", "7.0", "3/11", "6.16"}},
         {"a race won",
          [](StableRow& r) { r.wins = 4, r.races = 12, r.bestTime = 5.5f; },
-         {"12", "1:01", "4", "2", "62", "30", "7.0", "4/12", "5.50"}},
+         {"2.58", "12", "1:01", "4", "2", "62", "30", "7.0", "4/12", "5.50"}},
         // Another bug in this place: no time yet, life run out.
         {"another bug",
          [](StableRow& r) {
              r.generation = 1, r.life = -3.0f, r.power = 9.0f, r.speed = 0.5f, r.races = 0,
-             r.wins = 0, r.bestTime = -1.0f;
+             r.wins = 0, r.bestTime = -1.0f, r.expected.plain = 5201;
          },
-         {"1", "0:00", "9", "2", "25", "30", "7.0", "0/0", "-"}},
+         {"104.02", "1", "0:00", "9", "2", "25", "30", "7.0", "0/0", "-"}},
+        // A bug that would die of age before the finish, and one whose times are not known.
+        {"never finishes",
+         [](StableRow& r) { r.expected.plain = -1; },
+         {"-", "12", "1:01", "4", "2", "62", "30", "7.0", "3/11", "6.16"}},
+        {"not known",
+         [](StableRow& r) { r.expectedKnown = false; },
+         {"", "12", "1:01", "4", "2", "62", "30", "7.0", "3/11", "6.16"}},
     };
     StableRowTexts texts;
     for (const Case& c : cases) {

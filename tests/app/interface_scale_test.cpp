@@ -23,6 +23,7 @@
 #include "ui/overlay_switcher.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
+#include "ui/stable_panel.h"
 
 namespace fs = std::filesystem;
 
@@ -264,6 +265,25 @@ void OpenWithKey(InterfaceScaleTest& test, int key) {
 const FitCase kFitCases[] = {
     {"keys", [](InterfaceScaleTest& t) { OpenWithKey(t, HGE_KEY_F1); }},
     {"stable", [](InterfaceScaleTest& t) { OpenWithKey(t, HGE_KEY_TAB); }},
+    {"stable_note",
+     [](InterfaceScaleTest& t) {
+         // The note of the lowest row in view: under the row while the panel has room for it,
+         // over the row when not.
+         OpenWithKey(t, HGE_KEY_TAB);
+         auto& fit = static_cast<PanelFit&>(t);
+         const float scale = static_cast<float>(Painter()->ScalePercent()) / 100.0f;
+         const int rows =
+             std::min(40, static_cast<int>((StablePanel::kTop + StablePanel::kHeight / scale -
+                                            PanelStyle::kPadding - StablePanel::kRowsTop) /
+                                           StablePanel::kRowHeight));
+         const float right = StablePanel::kLeft + StablePanel::kWidth;
+         const float rowY =
+             StablePanel::kRowsTop + (static_cast<float>(rows) - 0.5f) * StablePanel::kRowHeight;
+         fit.MouseTo(right + (StablePanel::kLeft + 200.0f - right) * scale,
+                     StablePanel::kTop + (rowY - StablePanel::kTop) * scale);
+         fit.Step();
+         ASSERT_NE(StateDumpJson().find("\"limit\":\""), std::string::npos);
+     }},
     {"graphs", [](InterfaceScaleTest& t) { OpenWithKey(t, 'G'); }},
     {"saves",
      [](InterfaceScaleTest& t) {

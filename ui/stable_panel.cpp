@@ -285,8 +285,9 @@ const char* StablePanel::HoveredLimit() const {
     return row.expectedKnown ? ExpectedText::Limit(row.expected) : nullptr;
 }
 
-void StablePanel::NoteLines(const StableRow& row, char* first, char* second, std::size_t size) {
-    std::snprintf(first, size, "%s: %s", row.name.c_str(), ExpectedText::Limit(row.expected));
+void StablePanel::NoteLines(const StableRow& row, NoteText& note) {
+    std::snprintf(note[0].data(), note[0].size(), "%s: %s", row.name.c_str(),
+                  ExpectedText::Limit(row.expected));
     char plain[16];
     char series[3][16];
     char stone[16];
@@ -295,21 +296,23 @@ void StablePanel::NoteLines(const StableRow& row, char* first, char* second, std
         ExpectedText::TimeWithUnit(series[i], sizeof series[i], row.expected.endurance[i]);
     }
     ExpectedText::TimeWithUnit(stone, sizeof stone, row.expected.stone);
-    std::snprintf(second, size, "plain %s, endurance %s / %s / %s, stone %s", plain, series[0],
-                  series[1], series[2], stone);
+    std::snprintf(note[1].data(), note[1].size(), "plain %s, stone %s", plain, stone);
+    std::snprintf(note[2].data(), note[2].size(), "endurance %s / %s / %s", series[0], series[1],
+                  series[2]);
 }
 
 void StablePanel::DrawNote(PanelPainter& painter, const StableRow& row, float rowY) {
     if (!row.expectedKnown) {
         return;
     }
-    char first[96];
-    char second[96];
-    NoteLines(row, first, second, sizeof first);
+    NoteLines(row, note_);
     const float line = painter.BodyHeight();
-    const float width =
-        std::max(painter.BodyWidth(first), painter.BodyWidth(second)) + 2.0f * kNotePadding;
-    const float height = 2.0f * line + 2.0f * kNotePadding;
+    float width = 0.0f;
+    for (const auto& text : note_) {
+        width = std::max(width, painter.BodyWidth(text.data()));
+    }
+    width += 2.0f * kNotePadding;
+    const float height = static_cast<float>(note_.size()) * line + 2.0f * kNotePadding;
     const float panelRight = kLeft + kWidth - PanelStyle::kPadding;
     const float left = std::max(kInnerLeft, std::min(kInnerLeft + kNameLeft, panelRight - width));
     const float below = rowY - kRowLead + kRowHeight + kNoteGap;
@@ -317,7 +320,8 @@ void StablePanel::DrawNote(PanelPainter& painter, const StableRow& row, float ro
     const float top = below + height <= panelBottom ? below : rowY - kRowLead - kNoteGap - height;
     painter.Backdrop(left, top, width, height);
     painter.Outline(left, top, width, height, PanelStyle::kBody);
-    painter.Body(PanelStyle::kHeading, left + kNotePadding, top + kNotePadding, TEXT_LEFT, first);
-    painter.Body(PanelStyle::kBody, left + kNotePadding, top + kNotePadding + line, TEXT_LEFT,
-                 second);
+    for (std::size_t i = 0; i < note_.size(); ++i) {
+        painter.Body(i == 0 ? PanelStyle::kHeading : PanelStyle::kBody, left + kNotePadding,
+                     top + kNotePadding + static_cast<float>(i) * line, TEXT_LEFT, note_[i].data());
+    }
 }

@@ -3,6 +3,7 @@
 // row under the pointer tells the bug's expected race times and what holds it back.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -47,8 +48,10 @@ class StablePanel : public Overlay {
     // What holds back the bug of the row under the pointer ("limited by top speed"); null when
     // no row is hovered or its expected times are not known.
     const char* HoveredLimit() const;
-    // The two lines of a row's note: its name and what holds it back, then its expected times.
-    static void NoteLines(const StableRow& row, char* first, char* second, std::size_t size);
+    // The lines of a row's note: its name and what holds it back, its expected plain and stone
+    // times, and its times in the first three races of an endurance series.
+    using NoteText = std::array<std::array<char, 96>, 3>;
+    static void NoteLines(const StableRow& row, NoteText& note);
 
   private:
     // The hovered row's note, beside the row drawn at `rowY`.
@@ -70,4 +73,5 @@ class StablePanel : public Overlay {
     };
     std::vector<ShownRow> shown_;
     std::size_t shownCount_ = 0;
+    NoteText note_{};
 };

@@ -132,12 +132,14 @@ TEST_F(ExpectedDisplayTest, HoveredRowTellsWhatHoldsItsBugBack) {
         ASSERT_NE(dumped, nullptr);
         const JsonValue& expected = *dumped->Find("expected");
         const std::vector<JsonValue>& series = expected.Find("endurance")->items;
-        const std::string times = "plain " + Shown(*expected.Find("plain")) + ", endurance " +
-                                  Shown(series[0]) + " / " + Shown(series[1]) + " / " +
-                                  Shown(series[2]) + ", stone " + Shown(*expected.Find("stone"));
+        const std::string times =
+            "plain " + Shown(*expected.Find("plain")) + ", stone " + Shown(*expected.Find("stone"));
+        const std::string enduranceTimes =
+            "endurance " + Shown(series[0]) + " / " + Shown(series[1]) + " / " + Shown(series[2]);
         const std::vector<ScreenText> texts = StepReadingText();
         EXPECT_NE(FindText(texts, dumped->Find("name")->text + ": " + genes.limit), nullptr);
         EXPECT_NE(FindText(texts, times), nullptr) << times;
+        EXPECT_NE(FindText(texts, enduranceTimes), nullptr) << enduranceTimes;
     }
     // Off the rows, no note and no limit.
     MouseTo(StablePanel::kLeft + 200.0f, StablePanel::kRowsTop + 200.0f);

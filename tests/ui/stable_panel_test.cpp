@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -12,8 +13,7 @@ TEST(StablePanelNoteTest, NamesTheLimitAndEveryExpectedRace) {
     struct Case {
         const char* what;
         ExpectedTimes times;
-        const char* first;
-        const char* second;
+        std::vector<std::string> lines;
     };
     const auto times = [](std::int32_t plain, std::int32_t second, std::int32_t third,
                           std::int32_t stone, RaceLimit limit) {
@@ -25,15 +25,19 @@ TEST(StablePanelNoteTest, NamesTheLimitAndEveryExpectedRace) {
         return t;
     };
     const Case cases[] = {
-        {"a fast bug", times(129, 131, 140, 163, RaceLimit::TopSpeed), "Tavo: limited by top speed",
-         "plain 2.58 s, endurance 2.58 s / 2.62 s / 2.80 s, stone 3.26 s"},
+        {"a fast bug",
+         times(129, 131, 140, 163, RaceLimit::TopSpeed),
+         {"Tavo: limited by top speed", "plain 2.58 s, stone 3.26 s",
+          "endurance 2.58 s / 2.62 s / 2.80 s"}},
         // Tired out by the first races, it dies of age in the third.
-        {"a bug that tires", times(400, 1500, ExpectedTimes::kNever, 410, RaceLimit::Stamina),
-         "Tavo: runs out of stamina", "plain 8.00 s, endurance 8.00 s / 30.00 s / -, stone 8.20 s"},
+        {"a bug that tires",
+         times(400, 1500, ExpectedTimes::kNever, 410, RaceLimit::Stamina),
+         {"Tavo: runs out of stamina", "plain 8.00 s, stone 8.20 s",
+          "endurance 8.00 s / 30.00 s / -"}},
         {"a bug that never finishes",
          times(ExpectedTimes::kNever, ExpectedTimes::kNever, ExpectedTimes::kNever,
                ExpectedTimes::kNever, RaceLimit::Power),
-         "Tavo: would not live to the finish", "plain -, endurance - / - / -, stone -"},
+         {"Tavo: would not live to the finish", "plain -, stone -", "endurance - / - / -"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -41,11 +45,13 @@ TEST(StablePanelNoteTest, NamesTheLimitAndEveryExpectedRace) {
         row.name = "Tavo";
         row.expected = c.times;
         row.expectedKnown = true;
-        char first[96];
-        char second[96];
-        StablePanel::NoteLines(row, first, second, sizeof first);
-        EXPECT_STREQ(first, c.first);
-        EXPECT_STREQ(second, c.second);
+        StablePanel::NoteText note{};
+        StablePanel::NoteLines(row, note);
+        std::vector<std::string> lines;
+        for (const auto& line : note) {
+            lines.emplace_back(line.data());
+        }
+        EXPECT_EQ(lines, c.lines);
     }
 }
 

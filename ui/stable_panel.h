@@ -1,6 +1,6 @@
-// StablePanel: the stable (Tab): a list of every living bug on the right half of the playfield,
-// one row each, sorted by the clicked column, scrolled with the wheel and the arrow keys. The
-// row under the pointer tells the bug's expected race times and what holds it back.
+// StablePanel: the stable (Tab): a list of every living bug on the right of the playfield, one
+// row each, sorted by the clicked column, scrolled with the wheel and the arrow keys. The row
+// under the pointer tells the bug's expected race times and what holds it back.
 #pragma once
 
 #include <array>

@@ -32,6 +32,7 @@ enum class GameEventSource {
     Load,  // a population file (F9, --load)
     New,   // N, or the first population after the intro
     Undo,  // brought back by undo
+    Rival,  // a rival stable's bug, hatched for a class race
 };
 
 struct GameEvent {

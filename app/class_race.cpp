@@ -123,8 +123,13 @@ bool ClassRace::Begin(const RaceClass& raceClass) {
         const float x =
             screenWidth * 0.5f + (static_cast<float>(i) - 1.0f) * kHatchSpacing;
         const LiveBug bug = HatchBug(bugWorld, genomes[i], x, kHatchY);
+        if (bug.body == nullptr) {
+            // The scene could make no body for it: no rival, and no record left behind.
+            bugWorld.Remove(bug.record);
+            continue;
+        }
         hub.SyncRegistry();
-        BugIdentity* identity = bug.body != nullptr ? hub.Registry().FindBody(bug.body) : nullptr;
+        BugIdentity* identity = hub.Registry().FindBody(bug.body);
         if (identity == nullptr) {
             continue;
         }
@@ -143,8 +148,6 @@ bool ClassRace::Begin(const RaceClass& raceClass) {
     Hold(true);
     return true;
 }
-
-void ClassRace::BeforeFrame() {}
 
 void ClassRace::OnGameEvent(const GameEvent& event) {
     if (phase_ == Phase::Idle || class_ == nullptr) {
@@ -237,6 +240,7 @@ void ClassRace::Remove(std::uint32_t id) {
     }
     GameEvent event;
     event.kind = GameEventKind::Deleted;
+    event.source = GameEventSource::Rival;
     event.bug = id;
     event.x = body->x;
     event.y = body->y;

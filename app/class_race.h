@@ -20,7 +20,7 @@ class ClassRace : public GameEventListener {
   public:
     enum class Outcome { Won, Lost, Assisted, Stopped, NotStarted };
 
-    // Shown frames the race key is held at most while waiting for the line-up (the shared
+    // Game frames the race key is held at most while waiting for the line-up (the shared
     // command pace may make the key wait, as it would make a player's wait).
     static constexpr int kMostHeldFrames = 100;
 
@@ -38,10 +38,8 @@ class ClassRace : public GameEventListener {
     // is under way, the player has no bugs on the field, a rolling-stone race would have more
     // than 30 bugs, or the field has no room for the rivals.
     bool Begin(const RaceClass& raceClass);
-    // Once a shown frame, before the game's frames: a key that waits too long is let go.
-    void BeforeFrame();
-    // At the end of each frame of game time: once the race has ended, the rivals leave the
-    // field and the outcome comes back (once).
+    // At the end of each frame of game time: a key that waited too long for its race is let
+    // go; once the race has ended, the rivals leave the field and the outcome comes back (once).
     std::optional<Outcome> AfterFrame();
 
     void OnGameEvent(const GameEvent& event) override;

@@ -146,6 +146,7 @@ bool ClassRace::Begin(const RaceClass& raceClass) {
     }
     phase_ = Phase::Starting;
     Hold(true);
+    hub.ShowNotice(std::string("Class race: ") + raceClass.stable);
     return true;
 }
 

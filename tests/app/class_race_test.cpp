@@ -79,8 +79,9 @@ TEST_F(ClassRaceGame, TheClassRaceIsTheRaceTheKeyStarts) {
     Step();
     Release('1');
     ASSERT_TRUE(DumpHas(R"("challenge":{"kind":"plain","rank":1,"stable":"Clover Patch")"));
-    ASSERT_EQ(Bodies().size(), 6u);
-    const std::vector<DROM_OBJECT*> rivals(Bodies().begin(), Bodies().begin() + 3);
+    const std::vector<DROM_OBJECT*> bodies = Bodies();
+    ASSERT_EQ(bodies.size(), 6u);
+    const std::vector<DROM_OBJECT*> rivals(bodies.begin(), bodies.begin() + 3);
     std::vector<float> hatchedAt;
     for (const DROM_OBJECT* body : rivals) {
         hatchedAt.push_back(body->x);
@@ -114,14 +115,16 @@ TEST_F(ClassRaceGame, TheClassRaceIsTheRaceTheKeyStarts) {
     Release('R');
     const std::vector<RaceFrame> rest = Record(kRaceFrames - 2);
     byKey.insert(byKey.end(), rest.begin(), rest.end());
-    // Up to the finish: after it the class takes its rivals off the field, the key's race
-    // leaves them.
+    // Frame for frame up to the finish, which both see in the same frame; at its end the class
+    // takes its rivals off the field, where the key's race leaves them.
     const auto end = std::find_if(byClass.begin() + 2, byClass.end(),
                                   [](const RaceFrame& f) { return f.raceState == 0; });
     ASSERT_NE(end, byClass.end());
-    const auto frames = static_cast<std::size_t>(end - byClass.begin()) + 1;
+    const auto frames = static_cast<std::size_t>(end - byClass.begin());
     EXPECT_EQ(std::vector<RaceFrame>(byClass.begin(), byClass.begin() + frames),
               std::vector<RaceFrame>(byKey.begin(), byKey.begin() + frames));
+    EXPECT_EQ(byKey[frames].raceState, 0);
+    EXPECT_EQ(byClass[frames].heights.size(), 3u);
 }
 
 TEST_F(ClassRaceGame, RivalsStayOutOfSavesAndBreedingAndLeaveAsDeleted) {

@@ -120,8 +120,7 @@ bool ClassRace::Begin(const RaceClass& raceClass) {
             class_ = nullptr;
             return false;
         }
-        const float x =
-            screenWidth * 0.5f + (static_cast<float>(i) - 1.0f) * kHatchSpacing;
+        const float x = screenWidth * 0.5f + (static_cast<float>(i) - 1.0f) * kHatchSpacing;
         const LiveBug bug = HatchBug(bugWorld, genomes[i], x, kHatchY);
         if (bug.body == nullptr) {
             // The scene could make no body for it: no rival, and no record left behind.
@@ -169,7 +168,7 @@ void ClassRace::OnGameEvent(const GameEvent& event) {
                 ++finished_;
                 assisted_ = assisted_ || event.assisted;
                 if (finished_ >= RaceClasses::RacesPerClass(class_->kind)) {
-                    outcome_ = assisted_                ? Outcome::Assisted
+                    outcome_ = assisted_               ? Outcome::Assisted
                                : PlayersBug(event.bug) ? Outcome::Won
                                                        : Outcome::Lost;
                     phase_ = Phase::Ending;

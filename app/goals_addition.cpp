@@ -265,8 +265,8 @@ void GoalsAddition::BeforeFrame() {
     const RaceClass& raceClass = **chosen;
     if (!RaceClasses::Open(raceClass, profile_.classesWon)) {
         const RaceClass* below = RaceClasses::Find(raceClass.kind, raceClass.rank - 1);
-        hub_->ShowNotice(std::string("Win ") + (below != nullptr ? below->stable : "the class below") +
-                         " first");
+        hub_->ShowNotice(std::string("Win ") +
+                         (below != nullptr ? below->stable : "the class below") + " first");
         return;
     }
     if (classRace_.Begin(raceClass)) {

@@ -29,10 +29,10 @@ enum class GameEventKind {
 // Where a hatched bug or a replacing population came from.
 enum class GameEventSource {
     None,
-    Code,  // a genome code (Ctrl+V, --code)
-    Load,  // a population file (F9, --load)
-    New,   // N, or the first population after the intro
-    Undo,  // brought back by undo
+    Code,   // a genome code (Ctrl+V, --code)
+    Load,   // a population file (F9, --load)
+    New,    // N, or the first population after the intro
+    Undo,   // brought back by undo
     Rival,  // a rival stable's bug, hatched for a class race or taken off the field after it
 };
 

@@ -59,8 +59,7 @@ class PlayerProfileFile {
     // One entry of the colour book as the file and the dump write it: its colour's number, the
     // bug, the time (null when it would not finish) and the generation. The dump writes the
     // time with all its digits, the file in its shortest exact form.
-    static void ColourJson(JsonBuilder& json, int colour, const ColourEntry& entry,
-                           bool allDigits);
+    static void ColourJson(JsonBuilder& json, int colour, const ColourEntry& entry, bool allDigits);
     // False with a reason for anything but a profile of this version whose every field holds
     // what it may; `profile` is then unchanged.
     static bool FromJson(std::string_view text, PlayerProfile& profile, std::string& reason);

@@ -120,8 +120,7 @@ void GoalsOverlay::Draw(PanelPainter& painter) {
     const KeyBinding& race = KeyTable::Of(KeyAction::RaceClass);
     painter.Text(PanelStyle::kHeading, left, y, TEXT_LEFT, "Race classes against rival stables");
     painter.Small(PanelStyle::kBody, kRight - pad * 2.0f, y + 2.0f, TEXT_RIGHT,
-                  "click a class, or %s to choose the race and %s to race", pick.label,
-                  race.label);
+                  "click a class, or %s to choose the race and %s to race", pick.label, race.label);
     y += line + kRowGap;
     for (int kind = 0; kind < kRaceKindCount; ++kind) {
         const bool chosen = kind == static_cast<int>(kind_);
@@ -131,10 +130,13 @@ void GoalsOverlay::Draw(PanelPainter& painter) {
             const RaceClass& raceClass = *RaceClasses::Find(static_cast<RaceKind>(kind), rank);
             const bool won = rank <= profile_->classesWon[kind];
             const bool open = RaceClasses::Open(raceClass, profile_->classesWon);
-            const float x = left + kClassTitleWidth + static_cast<float>(rank - 1) * kClassCellWidth;
+            const float x =
+                left + kClassTitleWidth + static_cast<float>(rank - 1) * kClassCellWidth;
             const float top = y + (kClassRow - ClassEmblem::kSize) * 0.5f;
             ClassEmblem::Draw(painter, x, top, ClassEmblem::kSize, rank, won);
-            painter.Text(won ? kDone : open ? PanelStyle::kHeading : kLocked,
+            painter.Text(won    ? kDone
+                         : open ? PanelStyle::kHeading
+                                : kLocked,
                          x + ClassEmblem::kSize + 6.0f, y + (kClassRow - line) * 0.5f, TEXT_LEFT,
                          "%s", raceClass.stable);
             cells_[static_cast<std::size_t>(raceClass.Index())] = {x, y, x + kClassCellWidth - 4.0f,

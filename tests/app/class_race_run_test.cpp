@@ -160,24 +160,25 @@ TEST_P(ClassRaceRun, RivalsComeAndGoAndOnlyTheirOwnWinCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ClassRaceRun,
-    ::testing::Values(
-        ClassCase{"best plain bug wins", kIntro + Paste(kBestPlain) + Race(0, 1), 190, "plain", 1,
-                  "Goal reached: Win a race class"},
-        ClassCase{"best endurance bug wins a series of three",
-                  kIntro + Paste(kBestEndurance) + Race(1, 1), 440, "endurance", 1,
-                  "Goal reached: Win a race class"},
-        ClassCase{"best stone bug wins", kIntro + Paste(kBestStone) + Race(2, 1), 380, "stone", 1,
-                  "Goal reached: Win a race class"},
-        ClassCase{"rivals beat tavo", kIntro + Race(0, 1), 240, "plain", 0,
-                  "Clover Patch won the class race"},
-        // A bug hatched from its code after the line-up: a hand in the race.
-        ClassCase{"assisted win counts for nothing",
-                  kIntro + Paste(kBestPlain) + Race(0, 1) +
-                      "60 clipboard BQ3AXJ96\n61 mouse 480 500\n62 key LCTRL down\n"
-                      "63 key V down\n64 key V up\n65 key LCTRL up\n",
-                  190, "plain", 0, "Class race assisted: it counts for nothing"},
-        ClassCase{"stopped by r", kIntro + Paste(kBestPlain) + Race(0, 1) + "80 key R down\n81 key R up\n",
-                  90, "plain", 0, "Class race stopped"}),
+    ::testing::Values(ClassCase{"best plain bug wins", kIntro + Paste(kBestPlain) + Race(0, 1), 190,
+                                "plain", 1, "Goal reached: Win a race class"},
+                      ClassCase{"best endurance bug wins a series of three",
+                                kIntro + Paste(kBestEndurance) + Race(1, 1), 440, "endurance", 1,
+                                "Goal reached: Win a race class"},
+                      ClassCase{"best stone bug wins", kIntro + Paste(kBestStone) + Race(2, 1), 380,
+                                "stone", 1, "Goal reached: Win a race class"},
+                      ClassCase{"rivals beat tavo", kIntro + Race(0, 1), 240, "plain", 0,
+                                "Clover Patch won the class race"},
+                      // A bug hatched from its code after the line-up: a hand in the race.
+                      ClassCase{"assisted win counts for nothing",
+                                kIntro + Paste(kBestPlain) + Race(0, 1) +
+                                    "60 clipboard BQ3AXJ96\n61 mouse 480 500\n62 key LCTRL down\n"
+                                    "63 key V down\n64 key V up\n65 key LCTRL up\n",
+                                190, "plain", 0, "Class race assisted: it counts for nothing"},
+                      ClassCase{
+                          "stopped by r",
+                          kIntro + Paste(kBestPlain) + Race(0, 1) + "80 key R down\n81 key R up\n",
+                          90, "plain", 0, "Class race stopped"}),
     [](const ::testing::TestParamInfo<ClassCase>& param) {
         return game_run::CaseName(param.param.what);
     });
@@ -201,21 +202,20 @@ TEST_P(ClassGoalsReached, AtTheirFrameAndNotBefore) {
     CaseFolder at(std::string("class_goal_at_") + c.what);
     const JsonValue dump = Play(at, c.script, c.frame, c.profile);
     EXPECT_EQ(Goals(dump).count(c.goal), 1u);
-    EXPECT_NE(ReadText(ProfilePath(at)).find(std::string("\"") + c.goal + "\""),
-              std::string::npos);
+    EXPECT_NE(ReadText(ProfilePath(at)).find(std::string("\"") + c.goal + "\""), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ClassGoalsReached,
-    ::testing::Values(
-        ClassGoalCase{"first class", kIntro + Paste(kBestPlain) + Race(0, 1), "", "first-class",
-                      172},
-        ClassGoalCase{"top plain class", kIntro + Paste(kBestPlain) + Race(0, 4),
-                      ProfileWithClasses(3, 0, 0), "top-plain", 172},
-        ClassGoalCase{"top endurance class", kIntro + Paste(kBestEndurance) + Race(1, 4),
-                      ProfileWithClasses(0, 3, 0), "top-endurance", 426},
-        ClassGoalCase{"top stone class", kIntro + Paste(kBestStone) + Race(2, 4),
-                      ProfileWithClasses(0, 0, 3), "top-stone", 358}),
+    ::testing::Values(ClassGoalCase{"first class", kIntro + Paste(kBestPlain) + Race(0, 1), "",
+                                    "first-class", 172},
+                      ClassGoalCase{"top plain class", kIntro + Paste(kBestPlain) + Race(0, 4),
+                                    ProfileWithClasses(3, 0, 0), "top-plain", 172},
+                      ClassGoalCase{"top endurance class",
+                                    kIntro + Paste(kBestEndurance) + Race(1, 4),
+                                    ProfileWithClasses(0, 3, 0), "top-endurance", 426},
+                      ClassGoalCase{"top stone class", kIntro + Paste(kBestStone) + Race(2, 4),
+                                    ProfileWithClasses(0, 0, 3), "top-stone", 358}),
     [](const ::testing::TestParamInfo<ClassGoalCase>& param) {
         return game_run::CaseName(param.param.what);
     });

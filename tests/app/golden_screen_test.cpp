@@ -45,11 +45,11 @@ class GoldenScreen : public GameTest, public ::testing::WithParamInterface<Golde
     using GameTest::KeepInterfaceScale;
     using GameTest::MouseTo;
     using GameTest::Release;
+    using GameTest::scratch;
     using GameTest::SetGene;
     using GameTest::Start;
     using GameTest::StartPlay;
     using GameTest::Step;
-    using GameTest::scratch;
 };
 
 // The software renderer is deterministic; the tolerance only absorbs rounding in filtering.

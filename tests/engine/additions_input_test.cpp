@@ -245,8 +245,7 @@ TEST_F(HeadlessEngineTest, AQueuedKeyReadsAsAKeyScriptedForTheNextFrame) {
     hgeRunOptions options;
     std::string error;
     // R by the script; W queued by the game in frame 8 (down) and 9 (up).
-    ASSERT_TRUE(InputScript::Parse("4 key R down\n5 key R up\n",
-                                   "s.txt", options.script, error))
+    ASSERT_TRUE(InputScript::Parse("4 key R down\n5 key R up\n", "s.txt", options.script, error))
         << error;
     Initiate(options);
     std::vector<Seen> scripted;
@@ -256,11 +255,11 @@ TEST_F(HeadlessEngineTest, AQueuedKeyReadsAsAKeyScriptedForTheNextFrame) {
         ++frame;
         const int key = hge->Input_GetKey();
         if (frame <= 5) {
-            scripted.push_back(Seen{hge->Input_GetKeyState('R'), hge->Input_KeyDown('R'),
-                                    key == 'R' ? 1 : key});
+            scripted.push_back(
+                Seen{hge->Input_GetKeyState('R'), hge->Input_KeyDown('R'), key == 'R' ? 1 : key});
         } else {
-            queued.push_back(Seen{hge->Input_GetKeyState('W'), hge->Input_KeyDown('W'),
-                                  key == 'W' ? 1 : key});
+            queued.push_back(
+                Seen{hge->Input_GetKeyState('W'), hge->Input_KeyDown('W'), key == 'W' ? 1 : key});
         }
         if (frame == 8) {
             hge->Input_QueueKey('W', true);

@@ -77,10 +77,10 @@ TEST(RaceClasses, AClassOpensOnceTheOneBelowItIsWon) {
         bool open;
     };
     const Case cases[] = {
-        {{0, 0, 0}, RaceKind::Plain, 1, true},       {{0, 0, 0}, RaceKind::Plain, 2, false},
-        {{1, 0, 0}, RaceKind::Plain, 2, true},       {{1, 0, 0}, RaceKind::Endurance, 2, false},
-        {{0, 3, 0}, RaceKind::Endurance, 4, true},   {{4, 4, 4}, RaceKind::Stone, 1, true},
-        {{4, 4, 3}, RaceKind::Stone, 4, true},       {{0, 0, 2}, RaceKind::Stone, 4, false},
+        {{0, 0, 0}, RaceKind::Plain, 1, true},     {{0, 0, 0}, RaceKind::Plain, 2, false},
+        {{1, 0, 0}, RaceKind::Plain, 2, true},     {{1, 0, 0}, RaceKind::Endurance, 2, false},
+        {{0, 3, 0}, RaceKind::Endurance, 4, true}, {{4, 4, 4}, RaceKind::Stone, 1, true},
+        {{4, 4, 3}, RaceKind::Stone, 4, true},     {{0, 0, 2}, RaceKind::Stone, 4, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RaceClasses::Open(*RaceClasses::Find(c.kind, c.rank), c.won), c.open)
@@ -106,8 +106,8 @@ TEST_F(RaceClassRivals, EachClasssFastestRivalSitsInItsBandAboveTheBestTime) {
             EXPECT_GE(ZBUG::Trait(&record_, "life"), kLeastLife) << raceClass.stable;
             // The bugs of one stable wear its colours.
             const auto genes = GenomeCode::GeneValues(bits);
-            const std::uint32_t colours = static_cast<std::uint32_t>(genes[5] * 16 + genes[6] * 4 +
-                                                                     genes[7]);
+            const std::uint32_t colours =
+                static_cast<std::uint32_t>(genes[5] * 16 + genes[6] * 4 + genes[7]);
             if (tint == 0) {
                 tint = colours + 1;
             }

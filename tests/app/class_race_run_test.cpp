@@ -152,9 +152,13 @@ TEST_P(ClassRaceRun, RivalsComeAndGoAndOnlyTheirOwnWinCounts) {
     }
     EXPECT_EQ(ClassesWon(ended, c.kind), c.won);
     EXPECT_EQ(Member(ended, "notice").text, c.notice);
-    // A rival's win sets no record and no medal.
+    // A rival's win sets no record, medal or goal; the player's own unaided win its record.
+    const JsonValue& record = Member(Member(ended, "records"), c.kind);
     if (c.won == 0) {
         EXPECT_TRUE(Goals(ended).empty());
+        EXPECT_TRUE(record.IsNull());
+    } else {
+        EXPECT_EQ(Member(record, "id").text, "9");
     }
 }
 

@@ -176,3 +176,26 @@ TEST_F(ClassRaceGame, ClosedClassesAndRunningRacesStartNothing) {
     EXPECT_EQ(Bodies().size(), 3u);
     EXPECT_TRUE(DumpHas(R"("challenge":null)"));
 }
+
+// A class chosen just after another command waits for the shared command pace, as a held key
+// would: its key stays down until the race lines up, then goes up before it could stop it.
+TEST_F(ClassRaceGame, AClassChosenDuringTheCommandPaceStartsOnceItAllows) {
+    FieldWithGoalsOpen();
+    Hold('L');
+    Hold('1');
+    Step();
+    Release('L');
+    Release('1');
+    ASSERT_EQ(bugWorld.showLabels, 1);
+    int linedUpAfter = 0;
+    while (bugWorld.raceState != ZBUG::kRaceRunning && linedUpAfter < 40) {
+        Step();
+        ++linedUpAfter;
+    }
+    // The pace (17.5 frames) first, then the command and the line-up.
+    EXPECT_GE(linedUpAfter, 17);
+    EXPECT_LT(linedUpAfter, 25);
+    Step(60);
+    EXPECT_EQ(bugWorld.raceState, ZBUG::kRaceRunning);
+    EXPECT_FALSE(engine->Input_GetRawKeyState('R'));
+}

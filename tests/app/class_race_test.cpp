@@ -199,3 +199,20 @@ TEST_F(ClassRaceGame, AClassChosenDuringTheCommandPaceStartsOnceItAllows) {
     EXPECT_EQ(bugWorld.raceState, ZBUG::kRaceRunning);
     EXPECT_FALSE(engine->Input_GetRawKeyState('R'));
 }
+
+// A rolling-stone race takes at most 30 bugs, so its classes take at most 27 of the player's;
+// a plain class takes any number.
+TEST_F(ClassRaceGame, ARollingStoneClassLeavesRoomForItsRivals) {
+    Field(28);
+    Press('O');
+    Press(HGE_KEY_RIGHT);
+    Press(HGE_KEY_RIGHT);
+    Press('1');
+    EXPECT_TRUE(DumpHas(R"("notice":"A rolling-stone class takes at most 27 of your bugs")"));
+    EXPECT_EQ(Bodies().size(), 28u);
+    EXPECT_TRUE(DumpHas(R"("challenge":null)"));
+    Press(HGE_KEY_RIGHT);
+    Press('1');
+    EXPECT_TRUE(DumpHas(R"("challenge":{"kind":"plain")"));
+    EXPECT_EQ(Bodies().size(), 31u);
+}

@@ -235,3 +235,28 @@ TEST(ClassRaceUndo, BringsNoRivalBack) {
              210);
     EXPECT_EQ(Ids(dump), (std::set<long long>{4, 7}));
 }
+
+// A seeded replay of a class race plays the same, frame for frame, however often it runs.
+TEST(ClassRaceReplay, PlaysTheSameEachTime) {
+    const std::string script = kIntro + Paste(kBestPlain) + Race(0, 1);
+    std::vector<std::string> dumps;
+    for (const char* name : {"class_replay_first", "class_replay_second"}) {
+        CaseFolder folder(name);
+        folder.UseGamePack();
+        WriteText(folder.Work() / "script.txt", script);
+        WriteText(folder.Work() / "two.json", game_run::kTwoBugs);
+        const RunResult run =
+            folder.RunGame({"--headless", "--seed", "11", "--load", "two.json", "--input",
+                            "script.txt", "--frames", "120", "--dump", "dump.json"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        // Alike but for where each run's folder is.
+        std::string dump = ReadText(folder.Work() / "dump.json");
+        const std::string root = folder.Root().string();
+        for (std::size_t at = dump.find(root); at != std::string::npos; at = dump.find(root)) {
+            dump.replace(at, root.size(), "ROOT");
+        }
+        dumps.push_back(dump);
+    }
+    ASSERT_NE(dumps[0].find(R"("challenge":{"kind":"plain")"), std::string::npos);
+    EXPECT_EQ(dumps[0], dumps[1]);
+}

@@ -167,7 +167,13 @@ GameEvent GameHub::AboutBody(GameEventKind kind, const DROM_OBJECT& body) const 
     return event;
 }
 
-bool GameHub::MayBreed() {
+bool GameHub::MayBreed(const DROM_OBJECT& target, const DROM_OBJECT& dragged) {
+    for (const DROM_OBJECT* body : {&target, &dragged}) {
+        if (const BugIdentity* bug = registry_.FindBody(body); bug != nullptr && bug->rival) {
+            ShowNotice("Not bred: rivals breed only in their own stable");
+            return false;
+        }
+    }
     return RoomForOneMore("Not bred");
 }
 

@@ -93,8 +93,9 @@ class GameHub : public WorldWatcher {
     // intro, if any. False when the design's random population is to hatch.
     bool LoadFirstPopulation();
 
-    // WorldWatcher: a drop breeds while the field has room for one more.
-    bool MayBreed() override;
+    // WorldWatcher: a drop breeds while the field has room for one more, and never with a
+    // rival stable's bug.
+    bool MayBreed(const DROM_OBJECT& target, const DROM_OBJECT& dragged) override;
     // WorldWatcher: noted during the update, told after it.
     void Bred(const BreedingEvent& event) override;
     void Deleting(const DROM_OBJECT& body) override;

@@ -12,7 +12,9 @@
 #include "stable/bug_identity.h"
 #include "stable/bug_registry.h"
 #include "stable/genome_code.h"
+#include "stable/race_class.h"
 #include "stable/race_tracker.h"
+#include "ui/class_emblem.h"
 #include "ui/goals_overlay.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
@@ -32,6 +34,10 @@ constexpr float kHintAboveBottom = 36.0f;
 constexpr const char* kHintParts[] = {"Drag a bug onto another to breed", "R to race",
                                       "F1 for keys"};
 constexpr float kHintGap = 14.0f;
+// A rival's mark: a small emblem of its class just right of where its label is drawn.
+constexpr float kMarkSize = 10.0f;
+constexpr float kMarkRight = 14.0f;
+constexpr float kMarkAbove = 20.0f;
 
 void Seconds(JsonBuilder& json, std::int32_t frames) {
     if (frames < 0) {
@@ -83,13 +89,18 @@ void GoalsAddition::Start(GameHub& hub) {
 
     // The switcher has let go of the last game's overlay by now.
     overlay_ = std::make_unique<GoalsOverlay>(&profile_, &facts_);
+    overlay_->SetEngine(engine);
     hub.Overlays().Register(overlay_.get());
+    classRace_.Start(hub);
+    ClassEmblem::ShowInStable(&profile_.classesWon);
 }
 
 void GoalsAddition::Stop() {
     if (hub_ != nullptr) {
         hub_->RemoveListener(this);
     }
+    classRace_.Stop();
+    ClassEmblem::ShowInStable(nullptr);
     if (changed_) {
         Keep();
     }
@@ -149,6 +160,13 @@ void GoalsAddition::Welcome(const BugIdentity& bug, bool announce) {
 void GoalsAddition::RaceWon(const GameEvent& event) {
     const auto& last = hub_->Races().Last();
     if (!last || last->stopped || last->winner == 0) {
+        return;
+    }
+    // A rival stable's win is no win, medal or series of the player's.
+    if (const BugIdentity* winner = hub_->Registry().Find(last->winner);
+        winner == nullptr || winner->rival) {
+        seriesWinner_ = 0;
+        seriesWins_ = 0;
         return;
     }
     const auto kind = static_cast<int>(last->kind);
@@ -239,7 +257,57 @@ void GoalsAddition::Keep() {
     }
 }
 
+void GoalsAddition::BeforeFrame() {
+    const std::optional<const RaceClass*> chosen = overlay_ ? overlay_->TakeChoice() : std::nullopt;
+    if (!chosen || *chosen == nullptr || hub_ == nullptr) {
+        return;
+    }
+    const RaceClass& raceClass = **chosen;
+    if (!RaceClasses::Open(raceClass, profile_.classesWon)) {
+        const RaceClass* below = RaceClasses::Find(raceClass.kind, raceClass.rank - 1);
+        hub_->ShowNotice(std::string("Win ") +
+                         (below != nullptr ? below->stable : "the class below") + " first");
+        return;
+    }
+    if (classRace_.Begin(raceClass)) {
+        // The race is what the player wants to see now.
+        hub_->Overlays().Close();
+    }
+}
+
+void GoalsAddition::ClassRaced(const RaceClass& raceClass, ClassRace::Outcome outcome) {
+    const auto kind = static_cast<std::size_t>(raceClass.kind);
+    switch (outcome) {
+        case ClassRace::Outcome::Won:
+            if (profile_.classesWon[kind] < raceClass.rank) {
+                profile_.classesWon[kind] = raceClass.rank;
+                facts_.classesWon[kind] = raceClass.rank;
+                changed_ = true;
+            }
+            hub_->ShowNotice(std::string("Class won: ") + raceClass.stable + " beaten");
+            CheckGoals();
+            break;
+        case ClassRace::Outcome::Lost:
+            hub_->ShowNotice(std::string(raceClass.stable) + " won the class race");
+            break;
+        case ClassRace::Outcome::Assisted:
+            hub_->ShowNotice("Class race assisted: it counts for nothing");
+            break;
+        case ClassRace::Outcome::Stopped:
+            hub_->ShowNotice("Class race stopped");
+            break;
+        case ClassRace::Outcome::NotStarted:
+            hub_->ShowNotice("The class race did not start");
+            break;
+    }
+}
+
 void GoalsAddition::AfterFrame() {
+    if (const RaceClass* raced = classRace_.Current()) {
+        if (const auto outcome = classRace_.AfterFrame()) {
+            ClassRaced(*raced, *outcome);
+        }
+    }
     // A run that keeps no profile (a seeded replay, a headless test) tells no news of it: what
     // it reaches is in its dump, and its notices stay as they were without the goals.
     if (!notice_.empty() && keepProfile_) {
@@ -256,9 +324,33 @@ bool GoalsAddition::HintShown() const {
            !(profile_.raced && profile_.goals.count("breed-child") > 0);
 }
 
+void GoalsAddition::DrawRivalMarks(PanelPainter& painter) const {
+    const RaceClass* raced = classRace_.Current();
+    if (raced == nullptr || !mainScene) {
+        return;
+    }
+    for (const std::uint32_t id : classRace_.Rivals()) {
+        const DROM_OBJECT* body = hub_->Registry().BodyOf(id, *mainScene);
+        if (body == nullptr || body->graphic == nullptr || body->graphic->sprite == nullptr) {
+            continue;
+        }
+        float hotX = 0.0f;
+        float hotY = 0.0f;
+        body->graphic->sprite->GetHotSpot(&hotX, &hotY);
+        const float x = std::round(body->x + kMarkRight);
+        const float y = std::round(body->y - hotY - kMarkAbove);
+        painter.Anchor(x, y);
+        ClassEmblem::Draw(painter, x, y, kMarkSize, raced->rank, true);
+    }
+}
+
 void GoalsAddition::Render() {
     PanelPainter* painter = hub_ != nullptr ? hub_->Painter() : nullptr;
-    if (painter == nullptr || !HintShown() || hub_->Overlays().Open() != nullptr) {
+    if (painter == nullptr) {
+        return;
+    }
+    DrawRivalMarks(*painter);
+    if (!HintShown() || hub_->Overlays().Open() != nullptr) {
         return;
     }
     float width = 0.0f;
@@ -300,23 +392,9 @@ void GoalsAddition::Dump(JsonBuilder& json) {
     json.BeginArray();
     for (int i = 0; i < PlayerProfile::kColours; ++i) {
         const ColourEntry& entry = profile_.colours[static_cast<std::size_t>(i)];
-        if (!entry.found) {
-            continue;
+        if (entry.found) {
+            PlayerProfileFile::ColourJson(json, i, entry, true);
         }
-        json.BeginObject();
-        json.Key("colour");
-        json.Integer(i);
-        json.Key("bug");
-        json.String(entry.bug);
-        json.Key("time");
-        if (entry.time >= 0.0) {
-            json.DoubleAllDigits(entry.time);
-        } else {
-            json.Null();
-        }
-        json.Key("generation");
-        json.Integer(entry.generation);
-        json.EndObject();
     }
     json.EndArray();
     json.Key("goals");
@@ -327,7 +405,24 @@ void GoalsAddition::Dump(JsonBuilder& json) {
     json.EndArray();
     json.EndObject();
     json.Key("challenge");
-    json.Null();
+    if (const RaceClass* raced = classRace_.Current()) {
+        json.BeginObject();
+        json.Key("kind");
+        json.String(RaceKindName(raced->kind));
+        json.Key("rank");
+        json.Integer(raced->rank);
+        json.Key("stable");
+        json.String(raced->stable);
+        json.Key("rivals");
+        json.BeginArray();
+        for (const std::uint32_t id : classRace_.Rivals()) {
+            json.Integer(id);
+        }
+        json.EndArray();
+        json.EndObject();
+    } else {
+        json.Null();
+    }
     json.Key("hint");
     json.Bool(HintShown());
 }

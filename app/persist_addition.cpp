@@ -75,7 +75,10 @@ void PersistAddition::OnGameEvent(const GameEvent& event) {
             }
             break;
         case GameEventKind::Deleted:
-            keeper.Deleted(event.bug);
+            // A class race's rivals leaving are no step to undo: they were never the player's.
+            if (event.source != GameEventSource::Rival) {
+                keeper.Deleted(event.bug);
+            }
             break;
         case GameEventKind::PopulationReplaced:
             if (event.source == GameEventSource::New) {

@@ -772,7 +772,8 @@ PopulationSnapshot PopulationKeeper::TakeSnapshot() {
     std::vector<std::uint64_t> wanted;
     for (const LiveBug& live : LiveBugs(bugWorld)) {
         const BugIdentity* identity = registry.FindBody(live.body);
-        if (identity == nullptr) {
+        // A class race's rivals are guests on the field, never part of the population.
+        if (identity == nullptr || identity->rival) {
             continue;
         }
         SavedBug bug = SavedBugOf(live);

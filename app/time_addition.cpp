@@ -39,6 +39,11 @@ void TimeAddition::OnGameEvent(const GameEvent& event) {
     if (event.kind != GameEventKind::RaceFinished || event.bug == 0 || event.assisted) {
         return;
     }
+    // Nor does a rival stable's win.
+    if (const BugIdentity* winner = hub_->Registry().Find(event.bug);
+        winner != nullptr && winner->rival) {
+        return;
+    }
     if (const auto& last = hub_->Races().Last()) {
         hub_->Statistics().AddRace({event.frame, RaceKindName(last->kind), last->time});
     }

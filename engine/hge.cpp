@@ -227,6 +227,12 @@ bool HGE::System_SetClipboard(const std::string& text) {
 void HGE::Input_ApplyEvent(const hgeInputEvent& event) {
     core_->Input().Apply(event);
 }
+void HGE::Input_QueueKey(int key, bool down) {
+    hgeInputEvent event;
+    event.type = down ? hgeInputEvent::Type::KeyDown : hgeInputEvent::Type::KeyUp;
+    event.key = key;
+    core_->Input().Queue(event);
+}
 
 bool HGE::Gfx_BeginScene(HTARGET target) {
     return core_->BeginScene(target);

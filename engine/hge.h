@@ -276,6 +276,11 @@ class HGE {
     bool Input_TextKeyDown(int key);
     // Applies an input change now (headless tests; scripts go through the same path).
     void Input_ApplyEvent(const hgeInputEvent& event);
+    // A key goes down (or up) at the start of the next shown frame, before that frame's own
+    // input, as a player's hand would move it: every Input_ call of that frame and after reads
+    // it so, and a key that goes down is pressed in that frame. The game plays its own keys
+    // this way (a race class started as its race key starts a race).
+    void Input_QueueKey(int key, bool down);
 
     bool Gfx_BeginScene(HTARGET target = 0);
     void Gfx_EndScene();

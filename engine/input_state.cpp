@@ -9,6 +9,16 @@ void InputState::BeginFrame() {
     wheel_ = 0;
     typed_.clear();
     textInputThisFrame_ = textInput_;
+    for (const hgeInputEvent& event : queued_) {
+        Apply(event);
+    }
+    queued_.clear();
+}
+
+void InputState::Queue(const hgeInputEvent& event) {
+    if (queued_.size() < kMaxQueued) {
+        queued_.push_back(event);
+    }
 }
 
 void InputState::EndFrame() {

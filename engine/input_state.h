@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/hge.h"
 
@@ -20,6 +21,11 @@ class InputState {
     // frame ends here, and the keys still held stay hidden until they are let go.
     void EndFrame();
     void Apply(const hgeInputEvent& event);
+    // Keeps an input change for the start of the next frame, where it is applied first, as if
+    // it had come with that frame's own input: a key the game asks to hold goes down (and up)
+    // exactly as a player's would. At most kMaxQueued wait; more are dropped.
+    void Queue(const hgeInputEvent& event);
+    static constexpr std::size_t kMaxQueued = 64;
     // Lets go of every key and button (the window lost the keyboard).
     void ReleaseAll() {
         held_.fill(false);
@@ -81,6 +87,8 @@ class InputState {
     std::array<bool, kKeyCount> heldThroughText_{};
     std::string typed_;
     std::optional<std::string> clipboard_;
+    // Changes waiting for the next frame (Queue).
+    std::vector<hgeInputEvent> queued_;
     float mouseX_ = 0.0f;
     float mouseY_ = 0.0f;
     bool mouseOver_ = true;

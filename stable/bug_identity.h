@@ -27,4 +27,7 @@ struct BugIdentity {
     // Its body while it lives; the stable forgets the body when it dies.
     SceneRef body;
     bool alive = false;
+    // A rival stable's bug, on the field for one class race: it sets no record, breeds with
+    // none of the player's bugs and is never saved.
+    bool rival = false;
 };

@@ -13,7 +13,8 @@ enum class GameEventKind {
     Hatched,             // a bug hatched from a code, a load or an undo: bug, source (one per
                          // bug brought in, before their PopulationReplaced)
     Died,                // a bug died of age: bug
-    Deleted,             // a bug was deleted with a right click: bug
+    Deleted,             // a bug was deleted with a right click (or a class race's rival left
+                         // the field after it: source Rival): bug
     PopulationReplaced,  // the whole field was replaced: source, count = bugs now on the field
     RaceLinedUp,         // a race lined up: race
     RaceStarted,         // the lined-up bugs set off: race
@@ -28,10 +29,11 @@ enum class GameEventKind {
 // Where a hatched bug or a replacing population came from.
 enum class GameEventSource {
     None,
-    Code,  // a genome code (Ctrl+V, --code)
-    Load,  // a population file (F9, --load)
-    New,   // N, or the first population after the intro
-    Undo,  // brought back by undo
+    Code,   // a genome code (Ctrl+V, --code)
+    Load,   // a population file (F9, --load)
+    New,    // N, or the first population after the intro
+    Undo,   // brought back by undo
+    Rival,  // a rival stable's bug, hatched for a class race or taken off the field after it
 };
 
 struct GameEvent {

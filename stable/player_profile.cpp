@@ -127,6 +127,26 @@ std::string PlayerProfileFile::Path(const EnginePaths::Environment& env) {
     return folder.empty() ? std::string() : folder + "/profile.json";
 }
 
+void PlayerProfileFile::ColourJson(JsonBuilder& json, int colour, const ColourEntry& entry,
+                                   bool allDigits) {
+    json.BeginObject();
+    json.Key("colour");
+    json.Integer(colour);
+    json.Key("bug");
+    json.String(entry.bug);
+    json.Key("time");
+    if (entry.time < 0.0) {
+        json.Null();
+    } else if (allDigits) {
+        json.DoubleAllDigits(entry.time);
+    } else {
+        json.Double(entry.time);
+    }
+    json.Key("generation");
+    json.Integer(entry.generation);
+    json.EndObject();
+}
+
 std::string PlayerProfileFile::ToJson(const PlayerProfile& profile) {
     JsonBuilder json;
     json.BeginObject();
@@ -161,20 +181,7 @@ std::string PlayerProfileFile::ToJson(const PlayerProfile& profile) {
             continue;
         }
         json.NewLine();
-        json.BeginObject();
-        json.Key("colour");
-        json.Integer(i);
-        json.Key("bug");
-        json.String(entry.bug);
-        json.Key("time");
-        if (entry.time >= 0.0) {
-            json.Double(entry.time);
-        } else {
-            json.Null();
-        }
-        json.Key("generation");
-        json.Integer(entry.generation);
-        json.EndObject();
+        ColourJson(json, i, entry, false);
     }
     json.EndArray();
     json.NewLine();

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "engine/engine_paths.h"
+
+class JsonBuilder;
 #include "stable/race_medal.h"
 #include "stable/race_result.h"
 
@@ -54,6 +56,10 @@ class PlayerProfileFile {
     static std::string Path(const EnginePaths::Environment& env = EnginePaths::ProcessEnvironment);
 
     static std::string ToJson(const PlayerProfile& profile);
+    // One entry of the colour book as the file and the dump write it: its colour's number, the
+    // bug, the time (null when it would not finish) and the generation. The dump writes the
+    // time with all its digits, the file in its shortest exact form.
+    static void ColourJson(JsonBuilder& json, int colour, const ColourEntry& entry, bool allDigits);
     // False with a reason for anything but a profile of this version whose every field holds
     // what it may; `profile` is then unchanged.
     static bool FromJson(std::string_view text, PlayerProfile& profile, std::string& reason);

@@ -125,7 +125,8 @@ bool RaceTracker::Finish(const ZBUG& world, DROM& scene, BugRegistry& registry, 
         if (place <= kPodiumPlaces) {
             more(results.podiums);
         }
-        if (bug->id == result.winner) {
+        // A rival's win is the race's result, but no record of the player's.
+        if (bug->id == result.winner && !bug->rival) {
             more(results.wins);
             if (results.bestTime < 0.0 || result.time < results.bestTime) {
                 results.bestTime = result.time;

@@ -52,6 +52,13 @@ constexpr KeyBinding kBindings[] = {
     {A::Goals, 'O', 0, false, G::Views, "O", "Goals: medals, classes, colour book",
      "goals: the best medal of each race kind, the race classes won, the breeder's goals with "
      "their progress and the colour book of the 64 tints"},
+    {A::PickClass, HGE_KEY_LEFT, HGE_KEY_RIGHT, false, G::Views, "Left / Right",
+     "In the goals panel: choose a race kind",
+     "in the goals panel: choose the race kind whose classes the number keys race"},
+    {A::RaceClass, '1', 0, false, G::Views, "1-4", "In the goals panel: race that class",
+     "in the goals panel: race the chosen kind's class of that number against its rival stable "
+     "(a click on a class does the same): its rivals hatch, the race starts as its key starts "
+     "it, and the rivals leave when it ends; a class opens once the one below it is won"},
     {A::Design, 'L', 0, false, G::Views, "L", "Labels and life bars on or off", ""},
     {A::FullScreen, HGE_KEY_F11, 0, false, G::Views, "F11", "Full screen on or off",
      "full screen on and off (the desktop's own full-screen action works too)"},

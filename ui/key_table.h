@@ -36,6 +36,10 @@ enum class KeyAction {
     // In the load panel: the key moves the choice up, the other key down.
     PickSave,
     LoadPicked,
+    // In the goals panel: the key chooses the race kind before, the other key the one after;
+    // the number keys from this one's key race the chosen kind's class of that number.
+    PickClass,
+    RaceClass,
     // In the inspector: name the bug shown; back to the bug shown before an ancestor.
     Rename,
     InspectorBack,

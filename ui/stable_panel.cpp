@@ -15,6 +15,7 @@
 #include "stable/bug_registry.h"
 #include "stable/expected_performance.h"
 #include "stable/stable_table.h"
+#include "ui/class_emblem.h"
 #include "ui/expected_text.h"
 #include "ui/key_table.h"
 #include "ui/lineage_view.h"
@@ -220,6 +221,8 @@ void StablePanel::Draw(PanelPainter& painter) {
     shownCount_ = 0;
     painter.Backdrop(kLeft, kTop, kWidth, rowsTop - kTop);
     painter.Heading(kInnerLeft, kTop + PanelStyle::kPadding, TEXT_LEFT, "Stable");
+    ClassEmblem::DrawInStable(painter, kInnerLeft + painter.HeadingWidth("Stable") + 10.0f,
+                              kTop + PanelStyle::kPadding + 2.0f);
     // The units of the columns, the same in every panel.
     painter.Small(PanelStyle::kBody, kLeft + kWidth - PanelStyle::kPadding, kTop + 12.0f,
                   TEXT_RIGHT, "%zu living bugs   life %s, speed %s, regen %s, best and expected %s",

@@ -12,9 +12,11 @@ class WorldWatcher {
   public:
     virtual ~WorldWatcher() = default;
 
-    // Asked when a dropped bug is about to breed; false stops it: no child is made and the
-    // dragged bug is let go where it is. Every drop breeds unless a watcher says no.
-    virtual bool MayBreed() { return true; }
+    // Asked when a dropped bug is about to breed on a target; false stops it: no child is made
+    // and the dragged bug is let go where it is. Every drop breeds unless a watcher says no.
+    virtual bool MayBreed(const DROM_OBJECT& /*target*/, const DROM_OBJECT& /*dragged*/) {
+        return true;
+    }
     // The left button holds the bug and the update moved it to the pointer.
     virtual void Dragged(const DROM_OBJECT& /*body*/) {}
     // A child was bred, its genome and traits set.

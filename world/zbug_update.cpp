@@ -162,7 +162,7 @@ void ZBUG::UpdateDrop(bool leftHeld) {
     if (target == nullptr || leftHeld) {
         return;
     }
-    if (watcher_ != nullptr && !watcher_->MayBreed()) {
+    if (watcher_ != nullptr && !watcher_->MayBreed(*target, *dragged)) {
         dragObject.Reset();
         return;
     }

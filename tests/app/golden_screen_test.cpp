@@ -13,6 +13,7 @@
 #include "app/additions.h"
 #include "app/game_globals.h"
 #include "app/game_time.h"
+#include "stable/player_profile.h"
 #include "tests/app/game_fixture.h"
 #include "tests/support/reference_picture.h"
 #include "ui/overlay_switcher.h"
@@ -44,6 +45,7 @@ class GoldenScreen : public GameTest, public ::testing::WithParamInterface<Golde
     using GameTest::KeepInterfaceScale;
     using GameTest::MouseTo;
     using GameTest::Release;
+    using GameTest::scratch;
     using GameTest::SetGene;
     using GameTest::Start;
     using GameTest::StartPlay;
@@ -184,6 +186,31 @@ void GoalsPanel(GoldenScreen& test) {
     ASSERT_STREQ(Overlays().OpenName(), "goals");
 }
 
+// A player who has won two race classes and one endurance class: the goals panel with their
+// emblems filled, the classes they opened in white, the closed ones dimmed, and the endurance
+// race chosen for the number keys.
+void GoalsPanelWithClasses(GoldenScreen& test) {
+    PlayerProfile profile;
+    profile.raced = true;
+    profile.goals = {"breed-child", "first-class"};
+    profile.classesWon = {2, 1, 0};
+    std::string error;
+    ASSERT_TRUE(PlayerProfileFile::Save(
+        (test.scratch / "data" / "zemabugs" / "profile.json").string(), profile, error))
+        << error;
+    test.Start(1);
+    test.StartPlay(5);
+    test.Step();
+    test.MouseTo(-100.0f, -100.0f);
+    Overlays().HandleKeys([](int key) { return key == 'O'; }, HGE_KEY_ESCAPE);
+    test.Step();
+    ASSERT_STREQ(Overlays().OpenName(), "goals");
+    test.Hold(HGE_KEY_RIGHT);
+    test.Step();
+    test.Release(HGE_KEY_RIGHT);
+    test.Step();
+}
+
 }  // namespace
 
 // The same panels with the breeder's panels and texts at 150 %.
@@ -199,6 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenCase{"hovered_child", HoveredChild},
                       GoldenCase{"race_banner", RaceBanner}, GoldenCase{"key_card", KeyCardOverlay},
                       GoldenCase{"graphs", Graphs}, GoldenCase{"goals_panel", GoalsPanel},
+                      GoldenCase{"goals_panel_classes", GoalsPanelWithClasses},
                       GoldenCase{"race_banner_150", AtLargest<RaceBanner>},
                       GoldenCase{"key_card_150", AtLargest<KeyCardOverlay>},
                       GoldenCase{"graphs_150", AtLargest<Graphs>}),

@@ -231,3 +231,63 @@ TEST_F(HeadlessEngineTest, ScriptedClipboardAndWheelReachTheFrameTheyAreScripted
     ASSERT_TRUE(hge->System_GetClipboard(text));
     EXPECT_EQ(text, "ZB1 code");
 }
+
+// A key the game queues during frame F reads, frame by frame, as a key scripted down for
+// F + 1 and up for F + 2: held, pressed, the frame's key, and let go alike. A flood of queued
+// changes stops at the queue's bound, and the queue empties with the frame that applies it.
+TEST_F(HeadlessEngineTest, AQueuedKeyReadsAsAKeyScriptedForTheNextFrame) {
+    struct Seen {
+        bool held;
+        bool pressed;
+        int key;
+        bool operator==(const Seen&) const = default;
+    };
+    hgeRunOptions options;
+    std::string error;
+    // R by the script; W queued by the game in frame 8 (down) and 9 (up).
+    ASSERT_TRUE(InputScript::Parse("4 key R down\n5 key R up\n", "s.txt", options.script, error))
+        << error;
+    Initiate(options);
+    std::vector<Seen> scripted;
+    std::vector<Seen> queued;
+    int frame = 0;
+    onFrame = [&] {
+        ++frame;
+        const int key = hge->Input_GetKey();
+        if (frame <= 5) {
+            scripted.push_back(
+                Seen{hge->Input_GetKeyState('R'), hge->Input_KeyDown('R'), key == 'R' ? 1 : key});
+        } else {
+            queued.push_back(
+                Seen{hge->Input_GetKeyState('W'), hge->Input_KeyDown('W'), key == 'W' ? 1 : key});
+        }
+        if (frame == 8) {
+            hge->Input_QueueKey('W', true);
+        }
+        if (frame == 9) {
+            hge->Input_QueueKey('W', false);
+        }
+        return false;
+    };
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(hge->System_StepFrame());
+    }
+    ASSERT_EQ(scripted[3], (Seen{true, true, 1}));
+    // Frames 6 to 10 against 1 to 5.
+    EXPECT_EQ(queued, scripted);
+
+    InputState input;
+    hgeInputEvent down;
+    down.type = T::KeyDown;
+    down.key = 'W';
+    for (std::size_t i = 0; i < InputState::kMaxQueued + 10; ++i) {
+        input.Queue(down);
+    }
+    EXPECT_FALSE(input.KeyState('W'));  // nothing before the next frame
+    input.BeginFrame();
+    EXPECT_TRUE(input.Pressed('W'));
+    input.EndFrame();
+    input.BeginFrame();  // the frame that applied the queue emptied it
+    EXPECT_FALSE(input.Pressed('W'));
+    EXPECT_TRUE(input.KeyState('W'));
+}

@@ -37,7 +37,9 @@ class BreedingEventTest : public WorldFixture {
     // Keeps every breeding the world reports.
     struct Recorder : WorldWatcher {
         explicit Recorder(std::vector<BreedingEvent>& sink) : events(sink) {}
-        bool MayBreed() override { return allow; }
+        bool MayBreed(const DROM_OBJECT& /*target*/, const DROM_OBJECT& /*dragged*/) override {
+            return allow;
+        }
         void Bred(const BreedingEvent& event) override { events.push_back(event); }
         void Deleting(const DROM_OBJECT& /*body*/) override {}
         void Dying(const DROM_OBJECT& /*body*/) override {}

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/engine_paths.h"
+#include "stable/versioned_json_file.h"
 
 // What the game sounds like while its window does not have the focus.
 enum class UnfocusedSound { Full, Lower, Mute };
@@ -52,7 +53,7 @@ class PlayerSettingsFile {
     // Unknown fields are passed over, and missing ones keep their defaults.
     static bool FromJson(std::string_view text, PlayerSettings& settings, std::string& reason);
 
-    enum class Status { Missing, Read, Bad };
+    using Status = VersionedJsonFile::Status;
     struct Loaded {
         PlayerSettings settings;
         Status status = Status::Missing;

@@ -94,7 +94,7 @@ void GameHub::ShowNotice(const std::string& text) {
 
 void GameHub::SyncRegistry() {
     if (mainScene) {
-        registry_.Sync(bugWorld, *mainScene, GameFrame());
+        registry_.Sync(bugWorld, *mainScene, PopulationFrame());
     }
 }
 

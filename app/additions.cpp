@@ -13,6 +13,7 @@
 #include "app/persist_addition.h"
 #include "app/results_addition.h"
 #include "app/scale_addition.h"
+#include "app/screen_addition.h"
 #include "app/sound_addition.h"
 #include "app/start_code.h"
 #include "app/time_addition.h"
@@ -50,6 +51,7 @@ void MakeAdditions(std::vector<std::unique_ptr<Addition>>& list) {
     list.push_back(std::make_unique<SoundAddition>());
     // After the sound, which sets a damaged settings file aside before this reads it.
     list.push_back(std::make_unique<ScaleAddition>());
+    list.push_back(std::make_unique<ScreenAddition>());
     list.push_back(std::make_unique<GoalsAddition>());
 }
 
@@ -112,6 +114,9 @@ void AdditionsStart(const GameOptions& options) {
         // must play the same however often it runs.
         if (auto* goals = dynamic_cast<GoalsAddition*>(addition.get())) {
             goals->KeepProfile((!options.headless || options.autosave) && !options.seeded);
+        }
+        if (auto* screen = dynamic_cast<ScreenAddition*>(addition.get())) {
+            screen->KeepSetting(!options.seeded || options.autosave);
         }
         addition->Start(hub);
     }

@@ -171,6 +171,14 @@ PlayerSettingsFile::Loaded PlayerSettingsFile::Load(const std::string& path) {
     return loaded;
 }
 
+PlayerSettings PlayerSettingsFile::Peek(const std::string& path) {
+    PlayerSettings settings;
+    VersionedJsonFile::Read(path, kKind, [&settings](std::string_view text, std::string& why) {
+        return FromJson(text, settings, why);
+    });
+    return settings;
+}
+
 bool PlayerSettingsFile::Save(const std::string& path, const PlayerSettings& settings,
                               std::string& error) {
     if (path.empty()) {

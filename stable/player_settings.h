@@ -66,6 +66,9 @@ class PlayerSettingsFile {
     // Reads the file at start. A missing file gives the defaults; a bad one gives the
     // defaults too, and is renamed to PATH.bad (never deleted) so the next write starts clean.
     static Loaded Load(const std::string& path);
+    // The settings a good file holds, else the defaults; moves nothing (a bad file is set
+    // aside by Load, with its notice). For what must be known before the game is up.
+    static PlayerSettings Peek(const std::string& path);
     // Writes the settings through the safe writer, making the folder when missing.
     static bool Save(const std::string& path, const PlayerSettings& settings, std::string& error);
     // Changes some of the settings in the file as it is now, so that what another part of the

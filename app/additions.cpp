@@ -177,6 +177,9 @@ void AdditionsRender() {
     hub.Notices().Draw(*painter, screenWidth * 0.5f,
                        static_cast<float>(bugWorld.startLineY) - kNoticeLift);
     hub.Overlays().Draw(*painter);
+    for (auto& addition : TheTools().list) {
+        addition->RenderOnTop();
+    }
     painter->End();
 }
 

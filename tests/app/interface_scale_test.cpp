@@ -16,6 +16,7 @@
 #include "app/game_globals.h"
 #include "app/game_time.h"
 #include "app/state_dump.h"
+#include "app/time_tags.h"
 #include "stable/player_settings.h"
 #include "tests/app/game_fixture.h"
 #include "ui/interface_scale.h"
@@ -161,6 +162,69 @@ TEST_F(InterfaceScaleTest, TheKeyCardScrollsToItsLastRowWhenItDoesNotFit) {
     texts = StepReadingText();
     EXPECT_NE(FindText(texts, firstRow), nullptr);
     EXPECT_NE(FindText(texts, lastRow), nullptr);
+}
+
+// The status under the counter stays readable with any panel open: where the panel reaches up
+// beside the counter (the stable's corner; every panel at the larger scales) it is drawn over
+// it, after every backdrop of the frame; elsewhere it keeps its place below the panel. Either
+// way it is drawn once.
+TEST_F(InterfaceScaleTest, TheStatusIsNeverHiddenByAnOpenPanel) {
+    for (const int percent : {100, 150}) {
+        for (const int key :
+             {static_cast<int>(HGE_KEY_TAB), static_cast<int>(HGE_KEY_F1), static_cast<int>('G')}) {
+            SCOPED_TRACE(std::to_string(percent) + "%, key " + std::to_string(key));
+            KeepInterfaceScale(percent);
+            Start();
+            StartPlay(5);
+            Step();
+            MouseTo(-50.0f, -50.0f);
+            Press(key);
+            for (int i = 0; i < 3; ++i) {
+                Press(HGE_KEY_PLUS);
+                Step(2);
+            }
+            Press('P');
+            const std::string shown = TimeTagText(true, timeControl.Speed());
+            ASSERT_NE(Overlays().Open(), nullptr);
+            const std::vector<hgeDrawCall> calls = StepRecorded();
+            const std::vector<ScreenText> all = reader.Read(calls);
+            EXPECT_EQ(TextsWhere(all, shown).size(), 1u) << [&all] {
+                std::string texts;
+                for (const ScreenText& text : all) {
+                    texts += text.text + "\n";
+                }
+                return texts;
+            }();
+            // Every backdrop that lies over the status's place comes before the status.
+            const ScreenText* status = FindText(all, shown);
+            ASSERT_NE(status, nullptr);
+            std::size_t statusAt = 0;
+            for (std::size_t i = 0; i < calls.size(); ++i) {
+                const std::vector<ScreenText> upTo =
+                    reader.Read(std::vector<hgeDrawCall>(calls.begin(), calls.begin() + i + 1));
+                if (FindText(upTo, shown) != nullptr) {
+                    statusAt = i;
+                    break;
+                }
+            }
+            for (std::size_t i = statusAt; i < calls.size(); ++i) {
+                const hgeDrawCall& call = calls[i];
+                if (call.kind != hgeDrawCall::Kind::Quad || call.quad.tex != 0 ||
+                    call.quad.v[0].col != PanelStyle::kBackdrop) {
+                    continue;
+                }
+                const float left = call.quad.v[0].x;
+                const float right = call.quad.v[1].x;
+                const float top = call.quad.v[0].y;
+                const float bottom = call.quad.v[2].y;
+                const bool overlaps = left < status->right && right > status->left &&
+                                      top < status->top + 10.0f && bottom > status->top;
+                EXPECT_FALSE(overlaps)
+                    << "a backdrop at (" << left << ", " << top << ") is drawn over the status";
+            }
+            Finish();
+        }
+    }
 }
 
 // Every panel drawn at each scale stays inside the playfield's band between the header's

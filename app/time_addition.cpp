@@ -36,15 +36,17 @@ bool TimeAddition::TagsUnderPanel() const {
 
 void TimeAddition::Render() {
     // Where no panel lies over it, the status keeps its place below the open panel's drawing.
-    if (hub_ != nullptr && hub_->Painter() != nullptr && !TagsUnderPanel()) {
+    drawnBelow_ = hub_ != nullptr && hub_->Painter() != nullptr && !TagsUnderPanel();
+    if (drawnBelow_) {
         DrawTimeTags(*hub_->Painter());
     }
 }
 
 void TimeAddition::RenderOnTop() {
     // A panel that reaches up beside the counter (the stable's corner, a larger scale) would
-    // hide it: it is drawn over that panel instead.
-    if (hub_ != nullptr && hub_->Painter() != nullptr && TagsUnderPanel()) {
+    // hide it: it is drawn over that panel. Asked again now that the panel has drawn, since a
+    // panel's first drawing places it; a status not drawn below is drawn here in any case.
+    if (hub_ != nullptr && hub_->Painter() != nullptr && (!drawnBelow_ || TagsUnderPanel())) {
         DrawTimeTags(*hub_->Painter());
     }
 }

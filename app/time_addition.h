@@ -28,5 +28,7 @@ class TimeAddition : public Addition, public GameEventListener {
     bool TagsUnderPanel() const;
 
     GameHub* hub_ = nullptr;
+    // This frame's status was drawn below the open panel.
+    bool drawnBelow_ = false;
     std::unique_ptr<GraphsOverlay> graphs_;
 };

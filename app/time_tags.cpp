@@ -40,9 +40,10 @@ bool TimeTagsCovered(const PanelPainter& painter, const std::function<bool(float
     }
     // The backdrop as DrawTimeTags lays it out, grown about the middle of its top edge.
     const float scale = painter.Scale();
-    const float halfWidth = (std::ceil(painter.BodyWidth(text)) * 0.5f + kTagPadX) * scale;
-    const float top = kTagY - kTagPadY;
-    const float bottom = top + (painter.BodyHeight() + 2.0f * kTagPadY) * scale;
+    // Points just inside its edges: a panel that only meets an edge hides nothing.
+    const float halfWidth = (std::ceil(painter.BodyWidth(text)) * 0.5f + kTagPadX) * scale - 1.0f;
+    const float top = kTagY - kTagPadY + 1.0f;
+    const float bottom = kTagY - kTagPadY + (painter.BodyHeight() + 2.0f * kTagPadY) * scale - 1.0f;
     const float middle = screenWidth * 0.5f;
     for (const float x : {middle - halfWidth, middle, middle + halfWidth}) {
         for (const float y : {top, (top + bottom) * 0.5f, bottom}) {

@@ -39,7 +39,7 @@ class VersionedJsonFile {
     };
 
     // Parses a file's text and checks its head: a JSON object of this kind's format and
-    // version. False with a reason otherwise; the root is then unspecified.
+    // version. False with a reason otherwise, and then the root holds nothing to rely on.
     static bool Parse(std::string_view text, const Kind& kind, JsonValue& root,
                       std::string& reason);
 

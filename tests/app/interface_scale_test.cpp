@@ -166,8 +166,8 @@ TEST_F(InterfaceScaleTest, TheKeyCardScrollsToItsLastRowWhenItDoesNotFit) {
 
 // The status under the counter stays readable with any panel open: where the panel reaches up
 // beside the counter (the stable's corner; every panel at the larger scales) it is drawn over
-// it, after every backdrop of the frame; elsewhere it keeps its place below the panel. Either
-// way it is drawn once.
+// it, after every backdrop of the frame that lies there, from the frame that opens the panel
+// on; elsewhere it keeps its place below the panel.
 TEST_F(InterfaceScaleTest, TheStatusIsNeverHiddenByAnOpenPanel) {
     for (const int percent : {100, 150}) {
         for (const int key :
@@ -178,50 +178,35 @@ TEST_F(InterfaceScaleTest, TheStatusIsNeverHiddenByAnOpenPanel) {
             StartPlay(5);
             Step();
             MouseTo(-50.0f, -50.0f);
-            Press(key);
             for (int i = 0; i < 3; ++i) {
                 Press(HGE_KEY_PLUS);
                 Step(2);
             }
             Press('P');
             const std::string shown = TimeTagText(true, timeControl.Speed());
-            ASSERT_NE(Overlays().Open(), nullptr);
+            // The frame that opens the panel, whose first drawing may move it (the graphs keep
+            // below the status at the larger scales).
+            Hold(key);
             const std::vector<hgeDrawCall> calls = StepRecorded();
+            Release(key);
+            ASSERT_NE(Overlays().Open(), nullptr);
             const std::vector<ScreenText> all = reader.Read(calls);
-            EXPECT_EQ(TextsWhere(all, shown).size(), 1u) << [&all] {
-                std::string texts;
-                for (const ScreenText& text : all) {
-                    texts += text.text + "\n";
-                }
-                return texts;
-            }();
-            // Every backdrop that lies over the status's place comes before the status.
             const ScreenText* status = FindText(all, shown);
-            ASSERT_NE(status, nullptr);
-            std::size_t statusAt = 0;
+            ASSERT_NE(status, nullptr) << shown;
+            // The last backdrop drawn over the status's place comes before a status.
+            std::size_t lastOver = 0;
             for (std::size_t i = 0; i < calls.size(); ++i) {
-                const std::vector<ScreenText> upTo =
-                    reader.Read(std::vector<hgeDrawCall>(calls.begin(), calls.begin() + i + 1));
-                if (FindText(upTo, shown) != nullptr) {
-                    statusAt = i;
-                    break;
-                }
-            }
-            for (std::size_t i = statusAt; i < calls.size(); ++i) {
                 const hgeDrawCall& call = calls[i];
-                if (call.kind != hgeDrawCall::Kind::Quad || call.quad.tex != 0 ||
-                    call.quad.v[0].col != PanelStyle::kBackdrop) {
-                    continue;
+                if (call.kind == hgeDrawCall::Kind::Quad && call.quad.tex == 0 &&
+                    call.quad.v[0].col == PanelStyle::kBackdrop &&
+                    call.quad.v[0].x < status->right && call.quad.v[1].x > status->left &&
+                    call.quad.v[0].y < status->top + 10.0f && call.quad.v[2].y > status->top) {
+                    lastOver = i;
                 }
-                const float left = call.quad.v[0].x;
-                const float right = call.quad.v[1].x;
-                const float top = call.quad.v[0].y;
-                const float bottom = call.quad.v[2].y;
-                const bool overlaps = left < status->right && right > status->left &&
-                                      top < status->top + 10.0f && bottom > status->top;
-                EXPECT_FALSE(overlaps)
-                    << "a backdrop at (" << left << ", " << top << ") is drawn over the status";
             }
+            const std::vector<ScreenText> after = reader.Read(std::vector<hgeDrawCall>(
+                calls.begin() + static_cast<std::ptrdiff_t>(lastOver), calls.end()));
+            EXPECT_NE(FindText(after, shown), nullptr) << "a panel hides the status";
             Finish();
         }
     }

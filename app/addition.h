@@ -28,6 +28,8 @@ class Addition {
     virtual void AfterFrame() {}
     // Draws after the game's own screen, below the notices and the open overlay.
     virtual void Render() {}
+    // Draws over the notices and the open overlay: what no panel may hide.
+    virtual void RenderOnTop() {}
     // Adds top-level fields to the state dump (json.Key(...) then the value).
     virtual void Dump(JsonBuilder& /*json*/) {}
     // Adds fields to one bug's object in the state dump.

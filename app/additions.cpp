@@ -13,6 +13,7 @@
 #include "app/persist_addition.h"
 #include "app/results_addition.h"
 #include "app/scale_addition.h"
+#include "app/screen_addition.h"
 #include "app/sound_addition.h"
 #include "app/start_code.h"
 #include "app/time_addition.h"
@@ -50,6 +51,7 @@ void MakeAdditions(std::vector<std::unique_ptr<Addition>>& list) {
     list.push_back(std::make_unique<SoundAddition>());
     // After the sound, which sets a damaged settings file aside before this reads it.
     list.push_back(std::make_unique<ScaleAddition>());
+    list.push_back(std::make_unique<ScreenAddition>());
     list.push_back(std::make_unique<GoalsAddition>());
 }
 
@@ -127,6 +129,9 @@ void AdditionsStart(const GameOptions& options) {
         if (auto* goals = dynamic_cast<GoalsAddition*>(addition.get())) {
             goals->KeepProfile((!options.headless || options.autosave) && !options.seeded);
         }
+        if (auto* screen = dynamic_cast<ScreenAddition*>(addition.get())) {
+            screen->KeepSetting(!options.seeded || options.autosave);
+        }
         addition->Start(hub);
     }
     hub.SyncRegistry();
@@ -186,6 +191,9 @@ void AdditionsRender() {
     hub.Notices().Draw(*painter, screenWidth * 0.5f,
                        static_cast<float>(bugWorld.startLineY) - kNoticeLift);
     hub.Overlays().Draw(*painter);
+    for (auto& addition : TheTools().list) {
+        addition->RenderOnTop();
+    }
     painter->End();
 }
 

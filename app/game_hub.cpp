@@ -10,6 +10,7 @@
 #include "scene/drom_object.h"
 #include "stable/population_file.h"
 #include "stable/population_restore.h"
+#include "stable/population_sampler.h"
 #include "ui/overlay.h"
 #include "world/breeding_event.h"
 #include "world/zbug.h"
@@ -94,7 +95,7 @@ void GameHub::ShowNotice(const std::string& text) {
 
 void GameHub::SyncRegistry() {
     if (mainScene) {
-        registry_.Sync(bugWorld, *mainScene, GameFrame());
+        registry_.Sync(bugWorld, *mainScene, PopulationFrame());
     }
 }
 
@@ -322,6 +323,13 @@ void GameHub::PopulationReplaced(GameEventSource source) {
             GameEvent event = AboutBody(GameEventKind::Hatched, *bug.body);
             event.source = source;
             Announce(event);
+        }
+    }
+    if (source == GameEventSource::Undo) {
+        // The bugs brought back count as living again from this moment, paused or not; the
+        // history before it stays as it was.
+        if (const auto sample = SamplePopulation(bugWorld, GameFrame())) {
+            statistics_.AddNow(*sample);
         }
     }
     GameEvent event;

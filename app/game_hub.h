@@ -52,6 +52,10 @@ class GameHub : public WorldWatcher {
     // The game frame: frames of game time run so far, which the speed multiplies and a pause
     // stops. Every birth frame, sample, race time and autosave timer reads it.
     long long GameFrame() const;
+    // Now on the population's time line, which every birth frame counts and the statistics'
+    // history runs on: the game frame, moved on by the history a loaded population brought,
+    // so a bug saved at ten minutes old is ten minutes old after a load into a new run.
+    long long PopulationFrame() const { return statistics_.HistoryFrame(GameFrame()); }
     // Whether the game is in play: the intro's logo is gone, however it went (its fade, a
     // click or key hurrying it, N, a load). Read from the game's own state each time.
     bool InPlay() const;

@@ -94,6 +94,7 @@ void LineageAddition::OnGameEvent(const GameEvent& event) {
 
 void LineageAddition::BeforeFrame() {
     view_.frame = hub_->GameFrame();
+    view_.populationFrame = hub_->PopulationFrame();
     if (engine->Input_KeyDown(KeyTable::KeyOf(KeyAction::ClosePanel))) {
         view_.selected = 0;
     }

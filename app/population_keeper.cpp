@@ -26,6 +26,7 @@
 #include "stable/population_adoption.h"
 #include "stable/population_file.h"
 #include "stable/population_restore.h"
+#include "stable/population_stats.h"
 #include "stable/race_tracker.h"
 #include "world/zbug.h"
 #include "world/zbug_data.h"
@@ -649,7 +650,8 @@ bool PopulationKeeper::Load(const std::string& path, bool undoable) {
         outcome.ok = true;
         outcome.bugs = snapshot.bugs.size();
         if (undoable) {
-            PopulationSnapshot before = TakeSnapshot();
+            // With the statistics' history, which the load replaces too.
+            PopulationSnapshot before = TakeSnapshotToSave();
             if (!before.bugs.empty()) {
                 std::string what = Bugs(before.bugs.size());
                 undo_.Push(UndoSteps::Kind::Load, std::move(what), std::move(before));
@@ -754,6 +756,11 @@ bool PopulationKeeper::Undo(std::string& what) {
     // Ids are never given twice: bugs made since the step keep theirs.
     step->before.nextId = std::max<std::uint64_t>(step->before.nextId, parts_.registry->NextId());
     Restore(step->before, false);
+    // A load's step brings back the history it replaced, and with it the time line the births
+    // of the bugs it brings back count on.
+    if (step->before.history && parts_.statistics != nullptr) {
+        HistorySnapshot::Restore(step->before.history, *parts_.statistics, parts_.gameFrame());
+    }
     if (parts_.undone) {
         parts_.undone();
     }
@@ -765,7 +772,9 @@ bool PopulationKeeper::Undo(std::string& what) {
 PopulationSnapshot PopulationKeeper::TakeSnapshot() {
     BugRegistry& registry = *parts_.registry;
     // Bugs made since the last update (a new population, a pasted code) get their ids first.
-    registry.Sync(bugWorld, *mainScene, parts_.gameFrame());
+    const long long now = parts_.gameFrame();
+    registry.Sync(bugWorld, *mainScene,
+                  parts_.statistics != nullptr ? parts_.statistics->HistoryFrame(now) : now);
     const LineageBook& book = *parts_.lineage;
     PopulationSnapshot snapshot;
     std::unordered_set<std::uint64_t> seen;

@@ -23,6 +23,7 @@
 #include "engine/input_script.h"
 #include "engine/output_file.h"
 #include "genetics/bug_genes.h"
+#include "stable/player_settings.h"
 #include "world/world_context.h"
 
 namespace {
@@ -147,7 +148,9 @@ bool StartGame(const GameOptions& options, int& exitCode) {
     engine->System_SetState(HGE_STATE_RENDER_FUNC, renderFunc);
     const std::string title = titleWord + " - " + makerAddress;
     engine->System_SetState(HGE_STATE_TITLE, title.c_str());
-    engine->System_SetState(HGE_STATE_WINDOWED, true);
+    // Full screen as the player left it in the last game.
+    engine->System_SetState(HGE_STATE_WINDOWED,
+                            !PlayerSettingsFile::Peek(PlayerSettingsFile::Path()).fullScreen);
     engine->System_SetState(HGE_STATE_SCREEN_WIDTH, static_cast<int>(screenWidth));
     engine->System_SetState(HGE_STATE_SCREEN_HEIGHT, static_cast<int>(screenHeight));
     engine->System_SetState(HGE_STATE_SCREEN_BPP, 32);

@@ -4,6 +4,7 @@
 #include "app/game_hub.h"
 #include "app/time_tags.h"
 #include "ui/graphs_overlay.h"
+#include "ui/overlay.h"
 #include "ui/panel_painter.h"
 
 TimeAddition::TimeAddition() = default;
@@ -26,11 +27,27 @@ void TimeAddition::Stop() {
     }
 }
 
+bool TimeAddition::TagsUnderPanel() const {
+    const Overlay* open = hub_->Overlays().Open();
+    return open != nullptr && TimeTagsCovered(*hub_->Painter(), [open](float x, float y) {
+               return open->Covers(x, y);
+           });
+}
+
 void TimeAddition::Render() {
-    if (hub_ != nullptr) {
-        if (PanelPainter* painter = hub_->Painter()) {
-            DrawTimeTags(*painter);
-        }
+    // Where no panel lies over it, the status keeps its place below the open panel's drawing.
+    drawnBelow_ = hub_ != nullptr && hub_->Painter() != nullptr && !TagsUnderPanel();
+    if (drawnBelow_) {
+        DrawTimeTags(*hub_->Painter());
+    }
+}
+
+void TimeAddition::RenderOnTop() {
+    // A panel that reaches up beside the counter (the stable's corner, a larger scale) would
+    // hide it: it is drawn over that panel. Asked again now that the panel has drawn, since a
+    // panel's first drawing places it; a status not drawn below is drawn here in any case.
+    if (hub_ != nullptr && hub_->Painter() != nullptr && (!drawnBelow_ || TagsUnderPanel())) {
+        DrawTimeTags(*hub_->Painter());
     }
 }
 

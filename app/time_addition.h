@@ -17,10 +17,18 @@ class TimeAddition : public Addition, public GameEventListener {
 
     void Start(GameHub& hub) override;
     void Stop() override;
+    // The status under the counter: below the open panel's drawing, or over the panel where
+    // the panel would hide it.
     void Render() override;
+    void RenderOnTop() override;
     void OnGameEvent(const GameEvent& event) override;
 
   private:
+    // Whether the open panel lies over the status's place.
+    bool TagsUnderPanel() const;
+
     GameHub* hub_ = nullptr;
+    // This frame's status was drawn below the open panel.
+    bool drawnBelow_ = false;
     std::unique_ptr<GraphsOverlay> graphs_;
 };

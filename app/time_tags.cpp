@@ -33,6 +33,28 @@ const char* TimeTagText(bool paused, int speed) {
     }
 }
 
+bool TimeTagsCovered(const PanelPainter& painter, const std::function<bool(float, float)>& covers) {
+    const char* text = TimeTagText(timeControl.Paused(), timeControl.Speed());
+    if (text[0] == '\0') {
+        return false;
+    }
+    // The backdrop as DrawTimeTags lays it out, grown about the middle of its top edge.
+    const float scale = painter.Scale();
+    // Points just inside its edges: a panel that only meets an edge hides nothing.
+    const float halfWidth = (std::ceil(painter.BodyWidth(text)) * 0.5f + kTagPadX) * scale - 1.0f;
+    const float top = kTagY - kTagPadY + 1.0f;
+    const float bottom = kTagY - kTagPadY + (painter.BodyHeight() + 2.0f * kTagPadY) * scale - 1.0f;
+    const float middle = screenWidth * 0.5f;
+    for (const float x : {middle - halfWidth, middle, middle + halfWidth}) {
+        for (const float y : {top, (top + bottom) * 0.5f, bottom}) {
+            if (covers(x, y)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void DrawTimeTags(PanelPainter& painter) {
     const char* text = TimeTagText(timeControl.Paused(), timeControl.Speed());
     if (text[0] == '\0') {

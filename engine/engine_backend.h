@@ -28,6 +28,8 @@ class EngineBackend {
     virtual void PresentUnchanged() {}
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetCursorHidden(bool hidden) = 0;
+    // Whether the game fills the screen now (F11, the desktop's own action, or so opened).
+    virtual bool FullScreen() const { return false; }
     // The desktop's clipboard; a backend without one holds no text and refuses to take any.
     virtual bool GetClipboard(std::string& text) {
         text.clear();

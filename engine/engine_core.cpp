@@ -185,7 +185,8 @@ void EngineCore::SetState(hgeState state, hgeAudioCallback value) {
 bool EngineCore::GetStateBool(hgeState state) const {
     switch (state) {
         case HGE_STATE_WINDOWED:
-            return settings_.windowed;
+            // Once open, what the window is now: F11 and the desktop change it.
+            return backend_ ? !backend_->FullScreen() : settings_.windowed;
         case HGE_STATE_DEPTH_BUFFER:
             return settings_.depthBuffer;
         case HGE_STATE_TEXTURE_FILTER:

@@ -22,6 +22,7 @@ HeadlessBackend::~HeadlessBackend() {
 bool HeadlessBackend::Open(const EngineSettings& settings, std::string& error) {
     // A fixed step, the nominal frame time, keeps every run identical to the last.
     step_ = settings.fps > 0 ? 1.0f / static_cast<float>(settings.fps) : 0.02f;
+    fullScreen_ = !settings.windowed;
     if (PainterChoiceFromEnvironment() == PainterChoice::Pixman) {
         pixmanPainter_ =
             std::make_unique<PixmanPainter>(settings.screenWidth, settings.screenHeight, textures_);
@@ -59,6 +60,9 @@ bool HeadlessBackend::PollInput(InputState& input, long long frame) {
         const hgeInputEvent& event = script_[nextEvent_].second;
         if (event.type == hgeInputEvent::Type::Close) {
             closed_ = true;
+        }
+        if (event.type == hgeInputEvent::Type::KeyDown && event.key == HGE_KEY_F11) {
+            fullScreen_ = !fullScreen_;
         }
         input.Apply(event);
         ++nextEvent_;

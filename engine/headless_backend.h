@@ -25,12 +25,15 @@ class HeadlessBackend : public EngineBackend {
     void Present() override;
     void SetTitle(const std::string&) override {}
     void SetCursorHidden(bool) override {}
+    bool FullScreen() const override { return fullScreen_; }
 
   private:
     std::vector<std::pair<long long, hgeInputEvent>> script_;
     std::size_t nextEvent_ = 0;
     // The script closed the window.
     bool closed_ = false;
+    // Full screen as a window would be: as opened, then F11 turns it on and off.
+    bool fullScreen_ = false;
     const TextureTable& textures_;
     float step_ = 0.02f;
     SdlSurfacePtr surface_;

@@ -350,6 +350,10 @@ void WindowBackend::MatchTargetToWindow() {
     }
 }
 
+bool WindowBackend::FullScreen() const {
+    return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void WindowBackend::ToggleFullScreen() {
     SDL_Window* window = window_.get();
     // SDL may let go of the surface at once, before the event that tells of the new size.

@@ -33,6 +33,7 @@ class WindowBackend : public EngineBackend {
     void PresentUnchanged() override;
     void SetTitle(const std::string& title) override;
     void SetCursorHidden(bool hidden) override;
+    bool FullScreen() const override;
     bool GetClipboard(std::string& text) override;
     bool SetClipboard(const std::string& text) override;
     // The SDL window, null until Open succeeded; for the window tests.

@@ -5,41 +5,20 @@
 #include <system_error>
 
 #include "core/json_builder.h"
-#include "core/json_reader.h"
+#include "core/json_value.h"
 #include "engine/output_file.h"
-#include "engine/save_files.h"
+#include "stable/versioned_json_file.h"
 
 namespace {
 
-constexpr const char* kFormat = "zemabugs-profile";
+constexpr VersionedJsonFile::Kind kKind{"zemabugs-profile", "profile", PlayerProfile::kVersion,
+                                        PlayerProfileFile::kMaxBytes};
 constexpr std::size_t kMaxGoalName = 40;
 constexpr std::size_t kMaxBugName = 100;
 constexpr int kMaxGeneration = 1000000000;
 
 bool ReadWhole(const JsonValue& value, long long low, long long high, long long& out) {
-    if (!value.IsNumber() || value.text.empty() || value.text.size() > 12) {
-        return false;
-    }
-    long long parsed = 0;
-    std::size_t i = value.text[0] == '-' ? 1 : 0;
-    if (i >= value.text.size()) {
-        return false;
-    }
-    for (; i < value.text.size(); ++i) {
-        const char c = value.text[i];
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        parsed = parsed * 10 + (c - '0');
-    }
-    if (value.text[0] == '-') {
-        parsed = -parsed;
-    }
-    if (parsed < low || parsed > high) {
-        return false;
-    }
-    out = parsed;
-    return true;
+    return VersionedJsonFile::WholeNumber(value, low, high, out);
 }
 
 bool ReadTime(const JsonValue& value, double& out) {
@@ -152,7 +131,7 @@ std::string PlayerProfileFile::ToJson(const PlayerProfile& profile) {
     json.BeginObject();
     json.NewLine();
     json.Key("format");
-    json.String(kFormat);
+    json.String(kKind.format);
     json.NewLine();
     json.Key("version");
     json.Integer(PlayerProfile::kVersion);
@@ -202,27 +181,7 @@ std::string PlayerProfileFile::ToJson(const PlayerProfile& profile) {
 bool PlayerProfileFile::FromJson(std::string_view text, PlayerProfile& profile,
                                  std::string& reason) {
     JsonValue root;
-    if (!JsonReader::Parse(text, root, reason, 1000)) {
-        return false;
-    }
-    if (!root.IsObject()) {
-        reason = "it is not a JSON object";
-        return false;
-    }
-    const JsonValue* format = root.Find("format");
-    if (format == nullptr || !format->IsString() || format->text != kFormat) {
-        reason = "it is not a profile of the game";
-        return false;
-    }
-    long long version = 0;
-    const JsonValue* versionValue = root.Find("version");
-    if (versionValue == nullptr || !ReadWhole(*versionValue, 1, 1000000, version)) {
-        reason = "its version is missing or not a whole number";
-        return false;
-    }
-    if (version != PlayerProfile::kVersion) {
-        reason = "it is of version " + std::to_string(version) + ", this game reads version " +
-                 std::to_string(PlayerProfile::kVersion);
+    if (!VersionedJsonFile::Parse(text, kKind, root, reason)) {
         return false;
     }
     PlayerProfile read;
@@ -289,29 +248,13 @@ bool PlayerProfileFile::FromJson(std::string_view text, PlayerProfile& profile,
 
 PlayerProfileFile::Loaded PlayerProfileFile::Load(const std::string& path) {
     Loaded loaded;
-    if (path.empty()) {
-        return loaded;
-    }
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
-        return loaded;
-    }
-    std::string text;
-    std::string reason;
-    if (SaveFiles::ReadText(path, kMaxBytes, text, reason) &&
-        FromJson(text, loaded.profile, reason)) {
-        loaded.status = Status::Read;
-        return loaded;
-    }
-    loaded.status = Status::Bad;
-    loaded.reason = reason;
-    loaded.profile = PlayerProfile();
-    // Set aside, never deleted: the player may want to look at it.
-    const std::string aside = path + ".bad";
-    std::filesystem::rename(path, aside, error);
-    if (!error) {
-        loaded.keptAs = aside;
-    }
+    const VersionedJsonFile::Outcome outcome =
+        VersionedJsonFile::Load(path, kKind, [&loaded](std::string_view text, std::string& why) {
+            return FromJson(text, loaded.profile, why);
+        });
+    loaded.status = outcome.status;
+    loaded.reason = outcome.reason;
+    loaded.keptAs = outcome.keptAs;
     return loaded;
 }
 

@@ -14,6 +14,7 @@
 class JsonBuilder;
 #include "stable/race_medal.h"
 #include "stable/race_result.h"
+#include "stable/versioned_json_file.h"
 
 // The first bug of one colour the player bred or hatched.
 struct ColourEntry {
@@ -64,7 +65,7 @@ class PlayerProfileFile {
     // what it may; `profile` is then unchanged.
     static bool FromJson(std::string_view text, PlayerProfile& profile, std::string& reason);
 
-    enum class Status { Missing, Read, Bad };
+    using Status = VersionedJsonFile::Status;
     struct Loaded {
         PlayerProfile profile;
         Status status = Status::Missing;

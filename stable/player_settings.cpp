@@ -3,42 +3,38 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/json_builder.h"
-#include "core/json_reader.h"
+#include "core/json_value.h"
 #include "engine/output_file.h"
-#include "engine/save_files.h"
 
 namespace {
 
 constexpr float kLowerInBackground = 0.25f;  // about -12 dB
-constexpr const char* kFormat = "zemabugs-settings";
+constexpr VersionedJsonFile::Kind kKind{"zemabugs-settings", "settings file",
+                                        PlayerSettings::kVersion, PlayerSettingsFile::kMaxBytes};
 
-bool ReadInt(const JsonValue& value, int low, int high, int& out) {
-    if (!value.IsNumber()) {
-        return false;
-    }
-    const std::string& text = value.text;
-    int parsed = 0;
-    std::size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    i = negative ? 1 : 0;
-    if (i >= text.size() || text.size() > 6) {
-        return false;
-    }
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return false;
-        }
-        parsed = parsed * 10 + (text[i] - '0');
-    }
-    parsed = negative ? -parsed : parsed;
-    if (parsed < low || parsed > high) {
-        return false;
-    }
-    out = parsed;
-    return true;
-}
+// A whole-number setting: within low to high, on a step from low.
+struct NumberField {
+    const char* key;
+    int PlayerSettings::*target;
+    int low;
+    int high;
+    int step;
+    const char* rule;
+};
+constexpr NumberField kNumberFields[] = {
+    {"volume", &PlayerSettings::volume, 0, 100, PlayerSettings::kVolumeStep,
+     "volume must be 0 to 100 in steps of 10"},
+    {"interfaceScale", &PlayerSettings::interfaceScale, 100, 150, 25,
+     "interfaceScale must be 100, 125 or 150"},
+};
+
+constexpr std::pair<const char*, bool PlayerSettings::*> kFlagFields[] = {
+    {"muted", &PlayerSettings::muted},
+    {"ambience", &PlayerSettings::ambience},
+    {"fullScreen", &PlayerSettings::fullScreen}};
 
 }  // namespace
 
@@ -90,7 +86,7 @@ std::string PlayerSettingsFile::ToJson(const PlayerSettings& settings) {
     json.BeginObject();
     json.NewLine();
     json.Key("format");
-    json.String(kFormat);
+    json.String(kKind.format);
     json.NewLine();
     json.Key("version");
     json.Integer(PlayerSettings::kVersion);
@@ -120,45 +116,28 @@ std::string PlayerSettingsFile::ToJson(const PlayerSettings& settings) {
 bool PlayerSettingsFile::FromJson(std::string_view text, PlayerSettings& settings,
                                   std::string& reason) {
     JsonValue root;
-    if (!JsonReader::Parse(text, root, reason, 1000)) {
-        return false;
-    }
-    if (!root.IsObject()) {
-        reason = "it is not a JSON object";
-        return false;
-    }
-    const JsonValue* format = root.Find("format");
-    if (format == nullptr || !format->IsString() || format->text != kFormat) {
-        reason = "it is not a settings file of the game";
-        return false;
-    }
-    int version = 0;
-    const JsonValue* versionValue = root.Find("version");
-    if (versionValue == nullptr || !ReadInt(*versionValue, 1, 1000000, version)) {
-        reason = "its version is missing or not a whole number";
-        return false;
-    }
-    if (version != PlayerSettings::kVersion) {
-        reason = "it is of version " + std::to_string(version) + ", this game reads version " +
-                 std::to_string(PlayerSettings::kVersion);
+    if (!VersionedJsonFile::Parse(text, kKind, root, reason)) {
         return false;
     }
     PlayerSettings read;
-    if (const JsonValue* v = root.Find("volume")) {
-        if (!ReadInt(*v, 0, 100, read.volume) || read.volume % PlayerSettings::kVolumeStep != 0) {
-            reason = "volume must be 0 to 100 in steps of 10";
-            return false;
+    for (const NumberField& field : kNumberFields) {
+        if (const JsonValue* v = root.Find(field.key)) {
+            long long number = 0;
+            if (!VersionedJsonFile::WholeNumber(*v, field.low, field.high, number) ||
+                (number - field.low) % field.step != 0) {
+                reason = field.rule;
+                return false;
+            }
+            read.*field.target = static_cast<int>(number);
         }
     }
-    const std::pair<const char*, bool*> flags[] = {
-        {"muted", &read.muted}, {"ambience", &read.ambience}, {"fullScreen", &read.fullScreen}};
-    for (const auto& [key, target] : flags) {
+    for (const auto& [key, target] : kFlagFields) {
         if (const JsonValue* v = root.Find(key)) {
             if (!v->IsBool()) {
                 reason = std::string(key) + " must be true or false";
                 return false;
             }
-            *target = v->boolean;
+            read.*target = v->boolean;
         }
     }
     if (const JsonValue* v = root.Find("whenUnfocused")) {
@@ -176,44 +155,28 @@ bool PlayerSettingsFile::FromJson(std::string_view text, PlayerSettings& setting
             return false;
         }
     }
-    if (const JsonValue* v = root.Find("interfaceScale")) {
-        if (!ReadInt(*v, 100, 150, read.interfaceScale) ||
-            (read.interfaceScale != 100 && read.interfaceScale != 125 &&
-             read.interfaceScale != 150)) {
-            reason = "interfaceScale must be 100, 125 or 150";
-            return false;
-        }
-    }
     settings = read;
     return true;
 }
 
 PlayerSettingsFile::Loaded PlayerSettingsFile::Load(const std::string& path) {
     Loaded loaded;
-    if (path.empty()) {
-        return loaded;
-    }
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
-        return loaded;
-    }
-    std::string text;
-    std::string reason;
-    if (SaveFiles::ReadText(path, kMaxBytes, text, reason) &&
-        FromJson(text, loaded.settings, reason)) {
-        loaded.status = Status::Read;
-        return loaded;
-    }
-    loaded.status = Status::Bad;
-    loaded.reason = reason;
-    loaded.settings = PlayerSettings();
-    // Set aside, never deleted: the player may want to look at it.
-    const std::string aside = path + ".bad";
-    std::filesystem::rename(path, aside, error);
-    if (!error) {
-        loaded.keptAs = aside;
-    }
+    const VersionedJsonFile::Outcome outcome =
+        VersionedJsonFile::Load(path, kKind, [&loaded](std::string_view text, std::string& why) {
+            return FromJson(text, loaded.settings, why);
+        });
+    loaded.status = outcome.status;
+    loaded.reason = outcome.reason;
+    loaded.keptAs = outcome.keptAs;
     return loaded;
+}
+
+PlayerSettings PlayerSettingsFile::Peek(const std::string& path) {
+    PlayerSettings settings;
+    VersionedJsonFile::Read(path, kKind, [&settings](std::string_view text, std::string& why) {
+        return FromJson(text, settings, why);
+    });
+    return settings;
 }
 
 bool PlayerSettingsFile::Save(const std::string& path, const PlayerSettings& settings,
@@ -231,15 +194,13 @@ bool PlayerSettingsFile::Update(const std::string& path,
                                 const std::function<void(PlayerSettings&)>& change,
                                 std::string& error) {
     PlayerSettings settings;
-    std::error_code missing;
-    if (!path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, missing))) {
-        std::string text;
-        std::string reason;
-        if (!SaveFiles::ReadText(path, kMaxBytes, text, reason) ||
-            !FromJson(text, settings, reason)) {
-            error = "the file there cannot be read (" + reason + ")";
-            return false;
-        }
+    const VersionedJsonFile::Outcome kept =
+        VersionedJsonFile::Read(path, kKind, [&settings](std::string_view text, std::string& why) {
+            return FromJson(text, settings, why);
+        });
+    if (kept.status == Status::Bad) {
+        error = "the file there cannot be read (" + kept.reason + ")";
+        return false;
     }
     change(settings);
     return Save(path, settings, error);

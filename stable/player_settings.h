@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/engine_paths.h"
+#include "stable/versioned_json_file.h"
 
 // What the game sounds like while its window does not have the focus.
 enum class UnfocusedSound { Full, Lower, Mute };
@@ -52,7 +53,7 @@ class PlayerSettingsFile {
     // Unknown fields are passed over, and missing ones keep their defaults.
     static bool FromJson(std::string_view text, PlayerSettings& settings, std::string& reason);
 
-    enum class Status { Missing, Read, Bad };
+    using Status = VersionedJsonFile::Status;
     struct Loaded {
         PlayerSettings settings;
         Status status = Status::Missing;
@@ -65,6 +66,9 @@ class PlayerSettingsFile {
     // Reads the file at start. A missing file gives the defaults; a bad one gives the
     // defaults too, and is renamed to PATH.bad (never deleted) so the next write starts clean.
     static Loaded Load(const std::string& path);
+    // The settings a good file holds, else the defaults; moves nothing (a bad file is set
+    // aside by Load, with its notice). For what must be known before the game is up.
+    static PlayerSettings Peek(const std::string& path);
     // Writes the settings through the safe writer, making the folder when missing.
     static bool Save(const std::string& path, const PlayerSettings& settings, std::string& error);
     // Changes some of the settings in the file as it is now, so that what another part of the

@@ -153,6 +153,11 @@ void WriteHistory(JsonBuilder& out, const std::optional<SavedHistory>& history) 
     out.EndObject();
 }
 
+// "bug 3" for the third bug of the file, "ancestor 2", ...
+std::string ItemPlace(const char* what, std::size_t index) {
+    return std::string(what) + " " + std::to_string(index + 1);
+}
+
 // Reads the checked values out of the parsed file. Each check that fails leaves its reason,
 // prefixed with where it stands ("bug 3: ..."), and every later step is skipped.
 class Checker {
@@ -323,15 +328,12 @@ class Checker {
 
     bool History(const JsonNode& root, std::optional<SavedHistory>& out) {
         At("history");
-        const JsonNode value = Member(root, "history");
-        if (!value) {
-            return false;
-        }
-        if (value.IsNull()) {
-            out.reset();
-            return true;
-        }
-        SavedHistory history;
+        return Nullable(root, "history", out, [this](const JsonNode& value, SavedHistory& history) {
+            return HistoryObject(value, history);
+        });
+    }
+
+    bool HistoryObject(const JsonNode& value, SavedHistory& history) {
         JsonNode samples;
         JsonNode races;
         if (!Object(value, "it") || !Integer(value, "frame", 0, kMaxExactInteger, history.frame) ||
@@ -347,38 +349,64 @@ class Checker {
             races.Size() > PopulationStats::kMaxRaces) {
             return Fail("more than 2,000 samples or races");
         }
-        history.samples.resize(samples.Size());
-        JsonNode item = samples.FirstItem();
-        for (std::size_t i = 0; i < history.samples.size(); ++i, item = item.NextIn(samples)) {
-            At("history, sample " + std::to_string(i + 1));
-            PopulationSample& sample = history.samples[i];
-            if (!Sample(item, sample)) {
+        // Samples and races follow one another in time, and none lies after the save.
+        const bool samplesRead =
+            Items(samples, "history, sample", history.samples,
+                  [&](const JsonNode& item, PopulationSample& sample, std::size_t i) {
+                      if (!Sample(item, sample)) {
+                          return false;
+                      }
+                      if (i > 0 && sample.firstFrame <= history.samples[i - 1].lastFrame) {
+                          return Fail("it does not come after the sample before it");
+                      }
+                      return sample.lastFrame <= history.frame ||
+                             Fail("it lies after the history's \"frame\"");
+                  });
+        return samplesRead &&
+               Items(races, "history, race", history.races,
+                     [&](const JsonNode& item, SavedRace& race, std::size_t i) {
+                         if (!Race(item, race)) {
+                             return false;
+                         }
+                         if (i > 0 && race.endFrame < history.races[i - 1].endFrame) {
+                             return Fail("it ended before the race before it");
+                         }
+                         return race.endFrame <= history.frame ||
+                                Fail("it lies after the history's \"frame\"");
+                     });
+    }
+
+    // A member that is null, or a value `read` takes into a T: `out` is empty for null.
+    template <typename T, typename Read>
+    bool Nullable(const JsonNode& object, const char* key, std::optional<T>& out, Read read) {
+        const JsonNode value = Member(object, key);
+        if (!value) {
+            return false;
+        }
+        if (value.IsNull()) {
+            out.reset();
+            return true;
+        }
+        T taken{};
+        if (!read(value, taken)) {
+            return false;
+        }
+        out = std::move(taken);
+        return true;
+    }
+
+    // Every item of a list, in order, into `out`: `read(item, into, index)` for each, its
+    // reasons headed with the item's place ("bug 3").
+    template <typename T, typename Read>
+    bool Items(const JsonNode& list, const char* what, std::vector<T>& out, Read read) {
+        out.resize(list.Size());
+        JsonNode item = list.FirstItem();
+        for (std::size_t i = 0; i < out.size(); ++i, item = item.NextIn(list)) {
+            At(ItemPlace(what, i));
+            if (!read(item, out[i], i)) {
                 return false;
             }
-            // Samples follow one another in time and none lies after the save.
-            if (i > 0 && sample.firstFrame <= history.samples[i - 1].lastFrame) {
-                return Fail("it does not come after the sample before it");
-            }
-            if (sample.lastFrame > history.frame) {
-                return Fail("it lies after the history's \"frame\"");
-            }
         }
-        history.races.resize(races.Size());
-        item = races.FirstItem();
-        for (std::size_t i = 0; i < history.races.size(); ++i, item = item.NextIn(races)) {
-            At("history, race " + std::to_string(i + 1));
-            SavedRace& race = history.races[i];
-            if (!Race(item, race)) {
-                return false;
-            }
-            if (i > 0 && race.endFrame < history.races[i - 1].endFrame) {
-                return Fail("it ended before the race before it");
-            }
-            if (race.endFrame > history.frame) {
-                return Fail("it lies after the history's \"frame\"");
-            }
-        }
-        out = std::move(history);
         return true;
     }
 
@@ -453,20 +481,14 @@ class Checker {
     template <typename T>
     bool Optional(const JsonNode& object, const char* key, std::optional<T>& out, std::int64_t low,
                   std::int64_t high) {
-        const JsonNode value = Member(object, key);
-        if (!value) {
-            return false;
-        }
-        if (value.IsNull()) {
-            out.reset();
+        return Nullable(object, key, out, [&](const JsonNode& value, T& number) {
+            std::int64_t parsed = 0;
+            if (!IntegerValue(value, key, low, high, parsed)) {
+                return false;
+            }
+            number = static_cast<T>(parsed);
             return true;
-        }
-        std::int64_t parsed = 0;
-        if (!IntegerValue(value, key, low, high, parsed)) {
-            return false;
-        }
-        out = static_cast<T>(parsed);
-        return true;
+        });
     }
 
     bool Lineage(const JsonNode& object, std::uint64_t ownId, SavedLineage& out) {
@@ -527,23 +549,11 @@ class Checker {
             !Optional(object, "lastPlace", out.lastPlace, 1, kMaxCount)) {
             return false;
         }
-        const JsonNode best = Member(object, "bestTime");
-        if (!best) {
-            return false;
-        }
-        if (best.IsNull()) {
-            out.bestTime.reset();
-            return true;
-        }
-        double time = 0.0;
-        if (!Real(best, "bestTime", time)) {
-            return false;
-        }
-        if (time < 0.0) {
-            return Fail("\"bestTime\" is negative");
-        }
-        out.bestTime = time;
-        return true;
+        return Nullable(object, "bestTime", out.bestTime,
+                        [this](const JsonNode& best, double& time) {
+                            return Real(best, "bestTime", time) &&
+                                   (time >= 0.0 || Fail("\"bestTime\" is negative"));
+                        });
     }
 
     bool Bug(const JsonNode& value, SavedBug& bug) {
@@ -582,26 +592,15 @@ class Checker {
 
     bool BestRace(const JsonNode& records, const char* kind, std::optional<SavedBestRace>& out) {
         At(std::string("record of the ") + kind + " race");
-        const JsonNode value = Member(records, kind);
-        if (!value) {
-            return false;
-        }
-        if (value.IsNull()) {
-            out.reset();
-            return true;
-        }
-        SavedBestRace best;
-        const JsonNode time = Object(value, "it") ? Member(value, "time") : JsonNode();
-        if (!time || !Real(time, "time", best.time) || !IdMember(value, "id", best.id) ||
-            !Name(value, best.name) ||
-            !Integer32(value, "generation", 1, kMaxGeneration, best.generation)) {
-            return false;
-        }
-        if (best.time < 0.0) {
-            return Fail("\"time\" is negative");
-        }
-        out = std::move(best);
-        return true;
+        return Nullable(records, kind, out, [this](const JsonNode& value, SavedBestRace& best) {
+            const JsonNode time = Object(value, "it") ? Member(value, "time") : JsonNode();
+            if (!time || !Real(time, "time", best.time) || !IdMember(value, "id", best.id) ||
+                !Name(value, best.name) ||
+                !Integer32(value, "generation", 1, kMaxGeneration, best.generation)) {
+                return false;
+            }
+            return best.time >= 0.0 || Fail("\"time\" is negative");
+        });
     }
 
   private:
@@ -642,11 +641,6 @@ class Checker {
     ZEMA_GENOM schema_{"ZemaBugs"};
     ZBUGDATA record_{"zbugbug"};
 };
-
-// "bug 3" for the third bug of the file, "ancestor 2", ...
-std::string Place(const char* what, std::size_t index) {
-    return std::string(what) + " " + std::to_string(index + 1);
-}
 
 }  // namespace
 
@@ -808,33 +802,28 @@ bool PopulationFile::Read(std::string_view text, PopulationSnapshot& snapshot,
         return false;
     }
 
-    read.bugs.resize(bugs.Size());
-    JsonNode item = bugs.FirstItem();
-    for (std::size_t i = 0; i < read.bugs.size(); ++i, item = item.NextIn(bugs)) {
-        check.At(Place("bug", i));
-        if (!check.Bug(item, read.bugs[i])) {
-            reason = check.reason;
-            return false;
-        }
-    }
-    read.ancestors.resize(lineage.Size());
-    item = lineage.FirstItem();
-    for (std::size_t i = 0; i < read.ancestors.size(); ++i, item = item.NextIn(lineage)) {
-        check.At(Place("lineage record", i));
-        if (!check.Ancestor(item, read.ancestors[i])) {
-            reason = check.reason;
-            return false;
-        }
+    const bool listsRead =
+        check.Items(bugs, "bug", read.bugs,
+                    [&check](const JsonNode& item, SavedBug& bug, std::size_t) {
+                        return check.Bug(item, bug);
+                    }) &&
+        check.Items(lineage, "lineage record", read.ancestors,
+                    [&check](const JsonNode& item, SavedAncestor& ancestor, std::size_t) {
+                        return check.Ancestor(item, ancestor);
+                    });
+    if (!listsRead) {
+        reason = check.reason;
+        return false;
     }
 
     // Every id names one bug, living or remembered, and lies below the next id to be given.
     std::vector<std::pair<std::uint64_t, std::string>> ids;
     ids.reserve(read.bugs.size() + read.ancestors.size());
     for (std::size_t i = 0; i < read.bugs.size(); ++i) {
-        ids.emplace_back(read.bugs[i].id, Place("bug", i));
+        ids.emplace_back(read.bugs[i].id, ItemPlace("bug", i));
     }
     for (std::size_t i = 0; i < read.ancestors.size(); ++i) {
-        ids.emplace_back(read.ancestors[i].id, Place("lineage record", i));
+        ids.emplace_back(read.ancestors[i].id, ItemPlace("lineage record", i));
     }
     std::sort(ids.begin(), ids.end());
     for (std::size_t i = 0; i < ids.size(); ++i) {

@@ -36,6 +36,21 @@ void PopulationStats::Add(const PopulationSample& sample) {
     }
 }
 
+void PopulationStats::AddNow(const PopulationSample& sample) {
+    if (!samples_.empty()) {
+        PopulationSample& last = samples_.back();
+        const long long frame = sample.firstFrame + offset_;
+        if (last.lastFrame > frame || (last.lastFrame == frame && last.samplings != 1)) {
+            return;
+        }
+        if (last.lastFrame == frame) {
+            samplings_ -= last.samplings;
+            samples_.pop_back();
+        }
+    }
+    Add(sample);
+}
+
 void PopulationStats::Clear() {
     samples_.clear();
     samplings_ = 0;

@@ -26,6 +26,10 @@ class PopulationStats {
     // Appends a sample, which must be newer than the last one; merges old pairs when the series
     // would outgrow kMaxSamples. Never allocates after construction.
     void Add(const PopulationSample& sample);
+    // A sample of this moment outside the regular samplings (bugs brought back by an undo): in
+    // place of the last sample when that is a single sampling of the same frame, else added
+    // as Add does. Nothing when the last sample reaches past its frame already.
+    void AddNow(const PopulationSample& sample);
     // Records a finished race, which must have ended after the last one recorded.
     void AddRace(const RaceTime& race);
     void Clear();

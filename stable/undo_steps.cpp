@@ -58,6 +58,10 @@ std::size_t UndoSteps::BytesOf(const PopulationSnapshot& snapshot) {
             bytes += HeapOf((*record)->name);
         }
     }
+    if (snapshot.history) {
+        bytes += snapshot.history->samples.capacity() * sizeof(PopulationSample) +
+                 snapshot.history->races.capacity() * sizeof(SavedRace);
+    }
     return bytes;
 }
 

@@ -330,7 +330,7 @@ void BirthCardPanel::Draw(PanelPainter& painter) {
     const std::uint32_t body_ = PanelStyle::kBody;
     char age[16];
     UnitText::Clock(age, sizeof age,
-                    static_cast<double>(std::max(0LL, view_.frame - bug->bornFrame)));
+                    static_cast<double>(std::max(0LL, view_.populationFrame - bug->bornFrame)));
     painter.Text(body_, kInnerLeft, kInfoTop, TEXT_LEFT, "Generation %d, age %s",
                  record->generation, age);
     painter.Text(body_, kInnerLeft, kInfoTop + kLine, TEXT_LEFT, "Code %s, bits %09llX",

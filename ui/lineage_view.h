@@ -31,6 +31,8 @@ struct LineageView {
     std::uint32_t highlighted = 0;
     // The game frame, which times the ring's pulse.
     long long frame = 0;
+    // Now on the population's time line, which birth frames count (GameHub::PopulationFrame).
+    long long populationFrame = 0;
     // The name being typed, if any (the inspector shows it in place of the name).
     const NameField* naming = nullptr;
     // The bug whose name was clicked in the inspector this frame, 0 for none: its renaming is

@@ -16,6 +16,7 @@
 #include "app/game_globals.h"
 #include "app/game_time.h"
 #include "app/state_dump.h"
+#include "app/time_tags.h"
 #include "stable/player_settings.h"
 #include "tests/app/game_fixture.h"
 #include "ui/interface_scale.h"
@@ -162,6 +163,54 @@ TEST_F(InterfaceScaleTest, TheKeyCardScrollsToItsLastRowWhenItDoesNotFit) {
     texts = StepReadingText();
     EXPECT_NE(FindText(texts, firstRow), nullptr);
     EXPECT_NE(FindText(texts, lastRow), nullptr);
+}
+
+// The status under the counter stays readable with any panel open: where the panel reaches up
+// beside the counter (the stable's corner; every panel at the larger scales) it is drawn over
+// it, after every backdrop of the frame that lies there, from the frame that opens the panel
+// on; elsewhere it keeps its place below the panel.
+TEST_F(InterfaceScaleTest, TheStatusIsNeverHiddenByAnOpenPanel) {
+    for (const int percent : {100, 150}) {
+        for (const int key :
+             {static_cast<int>(HGE_KEY_TAB), static_cast<int>(HGE_KEY_F1), static_cast<int>('G')}) {
+            SCOPED_TRACE(std::to_string(percent) + "%, key " + std::to_string(key));
+            KeepInterfaceScale(percent);
+            Start();
+            StartPlay(5);
+            Step();
+            MouseTo(-50.0f, -50.0f);
+            for (int i = 0; i < 3; ++i) {
+                Press(HGE_KEY_PLUS);
+                Step(2);
+            }
+            Press('P');
+            const std::string shown = TimeTagText(true, timeControl.Speed());
+            // The frame that opens the panel, whose first drawing may move it (the graphs keep
+            // below the status at the larger scales).
+            Hold(key);
+            const std::vector<hgeDrawCall> calls = StepRecorded();
+            Release(key);
+            ASSERT_NE(Overlays().Open(), nullptr);
+            const std::vector<ScreenText> all = reader.Read(calls);
+            const ScreenText* status = FindText(all, shown);
+            ASSERT_NE(status, nullptr) << shown;
+            // The last backdrop drawn over the status's place comes before a status.
+            std::size_t lastOver = 0;
+            for (std::size_t i = 0; i < calls.size(); ++i) {
+                const hgeDrawCall& call = calls[i];
+                if (call.kind == hgeDrawCall::Kind::Quad && call.quad.tex == 0 &&
+                    call.quad.v[0].col == PanelStyle::kBackdrop &&
+                    call.quad.v[0].x < status->right && call.quad.v[1].x > status->left &&
+                    call.quad.v[0].y < status->top + 10.0f && call.quad.v[2].y > status->top) {
+                    lastOver = i;
+                }
+            }
+            const std::vector<ScreenText> after = reader.Read(std::vector<hgeDrawCall>(
+                calls.begin() + static_cast<std::ptrdiff_t>(lastOver), calls.end()));
+            EXPECT_NE(FindText(after, shown), nullptr) << "a panel hides the status";
+            Finish();
+        }
+    }
 }
 
 // Every panel drawn at each scale stays inside the playfield's band between the header's

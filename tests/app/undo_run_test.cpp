@@ -218,3 +218,31 @@ TEST(UndoRun, StepsComeBackNewestFirstAndDrawNothing) {
 }
 
 }  // namespace
+
+// The graphs come back with the bugs: a deleted bug brought back counts as living again from
+// the moment of the undo, even while the game is paused, and what was sampled while it was
+// gone stays as it was.
+TEST(UndoRun, ABugBroughtBackCountsInTheStatisticsAtOnce) {
+    CaseFolder folder("undo_statistics");
+    folder.UseGamePack();
+    const std::string remove =
+        "1 mouse 10 10\n2 button left down\n3 button left up\n"
+        "28 mouse 600 500\n30 button right down\n31 button right up\n"
+        "33 mouse 10 10\n";
+    // Samplings at game frames 50 and 100 find Tavo alone.
+    const JsonValue alone = Play(folder, 110, remove);
+    const JsonValue& aloneStats = Member(alone, "stats");
+    ASSERT_EQ(Text(Member(aloneStats, "samples")), "2");
+    ASSERT_EQ(Text(Member(Member(aloneStats, "last"), "bugs")), "1");
+
+    const JsonValue undone = Play(folder, 140, remove + PauseAndUndo(120));
+    EXPECT_EQ(Member(undone, "notice").text, "Brought back Mirek");
+    EXPECT_TRUE(Member(undone, "paused").boolean);
+    const JsonValue& stats = Member(undone, "stats");
+    const JsonValue& last = Member(stats, "last");
+    EXPECT_EQ(Text(Member(stats, "samples")), "3");
+    EXPECT_EQ(Text(Member(last, "bugs")), "2");
+    // Taken at the paused game frame, after the samplings that found Tavo alone.
+    EXPECT_EQ(Text(Member(last, "firstFrame")), Text(Member(undone, "gameFrames")));
+    EXPECT_GT(std::stoll(Text(Member(last, "firstFrame"))), 100);
+}

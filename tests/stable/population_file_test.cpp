@@ -88,13 +88,66 @@ TEST(PopulationFileTest, FileNamesItsFormatAndVersionAndGivesEachGenomeTwice) {
         << text;
 }
 
-// A text with one piece replaced; the fixture's text holds each piece exactly once.
-std::string Replaced(const std::string& from, const std::string& to) {
-    std::string text = PopulationFile::Write(SmallPopulation());
+// The fixture with a name the player chose and the statistics' history: two samples (the
+// first of two merged samplings) and a race of each of two kinds.
+PopulationSnapshot WithHistory() {
+    PopulationSnapshot s = SmallPopulation();
+    s.bugs[0].customName = true;
+    s.bugs[0].name = "Blaze 2";
+    SavedHistory history;
+    history.frame = 5000;
+    history.samplings = 7;
+    history.racesRun = 3;
+    PopulationSample first;
+    first.firstFrame = 50;
+    first.lastFrame = 100;
+    first.frame = 75.0;
+    first.samplings = 2;
+    first.bugs = 4.5;
+    first.maxGeneration = 2;
+    first.traits[0] = {0.1 + 0.2, 0.5};
+    PopulationSample second = first;
+    second.firstFrame = second.lastFrame = 4950;
+    second.frame = 4950.0;
+    second.samplings = 1;
+    second.bugs = 3.0;
+    second.traits[0] = {0.25, 0.5};
+    second.traits[kStatTraitCount - 1] = {6300.0, 6300.0};
+    history.samples = {first, second};
+    history.races = {{255, RaceKind::Plain, 4.08}, {4990, RaceKind::Stone, 12.5}};
+    s.history = history;
+    return s;
+}
+
+// A fixture's text with one piece replaced; the text holds the piece exactly once.
+std::string ReplacedIn(const PopulationSnapshot& fixture, const std::string& from,
+                       const std::string& to) {
+    std::string text = PopulationFile::Write(fixture);
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     EXPECT_EQ(text.find(from, at + 1), std::string::npos) << from << " is not unique";
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+std::string Replaced(const std::string& from, const std::string& to) {
+    return ReplacedIn(SmallPopulation(), from, to);
+}
+
+std::string HistoryReplaced(const std::string& from, const std::string& to) {
+    return ReplacedIn(WithHistory(), from, to);
+}
+
+// The history with more samples than the statistics ever keep.
+std::string TooManySamples() {
+    PopulationSnapshot many = WithHistory();
+    many.history->samples.clear();
+    for (std::size_t i = 0; i <= PopulationStats::kMaxSamples; ++i) {
+        PopulationSample sample;
+        sample.firstFrame = sample.lastFrame = static_cast<long long>(i);
+        sample.frame = static_cast<double>(i);
+        many.history->samples.push_back(sample);
+    }
+    return PopulationFile::Write(many);
 }
 
 std::string ManyBugs(std::size_t count) {
@@ -213,6 +266,51 @@ TEST(PopulationFileTest, BadFilesAreRefusedWholeWithTheirReason) {
         {"bugs not a list", Replaced("\"bugs\":[", "\"bugs\":{\"x\":[") + "",
          "not a population file"},
         {"more than 10,000 bugs", ManyBugs(PopulationFile::kMaxBugs + 1), "more than 10,000 bugs"},
+        {"negative best time", Replaced("\"bestTime\":12.34", "\"bestTime\":-12.34"),
+         "bug 2: \"bestTime\" is negative"},
+        {"negative record time", Replaced("\"time\":12.34", "\"time\":-1"),
+         "record of the plain race: \"time\" is negative"},
+        {"record not an object", Replaced("\"endurance\":null", "\"endurance\":5"),
+         "record of the endurance race: it is not an object"},
+        {"record missing", Replaced("\"endurance\":null,", ""),
+         "record of the endurance race: \"endurance\" is missing"},
+        // The statistics' history, read as the records are: null or an object of two lists.
+        {"history a number", Replaced("\"history\":null", "\"history\":5"),
+         "history: it is not an object"},
+        {"first frame after the last",
+         HistoryReplaced("\"firstFrame\":4950", "\"firstFrame\":4960"),
+         "history, sample 2: \"lastFrame\" is 4950, outside 4960"},
+        {"a sample before the one before it",
+         HistoryReplaced("\"frame\":4950,\"firstFrame\":4950,\"lastFrame\":4950",
+                         "\"frame\":80,\"firstFrame\":80,\"lastFrame\":80"),
+         "history, sample 2: it does not come after the sample before it"},
+        {"a sample after the save", HistoryReplaced("\"frame\":5000", "\"frame\":4000"),
+         "it lies after the history's \"frame\""},
+        {"mean frame outside its span", HistoryReplaced("\"frame\":75,", "\"frame\":101,"),
+         "history, sample 1: \"frame\" lies outside its first and last frame"},
+        {"no samplings", HistoryReplaced("\"samplings\":2,", "\"samplings\":0,"),
+         "history, sample 1: \"samplings\" is 0, outside 1"},
+        {"negative bugs", HistoryReplaced("\"bugs\":4.5", "\"bugs\":-4.5"),
+         "history, sample 1: \"bugs\" is outside 0 to 10000"},
+        {"a trait without its maximum",
+         HistoryReplaced("\"acceleration\":[0.30000000000000004,0.5]",
+                         "\"acceleration\":[0.30000000000000004]"),
+         "\"acceleration\" is not a mean and a maximum"},
+        {"a trait beyond a double", HistoryReplaced("[6300,6300]", "[6300,1e999]"),
+         "\"life_span\" is not a finite number"},
+        {"an unknown race", HistoryReplaced("\"kind\":\"stone\"", "\"kind\":\"sprint\""),
+         "history, race 2: \"kind\" is not plain, endurance or stone"},
+        {"a negative race time", HistoryReplaced("\"seconds\":12.5", "\"seconds\":-12.5"),
+         "history, race 2: \"seconds\" is negative"},
+        {"races out of order", HistoryReplaced("\"endFrame\":4990", "\"endFrame\":200"),
+         "history, race 2: it ended before the race before it"},
+        {"samples not a list", HistoryReplaced("\"samples\":[", "\"samples\":{\"a\":["),
+         "not a population file"},
+        {"chosen name not true or false",
+         HistoryReplaced("\"customName\":true", "\"customName\":1"),
+         "bug 1: \"customName\" is not true or false"},
+        {"more samples than the statistics keep", TooManySamples(),
+         "more than 2,000 samples or races"},
     };
     for (const Case& c : cases) {
         PopulationSnapshot snapshot = SmallPopulation();
@@ -293,49 +391,6 @@ TEST(PopulationFileTest, CountsBugsWithoutReadingTheFileWhole) {
     }
 }
 
-namespace {
-
-// The fixture with a name the player chose and the statistics' history: two samples (the
-// first of two merged samplings) and a race of each of two kinds.
-PopulationSnapshot WithHistory() {
-    PopulationSnapshot s = SmallPopulation();
-    s.bugs[0].customName = true;
-    s.bugs[0].name = "Blaze 2";
-    SavedHistory history;
-    history.frame = 5000;
-    history.samplings = 7;
-    history.racesRun = 3;
-    PopulationSample first;
-    first.firstFrame = 50;
-    first.lastFrame = 100;
-    first.frame = 75.0;
-    first.samplings = 2;
-    first.bugs = 4.5;
-    first.maxGeneration = 2;
-    first.traits[0] = {0.1 + 0.2, 0.5};
-    PopulationSample second = first;
-    second.firstFrame = second.lastFrame = 4950;
-    second.frame = 4950.0;
-    second.samplings = 1;
-    second.bugs = 3.0;
-    second.traits[0] = {0.25, 0.5};
-    second.traits[kStatTraitCount - 1] = {6300.0, 6300.0};
-    history.samples = {first, second};
-    history.races = {{255, RaceKind::Plain, 4.08}, {4990, RaceKind::Stone, 12.5}};
-    s.history = history;
-    return s;
-}
-
-std::string HistoryReplaced(const std::string& from, const std::string& to) {
-    std::string text = PopulationFile::Write(WithHistory());
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    EXPECT_EQ(text.find(from, at + 1), std::string::npos) << from << " is not unique";
-    return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
-}  // namespace
-
 TEST(PopulationFileHistory, HistoryAndChosenNamesReadBackEqual) {
     const PopulationSnapshot original = WithHistory();
     const std::string text = PopulationFile::Write(original);
@@ -373,69 +428,4 @@ TEST(PopulationFileHistory, AFileOfTheFirstVersionStillLoads) {
     text.replace(text.find("\"version\":1"), 11, "\"version\":2");
     EXPECT_FALSE(PopulationFile::Read(text, read, reason));
     EXPECT_NE(reason.find("\"history\" is missing"), std::string::npos) << reason;
-}
-
-TEST(PopulationFileHistory, BadHistoriesAreRefusedWholeWithTheirReason) {
-    struct Case {
-        const char* name;
-        std::string text;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"first frame after the last",
-         HistoryReplaced("\"firstFrame\":4950", "\"firstFrame\":4960"),
-         "history, sample 2: \"lastFrame\" is 4950, outside 4960"},
-        {"a sample before the one before it",
-         HistoryReplaced("\"frame\":4950,\"firstFrame\":4950,\"lastFrame\":4950",
-                         "\"frame\":80,\"firstFrame\":80,\"lastFrame\":80"),
-         "history, sample 2: it does not come after the sample before it"},
-        {"a sample after the save", HistoryReplaced("\"frame\":5000", "\"frame\":4000"),
-         "it lies after the history's \"frame\""},
-        {"mean frame outside its span", HistoryReplaced("\"frame\":75,", "\"frame\":101,"),
-         "history, sample 1: \"frame\" lies outside its first and last frame"},
-        {"no samplings", HistoryReplaced("\"samplings\":2,", "\"samplings\":0,"),
-         "history, sample 1: \"samplings\" is 0, outside 1"},
-        {"negative bugs", HistoryReplaced("\"bugs\":4.5", "\"bugs\":-4.5"),
-         "history, sample 1: \"bugs\" is outside 0 to 10000"},
-        {"a trait without its maximum",
-         HistoryReplaced("\"acceleration\":[0.30000000000000004,0.5]",
-                         "\"acceleration\":[0.30000000000000004]"),
-         "\"acceleration\" is not a mean and a maximum"},
-        {"a trait beyond a double", HistoryReplaced("[6300,6300]", "[6300,1e999]"),
-         "\"life_span\" is not a finite number"},
-        {"an unknown race", HistoryReplaced("\"kind\":\"stone\"", "\"kind\":\"sprint\""),
-         "history, race 2: \"kind\" is not plain, endurance or stone"},
-        {"a negative race time", HistoryReplaced("\"seconds\":12.5", "\"seconds\":-12.5"),
-         "history, race 2: \"seconds\" is negative"},
-        {"races out of order", HistoryReplaced("\"endFrame\":4990", "\"endFrame\":200"),
-         "history, race 2: it ended before the race before it"},
-        {"samples not a list", HistoryReplaced("\"samples\":[", "\"samples\":{\"a\":["),
-         "not a population file"},
-        {"chosen name not true or false",
-         HistoryReplaced("\"customName\":true", "\"customName\":1"),
-         "bug 1: \"customName\" is not true or false"},
-    };
-    for (const Case& c : cases) {
-        PopulationSnapshot snapshot = SmallPopulation();
-        const PopulationSnapshot before = snapshot;
-        std::string reason;
-        EXPECT_FALSE(PopulationFile::Read(c.text, snapshot, reason)) << c.name;
-        EXPECT_NE(reason.find(c.reason), std::string::npos)
-            << c.name << ": the reason is \"" << reason << "\"";
-        EXPECT_EQ(snapshot, before) << c.name << " changed the population";
-    }
-
-    // More samples than the statistics ever keep.
-    PopulationSnapshot many = WithHistory();
-    many.history->samples.clear();
-    for (std::size_t i = 0; i <= PopulationStats::kMaxSamples; ++i) {
-        PopulationSample sample;
-        sample.firstFrame = sample.lastFrame = static_cast<long long>(i);
-        sample.frame = static_cast<double>(i);
-        many.history->samples.push_back(sample);
-    }
-    PopulationSnapshot read;
-    std::string reason;
-    EXPECT_FALSE(PopulationFile::Read(PopulationFile::Write(many), read, reason));
-    EXPECT_NE(reason.find("more than 2,000 samples or races"), std::string::npos) << reason;
 }

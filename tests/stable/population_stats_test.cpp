@@ -193,3 +193,58 @@ TEST(PopulationStatsHistory, ARestoredHistoryGoesOnWhereItWasSaved) {
     stats.Clear();
     EXPECT_FALSE(stats.LoadedSamples().has_value());
 }
+
+// A sample taken at once (bugs brought back by an undo) joins the series at its own frame,
+// paused or not, and never rewrites what was sampled before it.
+TEST(PopulationStatsTest, ASampleOfNowJoinsTheSeriesWithoutRewritingIt) {
+    struct Case {
+        const char* what;
+        // Regular samplings first, at frames 50, 100, ...; -1 for one sample merged of the
+        // samplings at 100 and 150.
+        long long samplings;
+        long long offset;     // a restored history's time line moved on by this
+        long long now;        // the game frame of the sample of now
+        std::size_t samples;  // the series' length after it
+        long long samplingsAfter;
+        bool taken;  // the last sample is the one of now
+    };
+    const Case cases[] = {
+        {"into an empty series", 0, 0, 37, 1, 1, true},
+        {"between two samplings", 3, 0, 170, 4, 4, true},
+        {"at the frame of the last sampling: in its place", 3, 0, 150, 3, 3, true},
+        {"before the last sampling: nothing", 3, 0, 120, 3, 3, false},
+        {"on a loaded time line", 3, 1000, 170, 4, 4, true},
+        {"at a merged sample's last frame: nothing", -1, 0, 150, 1, 2, false},
+    };
+    for (const Case& c : cases) {
+        PopulationStats stats;
+        if (c.offset != 0) {
+            HistorySnapshot::Restore(SavedHistory{c.offset, 0, 0, {}, {}}, stats, 0);
+        }
+        if (c.samplings < 0) {
+            stats.Add(PopulationSample::Merge(SampleAt(100), SampleAt(150)));
+        } else {
+            Fill(stats, c.samplings);
+        }
+        const std::vector<PopulationSample> before = stats.Samples();
+        const long long samplingsBefore = stats.Samplings();
+        PopulationSample now = SampleAt(c.now);
+        now.bugs = 99.0;
+        stats.AddNow(now);
+        EXPECT_EQ(stats.Samples().size(), c.samples) << c.what;
+        EXPECT_EQ(stats.Samplings(), c.samplingsAfter) << c.what;
+        EXPECT_EQ(stats.Last().bugs == 99.0, c.taken) << c.what;
+        if (c.taken) {
+            EXPECT_EQ(stats.Last().firstFrame, c.now + c.offset) << c.what;
+            // Everything before it is as it was.
+            const std::size_t kept = stats.Samples().size() - 1;
+            ASSERT_LE(kept, before.size()) << c.what;
+            for (std::size_t i = 0; i < kept; ++i) {
+                EXPECT_EQ(stats.Samples()[i], before[i]) << c.what << ", sample " << i;
+            }
+        } else {
+            EXPECT_EQ(stats.Samples(), before) << c.what;
+            EXPECT_EQ(stats.Samplings(), samplingsBefore) << c.what;
+        }
+    }
+}

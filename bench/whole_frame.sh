@@ -18,6 +18,8 @@
 # Printed: each round's figure, their median, and the figure from the quickest process of
 # each length, (min T(2F) - min T(F)) / F. Other work on the machine only ever makes a
 # process slower, so the quickest runs are the closest to what the frame itself costs.
+# GAME names another executable in the build folder's app/ to time (an older build kept
+# there for a comparison).
 # With FLOOR=1 the true floor's frame (`frame_bench`, BM_TrueFloorFrame at the same size,
 # 5 repetitions) is timed on the same processor after the rounds, and both figures are given
 # as a share of it.
@@ -44,7 +46,7 @@ fi
 # CPU seconds of one whole process running `total` frames.
 cpu_time() {
   local total=$1
-  local run=(./zemabugs --headless --seed 7 --bugs "$bugs" --input "$work/script" --frames "$total")
+  local run=("./${GAME:-zemabugs}" --headless --seed 7 --bugs "$bugs" --input "$work/script" --frames "$total")
   (
     cd "$build/app"
     export HOME="$work" XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/data"

@@ -108,9 +108,10 @@ inline void Put4(__m128i texels, std::uint32_t* out) {
 }
 #endif
 
-// Blends one row; `tint` is white for texels taken as they are.
+// Blends one row; `tint` is white for texels taken as they are. `reachBack` tells that the
+// four pixels ending at `out + last` are all in the frame.
 void BlendRow(const std::uint32_t* source, std::uint32_t* out, int first, int last, std::int64_t x,
-              std::int64_t step, std::uint32_t tint) {
+              std::int64_t step, std::uint32_t tint, bool reachBack) {
     const bool tinted = (tint & 0xFFFFFFu) != 0xFFFFFFu;
     const auto texelAt = [&](std::int64_t at) {
         const std::uint32_t texel = source[at >> 16];
@@ -136,6 +137,20 @@ void BlendRow(const std::uint32_t* source, std::uint32_t* out, int first, int la
         at += 4 * step;
         Put4(tinted ? Tint4(texels, tintLanes) : texels, out + i);
     }
+    if (i < last && reachBack) {
+        // The last one to three pixels as four, the four ending where the row does: the
+        // pixels before them take a clear texel, which leaves any pixel exactly as it is.
+        alignas(16) std::uint32_t lanes[4] = {0, 0, 0, 0};
+        const int base = last - 4;
+        for (; i < last; ++i, at += step) {
+            lanes[i - base] = source[at >> 16];
+        }
+        const __m128i texels = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+        Put4(tinted ? Tint4(texels, tintLanes) : texels, out + base);
+        return;
+    }
+#else
+    static_cast<void>(reachBack);
 #endif
     for (; i < last; ++i, at += step) {
         out[i] = OverPixel(texelAt(at), out[i]);
@@ -166,7 +181,7 @@ void Over(const Texels& texels, const Pixels& pixels, int left, int top, int wid
         }
         BlendRow(texels.bits + static_cast<std::ptrdiff_t>(row) * texels.stride,
                  pixels.bits + static_cast<std::ptrdiff_t>(top + j) * pixels.stride + left, first,
-                 last, walk.x, walk.stepX, tint);
+                 last, walk.x, walk.stepX, tint, left + last >= 4);
     }
 }
 

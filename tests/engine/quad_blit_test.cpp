@@ -97,6 +97,17 @@ TEST(QuadBlitTest, BlendsExactlyAsPixmansNearestOver) {
         {"tinted, one to one", one, 0, one, 0, 3, 4, kTexWidth, kTexHeight, 0x40C0FFu},
         {"tinted, enlarged", one / 3, 0, one / 2, 0, 0, 0, 39, 18, 0x308050u},
         {"tinted black, mirrored", -one, kTexWidth * one, one, 0, 5, 5, 13, 9, 0x000000u},
+        // Rows of one to three pixels, and rows ending in one to three after groups of four,
+        // at the frame's left edge (nothing before them to reach back over) and inside it.
+        {"one wide, at the left edge", one, 0, one, 0, 0, 2, 1, 5},
+        {"two wide, at the left edge, tinted", one, 3 * one, one, 0, 0, 2, 2, 5, 0x40C0FFu},
+        {"three wide, at the left edge, enlarged", one / 2, 0, one, 0, 0, 30, 3, 9},
+        {"one wide", one, 4 * one, one, 0, 9, 0, 1, kTexHeight},
+        {"two wide, shrunk, tinted", one * 3, 0, one, 0, 1, 1, 2, 9, 0x308050u},
+        {"three wide, mirrored, at the right edge", -one, 3 * one, one, 0, 37, 31, 3, 9},
+        {"five wide at the left edge", one, 0, one, 0, 0, 12, 5, 9},
+        {"six wide, tinted", one, 0, one, 0, 7, 12, 6, 9, 0xFF2010u},
+        {"seven wide at the right edge, enlarged", one / 2, 0, one, 0, kFrame - 7, 31, 7, 9},
     };
     UniformRandomSource random(31);
     for (const Case& c : cases) {

@@ -109,43 +109,47 @@ TEST(QuadBlitTest, BlendsExactlyAsPixmansNearestOver) {
         {"six wide, tinted", one, 0, one, 0, 7, 12, 6, 9, 0xFF2010u},
         {"seven wide at the right edge, enlarged", one / 2, 0, one, 0, kFrame - 7, 31, 7, 9},
     };
-    UniformRandomSource random(31);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::uint32_t> texels = MakeTexels(random);
-        std::vector<std::uint32_t> expected = MakeFrame(random);
-        std::vector<std::uint32_t> actual = expected;
-        std::vector<std::uint32_t> tinted = TintedByPixman(texels, c.tint);
+    for (const QuadBlit::Lanes lanes : {QuadBlit::Lanes::Widest, QuadBlit::Lanes::Four}) {
+        UniformRandomSource random(31);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(lanes == QuadBlit::Lanes::Four ? "four at a time" : "widest");
+            std::vector<std::uint32_t> texels = MakeTexels(random);
+            std::vector<std::uint32_t> expected = MakeFrame(random);
+            std::vector<std::uint32_t> actual = expected;
+            std::vector<std::uint32_t> tinted = TintedByPixman(texels, c.tint);
 
-        pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTexWidth, kTexHeight,
-                                                          tinted.data(), kTexWidth * 4);
-        pixman_image_t* target =
-            pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrame, kFrame, expected.data(), kFrame * 4);
-        ASSERT_NE(source, nullptr);
-        ASSERT_NE(target, nullptr);
-        pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
-        pixman_transform_t transform = {{{c.a, 0, c.c}, {0, c.e, c.f}, {0, 0, one}}};
-        pixman_image_set_transform(source, &transform);
-        pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, target, 0, 0, 0, 0, c.left, c.top,
-                                 c.width, c.height);
-        pixman_image_unref(source);
-        pixman_image_unref(target);
+            pixman_image_t* source = pixman_image_create_bits(
+                PIXMAN_a8r8g8b8, kTexWidth, kTexHeight, tinted.data(), kTexWidth * 4);
+            pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrame, kFrame,
+                                                              expected.data(), kFrame * 4);
+            ASSERT_NE(source, nullptr);
+            ASSERT_NE(target, nullptr);
+            pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+            pixman_transform_t transform = {{{c.a, 0, c.c}, {0, c.e, c.f}, {0, 0, one}}};
+            pixman_image_set_transform(source, &transform);
+            pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, target, 0, 0, 0, 0, c.left,
+                                     c.top, c.width, c.height);
+            pixman_image_unref(source);
+            pixman_image_unref(target);
 
-        pixman_vector_t first = {{one / 2, one / 2, one}};
-        ASSERT_TRUE(pixman_transform_point_3d(&transform, &first));
-        const QuadBlit::Walk walk{std::int64_t{first.vector[0]} - pixman_fixed_e, c.a,
-                                  std::int64_t{first.vector[1]} - pixman_fixed_e, c.e};
-        QuadBlit::Over(QuadBlit::Texels{texels.data(), kTexWidth, kTexWidth, kTexHeight},
-                       QuadBlit::Pixels{actual.data(), kFrame}, c.left, c.top, c.width, c.height,
-                       walk, c.tint);
-        int differing = 0;
-        for (std::size_t i = 0; i < actual.size(); ++i) {
-            if (actual[i] != expected[i] && differing++ < 5) {
-                ADD_FAILURE() << "pixel (" << i % kFrame << ", " << i / kFrame << "): " << std::hex
-                              << actual[i] << " instead of " << expected[i];
+            pixman_vector_t first = {{one / 2, one / 2, one}};
+            ASSERT_TRUE(pixman_transform_point_3d(&transform, &first));
+            const QuadBlit::Walk walk{std::int64_t{first.vector[0]} - pixman_fixed_e, c.a,
+                                      std::int64_t{first.vector[1]} - pixman_fixed_e, c.e};
+            QuadBlit::Over(QuadBlit::Texels{texels.data(), kTexWidth, kTexWidth, kTexHeight},
+                           QuadBlit::Pixels{actual.data(), kFrame}, c.left, c.top, c.width,
+                           c.height, walk, c.tint, lanes);
+            int differing = 0;
+            for (std::size_t i = 0; i < actual.size(); ++i) {
+                if (actual[i] != expected[i] && differing++ < 5) {
+                    ADD_FAILURE() << "pixel (" << i % kFrame << ", " << i / kFrame
+                                  << "): " << std::hex << actual[i] << " instead of "
+                                  << expected[i];
+                }
             }
+            EXPECT_EQ(differing, 0);
         }
-        EXPECT_EQ(differing, 0);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/nearest_whole.h"
 #include "engine/quad_blit.h"
 #include "engine/quad_mapping.h"
 
@@ -83,7 +84,7 @@ QuadBlit::Texels TexelsOf(pixman_image_t* image) {
 }
 
 pixman_fixed_t Fixed(double v) {
-    return static_cast<pixman_fixed_t>(std::lround(v * 65536.0));
+    return static_cast<pixman_fixed_t>(NearestWhole(v * 65536.0));
 }
 
 // A one-pixel image repeated everywhere: a solid colour that can be changed in place.

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "engine/nearest_whole.h"
 #include "engine/quad_blit.h"
 #include "engine/quad_mapping.h"
 
@@ -13,6 +18,59 @@ std::uint32_t Premultiply(std::uint32_t argb) {
     const auto scale = [a](std::uint32_t c) { return (c * a + 127u) / 255u; };
     return (a << 24) | (scale((argb >> 16) & 0xFFu) << 16) | (scale((argb >> 8) & 0xFFu) << 8) |
            scale(argb & 0xFFu);
+}
+
+// Sets `count` pixels to one value, four at a time where the processor can.
+void FillPixels(std::uint32_t* pixels, std::size_t count, std::uint32_t value) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+    }
+#endif
+    for (; i < count; ++i) {
+        pixels[i] = value;
+    }
+}
+
+// A line's colour blended over `count` pixels as SDL blends its lines: each channel of the
+// pixel times 255 less the colour's alpha over 255, cut to a whole step, plus the colour's
+// channel times its alpha over 255 likewise (the alpha channel plus the alpha itself).
+void BlendPixels(std::uint32_t* pixels, std::size_t count, std::uint32_t argb) {
+    const std::uint32_t a = argb >> 24;
+    const std::uint32_t keep = 255u - a;
+    const std::uint32_t r = ((argb >> 16) & 0xFFu) * a / 255u;
+    const std::uint32_t g = ((argb >> 8) & 0xFFu) * a / 255u;
+    const std::uint32_t b = (argb & 0xFFu) * a / 255u;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen-bit lanes: x / 255 is (x + 1 + x / 256) / 256 for every product of two bytes.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i keeps = _mm_set1_epi16(static_cast<short>(keep));
+    const auto lane = [](std::uint32_t v) { return static_cast<short>(v); };
+    const __m128i colour =
+        _mm_setr_epi16(lane(b), lane(g), lane(r), lane(a), lane(b), lane(g), lane(r), lane(a));
+    const auto blend = [&](__m128i d) {
+        const __m128i x = _mm_mullo_epi16(d, keeps);
+        const __m128i q =
+            _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        return _mm_add_epi16(q, colour);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+        const __m128i low = blend(_mm_unpacklo_epi8(d, zero));
+        const __m128i high = blend(_mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t d = pixels[i];
+        pixels[i] = ((a + (d >> 24) * keep / 255u) << 24) |
+                    ((r + ((d >> 16) & 0xFFu) * keep / 255u) << 16) |
+                    ((g + ((d >> 8) & 0xFFu) * keep / 255u) << 8) | (b + (d & 0xFFu) * keep / 255u);
+    }
 }
 
 // The texels of a bits image of pixman's.
@@ -26,7 +84,7 @@ QuadBlit::Texels TexelsOf(pixman_image_t* image) {
 }
 
 pixman_fixed_t Fixed(double v) {
-    return static_cast<pixman_fixed_t>(std::lround(v * 65536.0));
+    return static_cast<pixman_fixed_t>(NearestWhole(v * 65536.0));
 }
 
 // A one-pixel image repeated everywhere: a solid colour that can be changed in place.
@@ -87,8 +145,14 @@ void PixmanPainter::Clear(std::uint32_t argb) {
     }
     Settle();
     // Stored as given: a clear colour with alpha 0 keeps its colour, as SDL's frame does.
+    if (stride_ == width_) {
+        FillPixels(bits_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+                   argb);
+        return;
+    }
     for (int y = 0; y < height_; ++y) {
-        std::fill_n(bits_ + static_cast<std::size_t>(y) * stride_, width_, argb);
+        FillPixels(bits_ + static_cast<std::size_t>(y) * stride_, static_cast<std::size_t>(width_),
+                   argb);
     }
 }
 
@@ -299,26 +363,14 @@ void PixmanPainter::Line(float x1, float y1, float x2, float y2, std::uint32_t a
     if (a == 0u) {
         return;  // blends to what is there already
     }
-    if (a == 255u) {
-        // Opaque: the blend below gives the colour itself.
-        for (int y = top; y <= bottom; ++y) {
-            std::fill(bits_ + static_cast<std::size_t>(y) * stride_ + left,
-                      bits_ + static_cast<std::size_t>(y) * stride_ + right + 1, argb);
-        }
-        return;
-    }
-    const std::uint32_t keep = 255u - a;
-    const std::uint32_t r = ((argb >> 16) & 0xFFu) * a / 255u;
-    const std::uint32_t g = ((argb >> 8) & 0xFFu) * a / 255u;
-    const std::uint32_t b = (argb & 0xFFu) * a / 255u;
+    const auto count = static_cast<std::size_t>(right - left + 1);
     for (int y = top; y <= bottom; ++y) {
-        std::uint32_t* row = bits_ + static_cast<std::size_t>(y) * stride_;
-        for (int x = left; x <= right; ++x) {
-            const std::uint32_t d = row[x];
-            row[x] = ((a + (d >> 24) * keep / 255u) << 24) |
-                     ((r + ((d >> 16) & 0xFFu) * keep / 255u) << 16) |
-                     ((g + ((d >> 8) & 0xFFu) * keep / 255u) << 8) |
-                     (b + (d & 0xFFu) * keep / 255u);
+        std::uint32_t* row = bits_ + static_cast<std::size_t>(y) * stride_ + left;
+        if (a == 255u) {
+            // Opaque: the blend gives the colour itself.
+            FillPixels(row, count, argb);
+        } else {
+            BlendPixels(row, count, argb);
         }
     }
 }

@@ -33,13 +33,18 @@ struct Walk {
 };
 
 // Blends the texels over the pixels [left, left + width) x [top, top + height), which must
-// lie inside the frame: each channel becomes the texel's plus the pixel's times (255 - the
-// texel's alpha) / 255, rounded as pixman rounds, at most 255. With a `tint` (its red, green
-// and blue; white is none) each texel's colour channels are first multiplied by the tint's,
-// as pixman tints a copy of them through a mask of that colour, its alpha kept: one texture
-// serves every colour, where copies per colour would not stay in the processor's cache.
+// lie inside the frame (up to three pixels just before a row's last ones may be read and
+// written back unchanged, where they are in the frame too): each channel becomes the texel's plus
+// the pixel's times (255 - the texel's alpha) / 255, rounded as pixman rounds, at most 255. With a
+// `tint` (its red, green and blue; white is none) each texel's colour channels are first multiplied
+// by the tint's, as pixman tints a copy of them through a mask of that colour, its alpha kept: one
+// texture serves every colour, where copies per colour would not stay in the processor's cache.
+// How many pixels are blended at once: eight where the processor has AVX2, else four; the
+// pixels are the same either way.
+enum class Lanes { Widest, Four };
+
 void Over(const Texels& texels, const Pixels& pixels, int left, int top, int width, int height,
-          const Walk& walk, std::uint32_t tint = 0xFFFFFFu);
+          const Walk& walk, std::uint32_t tint = 0xFFFFFFu, Lanes lanes = Lanes::Widest);
 
 // x * y / 255 for bytes, rounded as pixman rounds.
 inline std::uint32_t Multiply(std::uint32_t x, std::uint32_t y) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/nearest_whole.h"
+
 namespace {
 
 // Corners that disagree by more than this are not a parallelogram.
@@ -63,10 +65,10 @@ QuadMapping::Shape QuadMapping::Map(const hgeQuad& quad, int textureWidth, int t
     const double uMax = std::max({u[0], u[1], u[2], u[3]});
     const double vMin = std::min({v[0], v[1], v[2], v[3]});
     const double vMax = std::max({v[0], v[1], v[2], v[3]});
-    out.texX = static_cast<int>(std::lround(uMin));
-    out.texY = static_cast<int>(std::lround(vMin));
-    out.texWidth = static_cast<int>(std::lround(uMax)) - out.texX;
-    out.texHeight = static_cast<int>(std::lround(vMax)) - out.texY;
+    out.texX = static_cast<int>(NearestWhole(uMin));
+    out.texY = static_cast<int>(NearestWhole(vMin));
+    out.texWidth = static_cast<int>(NearestWhole(uMax)) - out.texX;
+    out.texHeight = static_cast<int>(NearestWhole(vMax)) - out.texY;
     if (out.texWidth <= 0 || out.texHeight <= 0) {
         return Shape::General;  // a sliver of texture stretched: rare, left to the slow path
     }

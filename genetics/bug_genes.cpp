@@ -1,25 +1,6 @@
 #include "genetics/bug_genes.h"
 
-#include <iterator>
-
 #include "genetics/zema_genom.h"
-
-namespace {
-
-// In registration order: a gene's place is its index.
-constexpr std::string_view kBugGenes[] = {"power", "mass",  "stamina", "regeneration", "speed",
-                                          "red",   "green", "blue",    "life"};
-
-}  // namespace
-
-int BugGeneIndex(std::string_view geneName) {
-    for (std::size_t i = 0; i < std::size(kBugGenes); ++i) {
-        if (kBugGenes[i] == geneName) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
 
 void RegisterBugGenes(ZEMA_GENOM& schema) {
     // The order is the bit layout: power sits at the bottom of the genome, life at the top, so

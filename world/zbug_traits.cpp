@@ -19,6 +19,17 @@ float RoundOnce(double exact) {
     return static_cast<float>(exact);
 }
 
+// Where each bug gene stands, for the rule of each trait.
+constexpr int kPower = BugGeneIndex("power");
+constexpr int kMass = BugGeneIndex("mass");
+constexpr int kStamina = BugGeneIndex("stamina");
+constexpr int kRegeneration = BugGeneIndex("regeneration");
+constexpr int kSpeed = BugGeneIndex("speed");
+constexpr int kRed = BugGeneIndex("red");
+constexpr int kGreen = BugGeneIndex("green");
+constexpr int kBlue = BugGeneIndex("blue");
+constexpr int kLife = BugGeneIndex("life");
+
 float ColourChannel(const ZBUGDATA* record, std::string_view gene) {
     return ZBUG::Trait(record, gene) / 255.0f;
 }
@@ -32,30 +43,28 @@ float ZBUG::Trait(const ZBUGDATA* record, std::string_view geneName) {
     // A 32-bit gene may hold any pattern; it counts as unsigned, like every gene value.
     // Every bug's genome has the bug genes in their registered places: one name is compared
     // there rather than the schema searched.
-    const auto raw =
-        static_cast<std::uint32_t>(record->genome.GeneValue(geneName, BugGeneIndex(geneName)));
+    const int index = BugGeneIndex(geneName);
+    const auto raw = static_cast<std::uint32_t>(record->genome.GeneValue(geneName, index));
     // The gene value becomes a float first (exact for every gene narrower than 25 bits).
     const double v = static_cast<float>(raw);
-    // The gene is found whatever its letter case, but a rule applies only to the exact name.
-    if (geneName == "power") {
+    // The gene is found whatever its letter case, but a rule applies only to the exact name,
+    // which is what the index of a bug gene stands for.
+    if (index == kPower || index == kStamina) {
         return RoundOnce(v + 1.0);
     }
-    if (geneName == "mass") {
+    if (index == kMass) {
         return RoundOnce(v + 5.0);
     }
-    if (geneName == "stamina") {
-        return RoundOnce(v + 1.0);
-    }
-    if (geneName == "regeneration") {
+    if (index == kRegeneration) {
         return RoundOnce(v * 0.01 + 0.01);
     }
-    if (geneName == "speed") {
+    if (index == kSpeed) {
         return RoundOnce(v * 0.25 + 3.0);
     }
-    if (geneName == "red" || geneName == "green" || geneName == "blue") {
+    if (index == kRed || index == kGreen || index == kBlue) {
         return RoundOnce(v * 64.0 + 48.0);
     }
-    if (geneName == "life") {
+    if (index == kLife) {
         return RoundOnce(v * 10000.0 + 5000.0);
     }
     return RoundOnce(v);

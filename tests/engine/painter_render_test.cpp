@@ -313,6 +313,42 @@ TEST_F(PainterComparison, LinesGiveTheSamePixelsWithBothPainters) {
 
 // Plain sprites one texel to a pixel: the painters agree on every pixel they cover and on
 // the colour within rounding.
+// Blended bars over pixels of every channel value, and over the clear colour whose alpha is
+// 0: each channel's product is cut to a whole step the same way by both painters, whatever
+// the line's length (groups of four and the pixels after them).
+TEST_F(PainterComparison, BlendedLinesGiveTheSamePixelsOverEveryChannelValue) {
+    const TwoFrames frames = DrawBoth([](HGE* engine) {
+        engine->Gfx_Clear(0x00304040);
+        for (int x = 0; x < 256; ++x) {
+            const auto v = static_cast<std::uint32_t>(x);
+            const std::uint32_t colour =
+                0xFF000000u | (v << 16) | ((255u - v) << 8) | (v * 37u % 256u);
+            engine->Gfx_RenderLine(static_cast<float>(x), 0, static_cast<float>(x), 200, colour);
+        }
+        const std::uint32_t colours[] = {0x01FFFFFF, 0x40FF8000, 0x80FFFFFF, 0xC0102030,
+                                         0xFE00FF7F};
+        int row = 2;
+        for (const std::uint32_t colour : colours) {
+            for (int length = 1; length <= 9; ++length) {
+                // Over the painted columns, and over the clear part of the frame.
+                engine->Gfx_RenderLine(3.0f, static_cast<float>(row), 258.0f,
+                                       static_cast<float>(row), colour);
+                engine->Gfx_RenderLine(300.0f, static_cast<float>(row),
+                                       static_cast<float>(300 + length - 1),
+                                       static_cast<float>(row), colour);
+                engine->Gfx_RenderLine(static_cast<float>(length * 11), 100.0f,
+                                       static_cast<float>(length * 11),
+                                       static_cast<float>(100 + length), colour);
+                row += 2;
+            }
+        }
+    });
+    ASSERT_EQ(frames.pixman.size(), frames.sdl.size());
+    for (std::size_t i = 0; i < frames.pixman.size(); ++i) {
+        ASSERT_EQ(frames.pixman[i], frames.sdl[i]) << "pixel " << i % 960 << "," << i / 960;
+    }
+}
+
 TEST_F(PainterComparison, UnscaledSpritesCoverTheSamePixelsWithBothPainters) {
     WriteQuadrants((scratch / "quarters.png").string());
     const std::string path = (scratch / "quarters.png").string();

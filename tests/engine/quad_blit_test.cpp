@@ -97,44 +97,59 @@ TEST(QuadBlitTest, BlendsExactlyAsPixmansNearestOver) {
         {"tinted, one to one", one, 0, one, 0, 3, 4, kTexWidth, kTexHeight, 0x40C0FFu},
         {"tinted, enlarged", one / 3, 0, one / 2, 0, 0, 0, 39, 18, 0x308050u},
         {"tinted black, mirrored", -one, kTexWidth * one, one, 0, 5, 5, 13, 9, 0x000000u},
+        // Rows of one to three pixels, and rows ending in one to three after groups of four,
+        // at the frame's left edge (nothing before them to reach back over) and inside it.
+        {"one wide, at the left edge", one, 0, one, 0, 0, 2, 1, 5},
+        {"two wide, at the left edge, tinted", one, 3 * one, one, 0, 0, 2, 2, 5, 0x40C0FFu},
+        {"three wide, at the left edge, enlarged", one / 2, 0, one, 0, 0, 30, 3, 9},
+        {"one wide", one, 4 * one, one, 0, 9, 0, 1, kTexHeight},
+        {"two wide, shrunk, tinted", one * 3, 0, one, 0, 1, 1, 2, 9, 0x308050u},
+        {"three wide, mirrored, at the right edge", -one, 3 * one, one, 0, 37, 31, 3, 9},
+        {"five wide at the left edge", one, 0, one, 0, 0, 12, 5, 9},
+        {"six wide, tinted", one, 0, one, 0, 7, 12, 6, 9, 0xFF2010u},
+        {"seven wide at the right edge, enlarged", one / 2, 0, one, 0, kFrame - 7, 31, 7, 9},
     };
-    UniformRandomSource random(31);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::uint32_t> texels = MakeTexels(random);
-        std::vector<std::uint32_t> expected = MakeFrame(random);
-        std::vector<std::uint32_t> actual = expected;
-        std::vector<std::uint32_t> tinted = TintedByPixman(texels, c.tint);
+    for (const QuadBlit::Lanes lanes : {QuadBlit::Lanes::Widest, QuadBlit::Lanes::Four}) {
+        UniformRandomSource random(31);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(lanes == QuadBlit::Lanes::Four ? "four at a time" : "widest");
+            std::vector<std::uint32_t> texels = MakeTexels(random);
+            std::vector<std::uint32_t> expected = MakeFrame(random);
+            std::vector<std::uint32_t> actual = expected;
+            std::vector<std::uint32_t> tinted = TintedByPixman(texels, c.tint);
 
-        pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTexWidth, kTexHeight,
-                                                          tinted.data(), kTexWidth * 4);
-        pixman_image_t* target =
-            pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrame, kFrame, expected.data(), kFrame * 4);
-        ASSERT_NE(source, nullptr);
-        ASSERT_NE(target, nullptr);
-        pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
-        pixman_transform_t transform = {{{c.a, 0, c.c}, {0, c.e, c.f}, {0, 0, one}}};
-        pixman_image_set_transform(source, &transform);
-        pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, target, 0, 0, 0, 0, c.left, c.top,
-                                 c.width, c.height);
-        pixman_image_unref(source);
-        pixman_image_unref(target);
+            pixman_image_t* source = pixman_image_create_bits(
+                PIXMAN_a8r8g8b8, kTexWidth, kTexHeight, tinted.data(), kTexWidth * 4);
+            pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrame, kFrame,
+                                                              expected.data(), kFrame * 4);
+            ASSERT_NE(source, nullptr);
+            ASSERT_NE(target, nullptr);
+            pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+            pixman_transform_t transform = {{{c.a, 0, c.c}, {0, c.e, c.f}, {0, 0, one}}};
+            pixman_image_set_transform(source, &transform);
+            pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, target, 0, 0, 0, 0, c.left,
+                                     c.top, c.width, c.height);
+            pixman_image_unref(source);
+            pixman_image_unref(target);
 
-        pixman_vector_t first = {{one / 2, one / 2, one}};
-        ASSERT_TRUE(pixman_transform_point_3d(&transform, &first));
-        const QuadBlit::Walk walk{std::int64_t{first.vector[0]} - pixman_fixed_e, c.a,
-                                  std::int64_t{first.vector[1]} - pixman_fixed_e, c.e};
-        QuadBlit::Over(QuadBlit::Texels{texels.data(), kTexWidth, kTexWidth, kTexHeight},
-                       QuadBlit::Pixels{actual.data(), kFrame}, c.left, c.top, c.width, c.height,
-                       walk, c.tint);
-        int differing = 0;
-        for (std::size_t i = 0; i < actual.size(); ++i) {
-            if (actual[i] != expected[i] && differing++ < 5) {
-                ADD_FAILURE() << "pixel (" << i % kFrame << ", " << i / kFrame << "): " << std::hex
-                              << actual[i] << " instead of " << expected[i];
+            pixman_vector_t first = {{one / 2, one / 2, one}};
+            ASSERT_TRUE(pixman_transform_point_3d(&transform, &first));
+            const QuadBlit::Walk walk{std::int64_t{first.vector[0]} - pixman_fixed_e, c.a,
+                                      std::int64_t{first.vector[1]} - pixman_fixed_e, c.e};
+            QuadBlit::Over(QuadBlit::Texels{texels.data(), kTexWidth, kTexWidth, kTexHeight},
+                           QuadBlit::Pixels{actual.data(), kFrame}, c.left, c.top, c.width,
+                           c.height, walk, c.tint, lanes);
+            int differing = 0;
+            for (std::size_t i = 0; i < actual.size(); ++i) {
+                if (actual[i] != expected[i] && differing++ < 5) {
+                    ADD_FAILURE() << "pixel (" << i % kFrame << ", " << i / kFrame
+                                  << "): " << std::hex << actual[i] << " instead of "
+                                  << expected[i];
+                }
             }
+            EXPECT_EQ(differing, 0);
         }
-        EXPECT_EQ(differing, 0);
     }
 }
 

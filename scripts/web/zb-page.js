@@ -132,8 +132,16 @@
       if (!replay) {
         // Autosaves and saves land in files; the storage follows them within a second.
         setInterval(saveToStorage, 1000);
-        document.addEventListener("visibilitychange", saveToStorage);
-        window.addEventListener("pagehide", saveToStorage);
+        // A hidden page may be closed without another word: the game saves as when its
+        // window closes, and the storage takes the files at once.
+        function hidden() {
+          try { Module._zb_page_hidden(); } catch (e) { console.log("zemabugs: " + e); }
+          saveToStorage();
+        }
+        document.addEventListener("visibilitychange", function () {
+          if (document.visibilityState === "hidden") hidden();
+        });
+        window.addEventListener("pagehide", hidden);
         Module.canvas.focus();
         return;
       }

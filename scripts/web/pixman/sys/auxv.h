@@ -17,8 +17,7 @@
 #define AV_386_SSE2 (1u << 4)
 #define AV_386_SSSE3 (1u << 5)
 
-static inline unsigned int getisax(uint32_t *array, unsigned int n)
-{
+static inline unsigned int getisax(uint32_t* array, unsigned int n) {
     if (n < 1)
         return 0;
     /* pixman asks for MMX beside SSE2 before it takes its SSE2 path; its MMX and SSSE3 paths

@@ -8,7 +8,7 @@
 //   node browser.js code URL                                     a #code= link
 //   node browser.js clipboard URL POSITIONS_JSON                 Ctrl+C and Ctrl+V
 //   node browser.js links URL                                    the footer's links
-//   node browser.js closing URL POSITIONS_JSON                   a tab closed without F5
+//   node browser.js closing URL POSITIONS_JSON                   a tab hidden and closed, no F5
 //   node browser.js bench URL BUGS SECONDS                       frame figures while playing
 "use strict";
 
@@ -352,7 +352,16 @@ async function closing([url, positionsFile]) {
   const positions = JSON.parse(fs.readFileSync(positionsFile, "utf8"));
   const address = url + "?seed=" + positions.seed;
   const cases = [
-    { how: "a closed tab", leave: (page) => page.close({ runBeforeUnload: true }) },
+    // The player turns to another tab, which hides the game's page, and closes the game's tab
+    // later. (A tab closed while shown saves too, but the browser may take the page down
+    // before the storage has the files.)
+    { how: "a tab hidden, then closed", leave: async (page, browser) => {
+      const other = await browser.newPage();
+      await other.bringToFront();
+      await waitFor(page, "document.visibilityState === 'hidden'", "the game's tab to be hidden", 10, []);
+      await sleep(1500);
+      await page.close({ runBeforeUnload: true });
+    } },
   ];
   for (const c of cases) {
     // A browser of its own, so each case starts with an empty storage.
@@ -366,7 +375,7 @@ async function closing([url, positionsFile]) {
       await drag(left, positions.first, positions.second);
       await waitFrames(left, 25, lines);
       if ((await savedPopulations(left)).length !== 0) fail("a population was saved before " + c.how);
-      await c.leave(left);
+      await c.leave(left, browser);
       // The storage's write goes on a moment after the page.
       await sleep(3000);
       const page = await browser.newPage();

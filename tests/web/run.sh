@@ -6,7 +6,7 @@
 #      with R, F5, F12 and Ctrl+S offered as downloads, a reload, F9 finds the bugs
 #   3. a #code= link hatches its bug; one that fails its check hatches nothing
 #   4. Ctrl+C and Ctrl+V through the browser's clipboard, the footer's links in new tabs, and
-#      bugs kept when the tab is closed without F5
+#      bugs kept when the tab is hidden and closed without F5
 # Usage: tests/web/run.sh [--bench]   (--bench adds the frame figures at 300 bugs)
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -56,6 +56,15 @@ void ShowError(const char* text, unsigned style) {
 
 // Frees what the run built while the engine is still there, so textures and sprites go back
 // to it in order and nothing is left for static finalisation but empty containers.
+// A web page that is hidden may be closed without another word: the population is saved as
+// when the window closes, and the game goes on if the player comes back.
+bool PageHiddenFunc() {
+    if (mainScene) {
+        TheHub().Keeper().SaveAtEnd();
+    }
+    return false;
+}
+
 void ReleaseContent() {
     AdditionsStop();
     bugWorld.RemoveAll();
@@ -146,6 +155,7 @@ bool StartGame(const GameOptions& options, int& exitCode) {
     engine->System_SetState(HGE_STATE_FRAME_FUNC, gameFrameFunc);
     engine->System_SetState(HGE_STATE_SHOWN_FRAME_FUNC, shownFrameFunc);
     engine->System_SetState(HGE_STATE_RENDER_FUNC, renderFunc);
+    engine->System_SetState(HGE_STATE_HIDDEN_FUNC, PageHiddenFunc);
     const std::string title = titleWord + " - " + makerAddress;
     engine->System_SetState(HGE_STATE_TITLE, title.c_str());
     // Full screen as the player left it in the last game.

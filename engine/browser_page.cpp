@@ -20,6 +20,11 @@ PageClipboard& Clipboard() {
     return clipboard;
 }
 
+std::function<void()>& HiddenHandler() {
+    static std::function<void()> hidden;
+    return hidden;
+}
+
 void CallFrame(void* argument) {
     auto* frame = static_cast<std::function<int()>*>(argument);
     const double start = emscripten_get_now();
@@ -48,6 +53,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void zb_page_paste(const char* text) {
     Clipboard().text = text != nullptr ? text : "";
     Clipboard().held = true;
+}
+
+// Called by the page when it is hidden or left, between animation frames.
+EMSCRIPTEN_KEEPALIVE void zb_page_hidden() {
+    if (HiddenHandler()) {
+        HiddenHandler()();
+    }
 }
 
 }  // extern "C"
@@ -109,6 +121,10 @@ void BrowserPage::RunFrames(std::function<int()> frame) {
     emscripten_set_main_loop_arg(CallFrame, kept, 0, 1);
 }
 
+void BrowserPage::WhenHidden(std::function<void()> hidden) {
+    HiddenHandler() = std::move(hidden);
+}
+
 #else
 
 bool BrowserPage::Present() {
@@ -129,5 +145,6 @@ void BrowserPage::RunFrames(std::function<int()> frame) {
     while (frame() >= 0) {
     }
 }
+void BrowserPage::WhenHidden(std::function<void()> /*hidden*/) {}
 
 #endif

@@ -25,4 +25,8 @@ class BrowserPage {
     // calling back). The page reads the loop's figures in Module.zbStats: animation frames,
     // game frames and the milliseconds spent in them.
     static void RunFrames(std::function<int()> frame);
+    // `hidden` runs when the page is hidden (another tab, the browser minimised) or left (a
+    // closed tab, another address): the last moment the game may save before the browser
+    // closes it. The page copies what it wrote into the browser's storage right after.
+    static void WhenHidden(std::function<void()> hidden);
 };

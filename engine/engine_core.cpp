@@ -173,6 +173,8 @@ void EngineCore::SetState(hgeState state, hgeCallback value) {
         settings_.renderFunc = value;
     } else if (state == HGE_STATE_SHOWN_FRAME_FUNC) {
         settings_.shownFrameFunc = value;
+    } else if (state == HGE_STATE_HIDDEN_FUNC) {
+        settings_.hiddenFunc = value;
     }
 }
 
@@ -387,6 +389,11 @@ bool EngineCore::Start() {
     if (!options_.headless && BrowserPage::Present()) {
         // The page's animation frames drive the game: each runs the game frames due by then,
         // at exactly the frame rate whatever the display's own rate.
+        BrowserPage::WhenHidden([this] {
+            if (settings_.hiddenFunc != nullptr) {
+                settings_.hiddenFunc();
+            }
+        });
         BrowserPage::RunFrames([this, clock = StepClock(settings_.fps)]() mutable {
             const int due = clock.Advance(static_cast<double>(FrameWait::Now()) / 1e6);
             for (int run = 0; run < due; ++run) {

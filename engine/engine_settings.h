@@ -10,6 +10,7 @@ struct EngineSettings {
     hgeCallback renderFunc = nullptr;
     hgeCallback shownFrameFunc = nullptr;
     hgeAudioCallback audioFunc = nullptr;
+    hgeCallback hiddenFunc = nullptr;
     int gameSpeed = 1;  // frame-function runs per shown frame; 0 stops the game's time
     std::string title = "HGE";
     int screenWidth = 800;

@@ -60,6 +60,10 @@ enum hgeState : int {
     // Our own: the audio function (hgeAudioCallback), run once per shown frame after the render
     // function to mix that frame's sound, whatever HGE_STATE_USE_SOUND says.
     HGE_STATE_AUDIO_FUNC = 102,
+    // Our own: run between frames when the web page the game plays in is hidden, which is the
+    // last the game hears before the browser may close it; the game saves there as it does
+    // when its window closes. Never called outside a browser.
+    HGE_STATE_HIDDEN_FUNC = 103,
 };
 
 // The most frame-function runs one shown frame may ask for.

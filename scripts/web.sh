@@ -83,7 +83,7 @@ link_flags=(
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -lidbfs.js -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','callMain']"
-  "-sEXPORTED_FUNCTIONS=['_main','_zb_page_paste']"
+  "-sEXPORTED_FUNCTIONS=['_main','_zb_page_paste','_zb_page_hidden']"
   # SDL's audio for the browser calls these two helpers of emscripten's library by name.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['\$autoResumeAudioContext','\$dynCall']"
   --preload-file "$(cd "$(dirname "$pack")" && pwd)/Graphics.paq@/Graphics.paq"

@@ -13,6 +13,8 @@ export ZB_SDL2_VERSION=2.26.5+dfsg
 
 # One optimisation level for every library, no threads (the page runs on one thread).
 export ZB_WASM_CFLAGS="-O2"
+# pixman's SSE2 path runs on WebAssembly's 128-bit SIMD, which the rest of it is built for too.
+export ZB_PIXMAN_SIMD="-msimd128"
 
 ZB_WEB_CACHE=${ZEMA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zemabugs-web}
 export ZB_WEB_CACHE
@@ -21,14 +23,14 @@ export ZB_APT=$ZB_WEB_CACHE/apt         # private sources list and lists folder
 
 zb_emcc_version() { emcc --version 2>/dev/null | head -1; }
 
-# Raise this when build-deps.sh changes what it builds or how (its configure options).
-export ZB_DEPS_REVISION=1
+# Raise this when build-deps.sh changes what it builds or how (its options and sources).
+export ZB_DEPS_REVISION=2
 
 # The key of a dependency build: versions, flags, the compiler and the build's revision.
 zb_deps_key() {
   {
     echo "$ZB_ZLIB_VERSION $ZB_MBEDTLS_VERSION $ZB_LIBZIP_VERSION $ZB_PIXMAN_VERSION $ZB_SDL2_VERSION"
-    echo "$ZB_WASM_CFLAGS revision $ZB_DEPS_REVISION"
+    echo "$ZB_WASM_CFLAGS pixman $ZB_PIXMAN_SIMD revision $ZB_DEPS_REVISION"
     zb_emcc_version
   } | sha256sum | cut -c1-16
 }

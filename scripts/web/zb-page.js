@@ -56,10 +56,36 @@
     }
   }, { capture: true });
 
+  // SDL keeps every key pressed with Ctrl from the browser, so the browser would never paste
+  // on Ctrl+V. The page holds that key back from SDL until the browser has pasted, hands the
+  // text to the game, and then lets the game see the key. When the browser pastes nothing (an
+  // empty clipboard, or none allowed), the key goes on by itself a moment later.
+  let heldPaste = null;
+  function passPasteKey() {
+    if (!heldPaste) return;
+    const init = Object.assign({ key: "v", code: "KeyV", keyCode: 86, which: 86, bubbles: true,
+                                 cancelable: true }, heldPaste);
+    heldPaste = null;
+    const event = new KeyboardEvent("keydown", init);
+    Object.defineProperty(event, "keyCode", { get: function () { return 86; } });
+    window.dispatchEvent(event);
+  }
+  window.addEventListener("keydown", function (event) {
+    if (event.isTrusted && !replay && (event.ctrlKey || event.metaKey) && event.code === "KeyV" &&
+        !event.repeat) {
+      event.stopPropagation();
+      heldPaste = { ctrlKey: event.ctrlKey, metaKey: event.metaKey, shiftKey: event.shiftKey,
+                    altKey: event.altKey };
+      setTimeout(passPasteKey, 100);
+    }
+  }, { capture: true });
+
   document.addEventListener("paste", function (event) {
     const text = event.clipboardData ? event.clipboardData.getData("text") : "";
+    Module.zbPastes = (Module.zbPastes || 0) + 1;
     if (Module.ccall) Module.ccall("zb_page_paste", null, ["string"], [text]);
     event.preventDefault();
+    passPasteKey();
   });
 
   let syncing = false;
@@ -74,6 +100,34 @@
       Module.zbStored = (Module.zbStored || 0) + 1;
       if (syncAgain) { syncAgain = false; saveToStorage(); }
     });
+  }
+
+  // Writes every file of the player's folder to the storage in one transaction, whose writes
+  // are all asked for before this returns: a page that is going away runs no later callback,
+  // and FS.syncfs only starts writing once it has read the storage back.
+  function storeNow() {
+    const db = IDBFS.dbs[home];
+    if (!db) {
+      saveToStorage();
+      return;
+    }
+    try {
+      const transaction = db.transaction([IDBFS.DB_STORE_NAME], "readwrite");
+      const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      IDBFS.getLocalSet(FS.lookupPath(home).node.mount, function (error, local) {
+        if (error) throw error;
+        for (const path of Object.keys(local.entries)) {
+          IDBFS.loadLocalEntry(path, function (failed, entry) {
+            if (!failed) store.put(entry, path);
+          });
+        }
+      });
+      // Committed now, not when this task ends: the page may not see it end.
+      if (transaction.commit) transaction.commit();
+    } catch (e) {
+      console.log("zemabugs: the browser's storage refused the saves: " + e);
+      saveToStorage();
+    }
   }
 
   function download(path) {
@@ -132,8 +186,23 @@
       if (!replay) {
         // Autosaves and saves land in files; the storage follows them within a second.
         setInterval(saveToStorage, 1000);
-        document.addEventListener("visibilitychange", saveToStorage);
-        window.addEventListener("pagehide", saveToStorage);
+        // A hidden page may be closed without another word: the game saves as when its
+        // window closes, and the storage takes the files at once.
+        // Leaving the page hides it and then takes it down, with no frame between: the game
+        // saves once for both, and the storage is written at both, the second time as the
+        // page goes.
+        let savedAtFrame = -1;
+        function hidden() {
+          if (savedAtFrame !== Module.zbStats.frames) {
+            savedAtFrame = Module.zbStats.frames;
+            try { Module._zb_page_hidden(); } catch (e) { console.log("zemabugs: " + e); }
+          }
+          storeNow();
+        }
+        document.addEventListener("visibilitychange", function () {
+          if (document.visibilityState === "hidden") hidden();
+        });
+        window.addEventListener("pagehide", hidden);
         Module.canvas.focus();
         return;
       }

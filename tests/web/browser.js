@@ -6,6 +6,9 @@
 //                                 HOME as the game's home folder (and EXTRA=... in the address)
 //   node browser.js play URL POSITIONS_JSON                      a player's session
 //   node browser.js code URL                                     a #code= link
+//   node browser.js clipboard URL POSITIONS_JSON                 Ctrl+C and Ctrl+V
+//   node browser.js links URL                                    the footer's links
+//   node browser.js closing URL POSITIONS_JSON                   a tab hidden and closed, no F5
 //   node browser.js bench URL BUGS SECONDS                       frame figures while playing
 "use strict";
 
@@ -27,7 +30,9 @@ async function open(profile) {
     headless: true,
     userDataDir: profile,
     args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--window-size=960,960",
-           "--autoplay-policy=no-user-gesture-required"],
+           "--autoplay-policy=no-user-gesture-required",
+           // Nothing leaves the machine: the footer's links open pages that fail to load.
+           "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"],
     defaultViewport: { width: 960, height: 960 },
     protocolTimeout: 600000,
   });
@@ -225,6 +230,179 @@ async function code([url]) {
   }
 }
 
+// The game after its intro, with the seeded first bugs.
+async function startGame(page, address, lines) {
+  await page.goto(address);
+  await waitFor(page, "Module.zbStats && Module.zbStats.frames > 5", "the game to run", 120, lines);
+  await page.keyboard.press("Enter");
+  await waitFrames(page, 25, lines);
+}
+
+// F5, then the codes of the population it saved.
+async function savedCodes(page, lines) {
+  const stored = await page.evaluate(() => Module.zbStored || 0);
+  await page.keyboard.press("F5");
+  await waitFrames(page, 10, lines);
+  await waitFor(page, `(Module.zbStored || 0) > ${stored}`, "the storage", 10, lines);
+  const saved = await savedPopulations(page);
+  if (saved.length === 0) fail("F5 left no population in the browser's storage\n" + lines.join("\n"));
+  const file = saved[saved.length - 1].path;
+  return page.evaluate((f) => JSON.parse(new TextDecoder().decode(FS.readFile(f))).bugs.map((b) => b.code), file);
+}
+
+async function withControl(page, key, options) {
+  await page.keyboard.down("Control");
+  await page.keyboard.down(key, options);
+  await page.keyboard.up(key);
+  await page.keyboard.up("Control");
+}
+
+// Ctrl+C puts the code of the bug under the pointer on the browser's clipboard; Ctrl+V hatches
+// what the browser's clipboard holds: that code again, then a code put there from outside.
+async function clipboard([url, positionsFile]) {
+  const positions = JSON.parse(fs.readFileSync(positionsFile, "utf8"));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
+  const browser = await open(profile);
+  const lines = [];
+  try {
+    await browser.defaultBrowserContext().overridePermissions(new URL(url).origin,
+      ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
+    const page = await browser.newPage();
+    listen(page, lines);
+    await startGame(page, url + "?seed=" + positions.seed, lines);
+    await page.evaluate(() => navigator.clipboard.writeText("nothing yet"));
+    await page.mouse.move(positions.first[0], positions.first[1]);
+    await waitFrames(page, 5, lines);
+    await withControl(page, "KeyC");
+    await waitFrames(page, 5, lines);
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const before = await savedCodes(page, lines);
+    if (!/^[0-9A-Z]{8}$/.test(copied) || !before.includes(copied)) {
+      fail("Ctrl+C put " + JSON.stringify(copied) + " on the clipboard; the bugs' codes are " +
+           before.join(" ") + "\n" + lines.join("\n"));
+    }
+    const count = (codes, code) => codes.filter((c) => c === code).length;
+    // The browser pastes only where the page lets it: the paste comes with the keys.
+    await page.mouse.move(480, 700);
+    await withControl(page, "KeyV", { commands: ["Paste"] });
+    await waitFrames(page, 10, lines);
+    const again = await savedCodes(page, lines);
+    if (count(again, copied) !== count(before, copied) + 1 || again.length !== before.length + 1) {
+      fail("Ctrl+V did not hatch " + copied + " again: " + before.join(" ") + " -> " + again.join(" ") +
+           "\n" + lines.join("\n"));
+    }
+    const friend = "BQ3AXJ96";
+    await page.evaluate((code) => navigator.clipboard.writeText(code), friend);
+    await page.mouse.move(300, 700);
+    await withControl(page, "KeyV", { commands: ["Paste"] });
+    await waitFrames(page, 10, lines);
+    const last = await savedCodes(page, lines);
+    if (count(last, friend) !== count(again, friend) + 1) {
+      fail("Ctrl+V did not hatch " + friend + " from the browser's clipboard: " + last.join(" ") +
+           "\n" + lines.join("\n"));
+    }
+    console.log("clipboard: Ctrl+C copied " + copied + ", Ctrl+V hatched it and then " + friend);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// A click on a footer link opens its page in a new tab; the game's tab stays where it was and
+// goes on when it is shown again.
+async function links([url, maker, engineMaker]) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
+  const browser = await open(profile);
+  const lines = [];
+  try {
+    const page = await browser.newPage();
+    listen(page, lines);
+    await startGame(page, url + "?seed=3", lines);
+    const cases = [
+      { name: "maker", at: [40, 952], url: maker },
+      { name: "engine maker", at: [930, 952], url: engineMaker },
+    ];
+    for (const c of cases) {
+      const opened = browser.waitForTarget((t) => t.url() === c.url, { timeout: 20000 })
+        .catch(() => null);
+      await page.mouse.click(c.at[0], c.at[1]);
+      const target = await opened;
+      if (!target) {
+        const seen = browser.targets().map((t) => t.url());
+        fail("the " + c.name + "'s link opened no tab at " + c.url + ": " + JSON.stringify(seen) +
+             "\n" + lines.join("\n"));
+      }
+      await page.bringToFront();
+      if (page.url() !== url + "?seed=3") fail("the game's tab moved to " + page.url());
+      const frames = await framesRun(page);
+      await waitFrames(page, 25, lines);
+      const tab = await target.page();
+      if (tab) await tab.close();
+      console.log("links: the " + c.name + "'s link opened " + c.url + "; the game ran on past frame " + frames);
+    }
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// Bugs bred and never saved with F5 are kept when the page is left: the page saves when it is
+// hidden, as the window does when it closes, and the next visit's F9 brings them back.
+async function closing([url, positionsFile]) {
+  const positions = JSON.parse(fs.readFileSync(positionsFile, "utf8"));
+  const address = url + "?seed=" + positions.seed;
+  const cases = [
+    // The player turns to another tab, which hides the game's page, and closes the game's tab
+    // later. (A tab closed while shown saves too, but the browser may take the page down
+    // before the storage has the files.)
+    { how: "a tab hidden, then closed", leave: async (page, browser) => {
+      const other = await browser.newPage();
+      await other.bringToFront();
+      await waitFor(page, "document.visibilityState === 'hidden'", "the game's tab to be hidden", 10, []);
+      await sleep(1500);
+      await page.close({ runBeforeUnload: true });
+    } },
+  ];
+  for (const c of cases) {
+    // A browser of its own, so each case starts with an empty storage.
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
+    const browser = await open(profile);
+    const lines = [];
+    try {
+      const left = await browser.newPage();
+      listen(left, lines);
+      await startGame(left, address, lines);
+      await drag(left, positions.first, positions.second);
+      await waitFrames(left, 25, lines);
+      if ((await savedPopulations(left)).length !== 0) fail("a population was saved before " + c.how);
+      await c.leave(left, browser);
+      // The storage's write goes on a moment after the page.
+      await sleep(3000);
+      const page = await browser.newPage();
+      listen(page, lines);
+      await startGame(page, address, lines);
+      const saved = await savedPopulations(page);
+      const bred = saved[saved.length - 1];
+      if (!bred || bred.names.length !== 6) {
+        fail("after " + c.how + " the storage held " + JSON.stringify(saved) + "\n" + lines.join("\n"));
+      }
+      await page.keyboard.press("F9");
+      await waitFrames(page, 10, lines);
+      await savedCodes(page, lines);
+      const after = await savedPopulations(page);
+      const now = after[after.length - 1];
+      if (JSON.stringify(now.names) !== JSON.stringify(bred.names)) {
+        fail("after " + c.how + " F9 did not bring the bugs back: " + JSON.stringify(after) +
+             "\n" + lines.join("\n"));
+      }
+      console.log("closing: after " + c.how + " F9 found " + now.names.join(" "));
+    } finally {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  }
+}
+
 async function bench([url, bugs, seconds]) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
   const browser = await open(profile);
@@ -259,6 +437,6 @@ async function bench([url, bugs, seconds]) {
 }
 
 const [command, ...rest] = process.argv.slice(2);
-const commands = { replay, play, code, bench };
+const commands = { replay, play, code, clipboard, links, closing, bench };
 if (!commands[command]) fail("unknown command " + command);
 commands[command](rest).catch((error) => fail(error.stack || String(error)));

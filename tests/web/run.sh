@@ -5,6 +5,8 @@
 #   2. a player's session: the intro skipped with a key, two bugs bred with a mouse drag, a race
 #      with R, F5, F12 and Ctrl+S offered as downloads, a reload, F9 finds the bugs
 #   3. a #code= link hatches its bug; one that fails its check hatches nothing
+#   4. Ctrl+C and Ctrl+V through the browser's clipboard, the footer's links in new tabs, and
+#      bugs kept when the tab is hidden and closed without F5
 # Usage: tests/web/run.sh [--bench]   (--bench adds the frame figures at 300 bugs)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -12,7 +14,8 @@ cd "$(dirname "$0")/../.."
 
 bash scripts/web.sh --build-only
 root=$(pwd)
-native=$(realpath -m "${ZEMA_BUILD_DIR:-build}/app/zemabugs")
+native_build=$(realpath -m "${ZEMA_BUILD_DIR:-build}")
+native="$native_build/app/zemabugs"
 site=$(realpath -m "${ZEMA_WEB_BUILD_DIR:-build-web}/site")
 out=$(realpath -m "${ZEMA_WEB_BUILD_DIR:-build-web}/test-out")
 rm -rf "$out"
@@ -69,6 +72,10 @@ LIST
 python3 tests/web/hatch_positions.py "$native" 11 >"$out/positions.json"
 node tests/web/browser.js play "$url" "$out/positions.json" || failed=1
 node tests/web/browser.js code "$url" || failed=1
+node tests/web/browser.js clipboard "$url" "$out/positions.json" || failed=1
+node tests/web/browser.js links "$url" "$(sed -n 's/^ZEMA_MAKER_LINK:STRING=//p' "${ZEMA_WEB_BUILD_DIR:-build-web}/game/CMakeCache.txt")" \
+  "$(sed -n 's/^ZEMA_ENGINE_LINK:STRING=//p' "${ZEMA_WEB_BUILD_DIR:-build-web}/game/CMakeCache.txt")" || failed=1
+node tests/web/browser.js closing "$url" "$out/positions.json" || failed=1
 
 if [ "${1:-}" = --bench ]; then
   # The cost of a frame at 300 bugs with labels on: the same seeded headless run on the desktop

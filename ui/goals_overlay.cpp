@@ -9,6 +9,7 @@
 #include "stable/breeder_goals.h"
 #include "stable/player_profile.h"
 #include "ui/class_emblem.h"
+#include "ui/interface_scale.h"
 #include "ui/key_table.h"
 #include "ui/panel_painter.h"
 #include "ui/panel_style.h"
@@ -92,6 +93,14 @@ unsigned GoalsOverlay::ColourTint(int index) {
 }
 
 void GoalsOverlay::Draw(PanelPainter& painter) {
+    // The panel already fills the playfield at 100 %: drawn larger it would run off the screen,
+    // so it keeps that size at every interface scale and gives the scale back when done.
+    struct NormalSize {
+        PanelPainter& painter;
+        int percent;
+        ~NormalSize() { painter.SetScale(percent); }
+    } normal{painter, painter.ScalePercent()};
+    painter.SetScale(InterfaceScale::kNormal);
     const float pad = PanelStyle::kPadding;
     place_ = painter.Place();
     painter.Panel(kLeft, kTop, kRight - kLeft, kBottom - kTop);

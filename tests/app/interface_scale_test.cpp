@@ -334,6 +334,8 @@ const FitCase kFitCases[] = {
          ASSERT_NE(StateDumpJson().find("\"limit\":\""), std::string::npos);
      }},
     {"graphs", [](InterfaceScaleTest& t) { OpenWithKey(t, 'G'); }},
+    // The goals fill the playfield already, so they keep their size at every scale.
+    {"goals", [](InterfaceScaleTest& t) { OpenWithKey(t, 'O'); }},
     {"saves",
      [](InterfaceScaleTest& t) {
          // Two saves of this game's line, then F9 lists them.

@@ -1,11 +1,14 @@
 #include "bench/bench_game.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "app/game_globals.h"
 #include "app/game_options.h"
 #include "app/startup.h"
 #include "bench/allocation_counter.h"
+#include "stable/player_profile.h"
 #include "world/zbug_data.h"
 
 namespace {
@@ -31,6 +34,16 @@ void MaximiseGene(ZEMA_DATA& genome, std::string_view gene) {
 BenchGame::BenchGame(int bugs, bool labels) {
     std::error_code ignored;
     std::filesystem::current_path(ZEMA_APP_DIR, ignored);
+    // A player past the first-run hint (bred and raced once): the hint is a line that only a
+    // first game shows, and the frames timed here are every later game's.
+    if (const char* data = std::getenv("XDG_DATA_HOME")) {
+        PlayerProfile profile;
+        profile.raced = true;
+        profile.goals.insert("breed-child");
+        std::string error;
+        PlayerProfileFile::Save(
+            (std::filesystem::path(data) / "zemabugs" / "profile.json").string(), profile, error);
+    }
     GameOptions options;
     options.headless = true;
     options.seeded = true;

@@ -1,7 +1,8 @@
 // TestHome: points every test program's home and XDG folders at a folder in the build tree
 // before any test runs, so no test reads or writes the player's saves, settings, profile or
 // pictures, and a slot left there by a real game cannot change what a test sees. Tests that
-// need a clean folder of their own still make one.
+// need a clean folder of their own still make one. frame_bench links it too, with a folder of
+// its own.
 #include <cstdlib>
 #include <string>
 

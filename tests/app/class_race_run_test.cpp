@@ -15,6 +15,8 @@
 
 namespace fs = std::filesystem;
 using game_run::CaseFolder;
+using game_run::Member;
+using game_run::ParseJson;
 using game_run::ReadText;
 using game_run::RunResult;
 using game_run::WriteText;
@@ -53,19 +55,6 @@ std::string ProfileWithClasses(int plain, int endurance, int stone) {
     return "{\"format\":\"zemabugs-profile\",\"version\":1,\"classes\":{\"plain\":" +
            std::to_string(plain) + ",\"endurance\":" + std::to_string(endurance) +
            ",\"stone\":" + std::to_string(stone) + "}}";
-}
-
-JsonValue ParseJson(const std::string& text) {
-    JsonValue value;
-    std::string reason;
-    EXPECT_TRUE(JsonReader::Parse(text, value, reason)) << reason;
-    return value;
-}
-
-const JsonValue& Member(const JsonValue& object, const char* key) {
-    static const JsonValue kNull;
-    const JsonValue* value = object.Find(key);
-    return value != nullptr ? *value : kNull;
 }
 
 fs::path ProfilePath(const CaseFolder& folder) {

@@ -14,18 +14,12 @@
 
 namespace fs = std::filesystem;
 using game_run::CaseFolder;
+using game_run::ParseJson;
 using game_run::ReadText;
 using game_run::RunResult;
 using game_run::WriteText;
 
 namespace {
-
-JsonValue ParseJson(const std::string& text) {
-    JsonValue value;
-    std::string reason;
-    EXPECT_TRUE(JsonReader::Parse(text, value, reason)) << reason;
-    return value;
-}
 
 class FullScreenRun : public ::testing::Test {
   protected:

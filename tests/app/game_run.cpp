@@ -15,7 +15,28 @@
 #include <sstream>
 #include <thread>
 
+#include "core/json_reader.h"
+
 namespace game_run {
+
+JsonValue ParseJson(const std::string& text) {
+    JsonValue value;
+    std::string reason;
+    EXPECT_TRUE(JsonReader::Parse(text, value, reason)) << reason;
+    return value;
+}
+
+const JsonValue& Member(const JsonValue& object, const char* key) {
+    static const JsonValue kNull;
+    const JsonValue* value = object.Find(key);
+    return value != nullptr ? *value : kNull;
+}
+
+const JsonValue& RequiredMember(const JsonValue& object, const char* key) {
+    const JsonValue* value = object.Find(key);
+    EXPECT_NE(value, nullptr) << key;
+    return Member(object, key);
+}
 
 const char* const kTwoBugs = R"({"format":"zemabugs-population","version":1,"nextId":9,
 "records":{"plain":null,"endurance":null,"stone":null},

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/json_value.h"
+
 namespace game_run {
 
 namespace fs = std::filesystem;
@@ -38,6 +40,13 @@ RunResult RunProgram(const fs::path& program, const std::vector<std::string>& ar
 // Mirek (id 7, generation 2, three races run) at (600, 500), the same without power and so far
 // slower in a race.
 extern const char* const kTwoBugs;
+
+// A dump or other JSON text read as a value; a text that does not parse fails the test.
+JsonValue ParseJson(const std::string& text);
+// A member of an object, or null when it has none.
+const JsonValue& Member(const JsonValue& object, const char* key);
+// The same, and a missing member fails the test.
+const JsonValue& RequiredMember(const JsonValue& object, const char* key);
 
 // Every file below root, as paths relative to it.
 std::set<std::string> FilesBelow(const fs::path& root);

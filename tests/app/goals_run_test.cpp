@@ -14,6 +14,8 @@
 
 namespace fs = std::filesystem;
 using game_run::CaseFolder;
+using game_run::Member;
+using game_run::ParseJson;
 using game_run::ReadText;
 using game_run::RunResult;
 using game_run::WriteText;
@@ -28,19 +30,6 @@ const std::string kIntro = "1 mouse 10 10\n2 button left down\n3 button left up\
 const std::string kBreed =
     "30 mouse 300 500\n31 button left down\n32 mouse 450 500\n"
     "33 mouse 603 500\n34 button left up\n40 mouse 10 10\n";
-
-JsonValue ParseJson(const std::string& text) {
-    JsonValue value;
-    std::string reason;
-    EXPECT_TRUE(JsonReader::Parse(text, value, reason)) << reason;
-    return value;
-}
-
-const JsonValue& Member(const JsonValue& object, const char* key) {
-    static const JsonValue kNull;
-    const JsonValue* value = object.Find(key);
-    return value != nullptr ? *value : kNull;
-}
 
 std::set<std::string> Goals(const JsonValue& dump) {
     std::set<std::string> goals;

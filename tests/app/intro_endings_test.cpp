@@ -15,6 +15,7 @@
 
 namespace fs = std::filesystem;
 using game_run::CaseFolder;
+using game_run::Member;
 using game_run::ReadText;
 using game_run::RunProgram;
 using game_run::RunResult;
@@ -88,12 +89,6 @@ JsonValue Parse(const std::string& text) {
     std::string reason;
     EXPECT_TRUE(JsonReader::Parse(text, value, reason)) << reason << "\n" << text;
     return value;
-}
-
-const JsonValue& Member(const JsonValue& object, const char* key) {
-    static const JsonValue kNull;
-    const JsonValue* value = object.Find(key);
-    return value != nullptr ? *value : kNull;
 }
 
 std::size_t SlotBugs(const fs::path& slot) {

@@ -17,7 +17,9 @@
 
 namespace fs = std::filesystem;
 using game_run::CaseFolder;
+using game_run::ParseJson;
 using game_run::ReadText;
+using game_run::RequiredMember;
 using game_run::RunProgram;
 using game_run::RunResult;
 using game_run::WriteText;
@@ -31,25 +33,11 @@ const std::string kSkipIntro = "1 mouse 10 10\n2 button left down\n3 button left
 // The inspector opened on Tavo, where the file put him.
 const std::string kInspectTavo = "20 mouse 300 500\n22 key I down\n23 key I up\n";
 
-JsonValue ParseJson(const std::string& text) {
-    JsonValue value;
-    std::string reason;
-    EXPECT_TRUE(JsonReader::Parse(text, value, reason)) << reason;
-    return value;
-}
-
-const JsonValue& Member(const JsonValue& object, const char* key) {
-    static const JsonValue kNull;
-    const JsonValue* value = object.Find(key);
-    EXPECT_NE(value, nullptr) << key;
-    return value != nullptr ? *value : kNull;
-}
-
 // The bug of that id in a dump's list.
 const JsonValue& BugOf(const JsonValue& dump, int id) {
     static const JsonValue kNull;
-    for (const JsonValue& bug : Member(dump, "bugs").items) {
-        if (Member(bug, "id").text == std::to_string(id)) {
+    for (const JsonValue& bug : RequiredMember(dump, "bugs").items) {
+        if (RequiredMember(bug, "id").text == std::to_string(id)) {
             return bug;
         }
     }
@@ -71,7 +59,7 @@ JsonValue Play(const CaseFolder& folder, std::vector<std::string> args, const st
 
 std::string Banner(const JsonValue& dump) {
     std::string text;
-    for (const JsonValue& line : Member(dump, "banner").items) {
+    for (const JsonValue& line : RequiredMember(dump, "banner").items) {
         text += line.text + "\n";
     }
     return text;
@@ -105,14 +93,14 @@ TEST(AssistedRun, ARaceWonByDraggingSetsNothingAndOneRunAloneSetsTheRecord) {
         WriteText(folder.Work() / "two.json", kTwoBugs);
         const JsonValue dump =
             Play(folder, {"--load", "two.json", "--frames", c.frames}, kSkipIntro + c.script);
-        const JsonValue& race = Member(dump, "lastRace");
+        const JsonValue& race = RequiredMember(dump, "lastRace");
         ASSERT_TRUE(race.IsObject()) << c.what;
-        EXPECT_FALSE(Member(race, "stopped").boolean) << c.what;
-        EXPECT_EQ(Member(race, "winner").text, std::to_string(c.winner)) << c.what;
-        EXPECT_EQ(Member(race, "assisted").boolean, c.assisted) << c.what;
-        const JsonValue& record = Member(Member(dump, "records"), "plain");
+        EXPECT_FALSE(RequiredMember(race, "stopped").boolean) << c.what;
+        EXPECT_EQ(RequiredMember(race, "winner").text, std::to_string(c.winner)) << c.what;
+        EXPECT_EQ(RequiredMember(race, "assisted").boolean, c.assisted) << c.what;
+        const JsonValue& record = RequiredMember(RequiredMember(dump, "records"), "plain");
         const JsonValue& winner = BugOf(dump, c.winner);
-        const JsonValue& stats = Member(dump, "stats");
+        const JsonValue& stats = RequiredMember(dump, "stats");
         if (c.assisted) {
             // Shown, but no record, win, podium, race or best time; nor in the statistics.
             EXPECT_TRUE(record.IsNull()) << c.what;
@@ -120,16 +108,16 @@ TEST(AssistedRun, ARaceWonByDraggingSetsNothingAndOneRunAloneSetsTheRecord) {
                       std::string::npos)
                 << Banner(dump);
             EXPECT_EQ(Banner(dump).find("New record!"), std::string::npos) << Banner(dump);
-            EXPECT_EQ(Member(winner, "wins").text, "1") << c.what;
-            EXPECT_EQ(Member(winner, "races").text, "3") << c.what;
-            EXPECT_EQ(Member(winner, "bestTime").text, "9.5") << c.what;
-            EXPECT_EQ(Member(BugOf(dump, 4), "races").text, "0") << c.what;
-            EXPECT_TRUE(Member(stats, "races").items.empty()) << c.what;
+            EXPECT_EQ(RequiredMember(winner, "wins").text, "1") << c.what;
+            EXPECT_EQ(RequiredMember(winner, "races").text, "3") << c.what;
+            EXPECT_EQ(RequiredMember(winner, "bestTime").text, "9.5") << c.what;
+            EXPECT_EQ(RequiredMember(BugOf(dump, 4), "races").text, "0") << c.what;
+            EXPECT_TRUE(RequiredMember(stats, "races").items.empty()) << c.what;
         } else {
             ASSERT_TRUE(record.IsObject()) << c.what;
-            EXPECT_EQ(Member(record, "id").text, "4") << c.what;
-            EXPECT_EQ(Member(winner, "wins").text, "1") << c.what;
-            EXPECT_EQ(Member(stats, "races").items.size(), 1u) << c.what;
+            EXPECT_EQ(RequiredMember(record, "id").text, "4") << c.what;
+            EXPECT_EQ(RequiredMember(winner, "wins").text, "1") << c.what;
+            EXPECT_EQ(RequiredMember(stats, "races").items.size(), 1u) << c.what;
         }
     }
 }
@@ -143,28 +131,28 @@ TEST(HistoryRun, SamplesAndRacesComeBackAfterASaveAndALoad) {
         folder,
         {"--load", "two.json", "--frames", "700", "--save", "kept.json", "--stats", "before.csv"},
         kSkipIntro + "50 key R down\n51 key R up\n");
-    const JsonValue& statsBefore = Member(before, "stats");
-    ASSERT_EQ(Member(statsBefore, "races").items.size(), 1u);
-    ASSERT_EQ(Member(statsBefore, "samples").text, "14");
+    const JsonValue& statsBefore = RequiredMember(before, "stats");
+    ASSERT_EQ(RequiredMember(statsBefore, "races").items.size(), 1u);
+    ASSERT_EQ(RequiredMember(statsBefore, "samples").text, "14");
 
     // The new run ends before its first sampling after the load (frame 50).
     const JsonValue after =
         Play(folder, {"--load", "kept.json", "--frames", "20", "--stats", "after.csv"}, kSkipIntro,
              "12");
-    const JsonValue& statsAfter = Member(after, "stats");
-    EXPECT_EQ(Member(statsAfter, "loadedSamples").text, "14");
+    const JsonValue& statsAfter = RequiredMember(after, "stats");
+    EXPECT_EQ(RequiredMember(statsAfter, "loadedSamples").text, "14");
     EXPECT_EQ(ReadText(folder.Work() / "after.csv"), ReadText(folder.Work() / "before.csv"));
     EXPECT_EQ(ReadText(folder.Work() / "after-races.csv"),
               ReadText(folder.Work() / "before-races.csv"));
-    EXPECT_EQ(Member(Member(statsAfter, "races").items[0], "endFrame").text,
-              Member(Member(statsBefore, "races").items[0], "endFrame").text);
+    EXPECT_EQ(RequiredMember(RequiredMember(statsAfter, "races").items[0], "endFrame").text,
+              RequiredMember(RequiredMember(statsBefore, "races").items[0], "endFrame").text);
 
     // Played on, the series goes on after the saved frame 700, not from the new run's 50.
     const JsonValue later =
         Play(folder, {"--load", "kept.json", "--frames", "60"}, kSkipIntro, "12");
-    const JsonValue& last = Member(Member(later, "stats"), "last");
-    EXPECT_EQ(Member(last, "firstFrame").text, "737");
-    EXPECT_EQ(Member(Member(later, "stats"), "samples").text, "15");
+    const JsonValue& last = RequiredMember(RequiredMember(later, "stats"), "last");
+    EXPECT_EQ(RequiredMember(last, "firstFrame").text, "737");
+    EXPECT_EQ(RequiredMember(RequiredMember(later, "stats"), "samples").text, "15");
 }
 
 // F9 in a run that began with random bugs: their samples go, the saved ones come.
@@ -176,8 +164,8 @@ TEST(HistoryRun, ALoadDropsTheSamplesOfTheBugsItReplaced) {
     const std::string loadAt300 = kSkipIntro + "301 key F9 down\n302 key F9 up\n";
     const JsonValue loaded =
         Play(folder, {"--frames", "303", "--stats", "loaded.csv"}, loadAt300, "6");
-    EXPECT_TRUE(Member(Member(loaded, "lastLoad"), "ok").boolean);
-    EXPECT_EQ(Member(Member(loaded, "stats"), "loadedSamples").text, "6");
+    EXPECT_TRUE(RequiredMember(RequiredMember(loaded, "lastLoad"), "ok").boolean);
+    EXPECT_EQ(RequiredMember(RequiredMember(loaded, "stats"), "loadedSamples").text, "6");
     EXPECT_EQ(ReadText(folder.Work() / "loaded.csv"), ReadText(folder.Work() / "saved.csv"));
 }
 
@@ -192,10 +180,10 @@ TEST(NamesRun, ATypedNameSurvivesASaveAndALoadAndShowsInTheBanner) {
                                "33 key ESCAPE up\n34 mouse 10 10\n";
     const JsonValue named =
         Play(folder, {"--load", "two.json", "--frames", "40", "--save", "named.json"}, naming);
-    EXPECT_EQ(Member(BugOf(named, 4), "name").text, "Blaze");
-    EXPECT_TRUE(Member(BugOf(named, 4), "customName").boolean);
-    EXPECT_FALSE(Member(BugOf(named, 7), "customName").boolean);
-    EXPECT_EQ(Member(named, "notice").text, "Tavo is now called Blaze");
+    EXPECT_EQ(RequiredMember(BugOf(named, 4), "name").text, "Blaze");
+    EXPECT_TRUE(RequiredMember(BugOf(named, 4), "customName").boolean);
+    EXPECT_FALSE(RequiredMember(BugOf(named, 7), "customName").boolean);
+    EXPECT_EQ(RequiredMember(named, "notice").text, "Tavo is now called Blaze");
     const std::string file = ReadText(folder.Work() / "named.json");
     EXPECT_NE(file.find("\"name\":\"Blaze\",\"code\""), std::string::npos) << file;
     EXPECT_NE(file.find("\"customName\":true}"), std::string::npos) << file;
@@ -203,10 +191,12 @@ TEST(NamesRun, ATypedNameSurvivesASaveAndALoadAndShowsInTheBanner) {
     const JsonValue raced =
         Play(folder, {"--load", "named.json", "--frames", "260", "--screenshot", "banner.png"},
              kSkipIntro + "50 key R down\n51 key R up\n");
-    EXPECT_EQ(Member(BugOf(raced, 4), "name").text, "Blaze");
-    EXPECT_TRUE(Member(BugOf(raced, 4), "customName").boolean);
+    EXPECT_EQ(RequiredMember(BugOf(raced, 4), "name").text, "Blaze");
+    EXPECT_TRUE(RequiredMember(BugOf(raced, 4), "customName").boolean);
     EXPECT_EQ(Banner(raced).rfind("Winner: Blaze (gen 1) in ", 0), 0u) << Banner(raced);
-    EXPECT_EQ(Member(Member(Member(raced, "records"), "plain"), "name").text, "Blaze");
+    EXPECT_EQ(
+        RequiredMember(RequiredMember(RequiredMember(raced, "records"), "plain"), "name").text,
+        "Blaze");
     ExpectLooksLikeReference(folder.Work() / "banner.png",
                              fs::path(ZEMA_SOURCE_DIR) / "tests/data/app/named_winner_banner.png",
                              PictureTolerance{}, "named_winner_banner.png");
@@ -238,13 +228,14 @@ TEST(NamesRun, NamesThatCannotBeKeptAreRefusedWithANotice) {
             Play(folder, {"--load", "two.json", "--frames", "31"},
                  kSkipIntro + kInspectTavo + "25 key F2 down\n26 key F2 up\n27 text " + c.typed +
                      "\n" + end);
-        EXPECT_EQ(Member(BugOf(dump, 4), "name").text, "Tavo") << c.what;
-        EXPECT_FALSE(Member(BugOf(dump, 4), "customName").boolean) << c.what;
-        EXPECT_EQ(Member(dump, "overlay").text, "inspector") << c.what;
+        EXPECT_EQ(RequiredMember(BugOf(dump, 4), "name").text, "Tavo") << c.what;
+        EXPECT_FALSE(RequiredMember(BugOf(dump, 4), "customName").boolean) << c.what;
+        EXPECT_EQ(RequiredMember(dump, "overlay").text, "inspector") << c.what;
         if (c.notice != nullptr) {
-            EXPECT_EQ(Member(dump, "notice").text, c.notice) << c.what;
+            EXPECT_EQ(RequiredMember(dump, "notice").text, c.notice) << c.what;
         } else {
-            EXPECT_TRUE(Member(Member(dump, "inspected"), "naming").IsNull()) << c.what;
+            EXPECT_TRUE(RequiredMember(RequiredMember(dump, "inspected"), "naming").IsNull())
+                << c.what;
         }
     }
 }
@@ -262,12 +253,12 @@ TEST(NamesRun, KeysTypedIntoANameReachNothingElse) {
                  "33 key L down\n33 text l\n34 key L up\n36 key N down\n36 text n\n37 key N up\n"
                  "40 key I down\n40 text i\n41 key I up\n45 key R down\n45 text R\n"
                  "46 key ENTER down\n47 key ENTER up\n50 key R up\n");
-    EXPECT_EQ(Member(dump, "raceState").text, "0");
-    EXPECT_FALSE(Member(dump, "showLabels").boolean);
-    EXPECT_EQ(Member(dump, "bugCount").text, "2");
-    EXPECT_EQ(Member(dump, "overlay").text, "inspector");
-    EXPECT_TRUE(Member(dump, "lastRace").IsNull());
-    EXPECT_EQ(Member(BugOf(dump, 4), "name").text, "rlniR");
+    EXPECT_EQ(RequiredMember(dump, "raceState").text, "0");
+    EXPECT_FALSE(RequiredMember(dump, "showLabels").boolean);
+    EXPECT_EQ(RequiredMember(dump, "bugCount").text, "2");
+    EXPECT_EQ(RequiredMember(dump, "overlay").text, "inspector");
+    EXPECT_TRUE(RequiredMember(dump, "lastRace").IsNull());
+    EXPECT_EQ(RequiredMember(BugOf(dump, 4), "name").text, "rlniR");
 }
 
 // What the inspector says of where a bug came from, and the ancestor a click shows.
@@ -315,17 +306,17 @@ TEST(InspectorRun, TellsWhereEachBugCameFrom) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--frames", "50"});
         const JsonValue dump = Play(folder, args, kSkipIntro + c.script);
-        const JsonValue& inspector = Member(dump, "inspector");
-        const JsonValue& says = Member(dump, "inspected");
+        const JsonValue& inspector = RequiredMember(dump, "inspector");
+        const JsonValue& says = RequiredMember(dump, "inspected");
         ASSERT_TRUE(inspector.IsObject()) << c.what;
         ASSERT_TRUE(says.IsObject()) << c.what;
-        EXPECT_EQ(Member(inspector, "id").text, c.id) << c.what;
+        EXPECT_EQ(RequiredMember(inspector, "id").text, c.id) << c.what;
         if (c.code != nullptr) {
-            EXPECT_EQ(Member(says, "code").text, c.code) << c.what;
+            EXPECT_EQ(RequiredMember(says, "code").text, c.code) << c.what;
         }
-        EXPECT_EQ(Member(says, "code").text.size(), 8u) << c.what;
-        EXPECT_EQ(Member(says, "origin").text, c.origin) << c.what;
-        EXPECT_EQ(Member(says, "family").text, c.family) << c.what;
+        EXPECT_EQ(RequiredMember(says, "code").text.size(), 8u) << c.what;
+        EXPECT_EQ(RequiredMember(says, "origin").text, c.origin) << c.what;
+        EXPECT_EQ(RequiredMember(says, "family").text, c.family) << c.what;
     }
 }
 
@@ -341,12 +332,12 @@ TEST(InspectorRun, AClickOnAnAncestorShowsItAndBackspaceReturns) {
         "34 button left up\n40 mouse 584 460\n42 key I down\n43 key I up\n45 mouse 40 266\n"
         "46 button left down\n47 button left up\n";
     const JsonValue shown = Play(folder, {"--load", "two.json", "--frames", "50"}, script);
-    EXPECT_EQ(Member(Member(shown, "inspector"), "id").text, "7");
-    EXPECT_EQ(Member(Member(shown, "inspected"), "back").text, "1");
-    EXPECT_EQ(Member(shown, "selected").text, "7");
+    EXPECT_EQ(RequiredMember(RequiredMember(shown, "inspector"), "id").text, "7");
+    EXPECT_EQ(RequiredMember(RequiredMember(shown, "inspected"), "back").text, "1");
+    EXPECT_EQ(RequiredMember(shown, "selected").text, "7");
 
     const JsonValue back = Play(folder, {"--load", "two.json", "--frames", "56"},
                                 script + "52 key BACKSPACE down\n53 key BACKSPACE up\n");
-    EXPECT_EQ(Member(Member(back, "inspector"), "id").text, "9");
-    EXPECT_EQ(Member(Member(back, "inspected"), "back").text, "0");
+    EXPECT_EQ(RequiredMember(RequiredMember(back, "inspector"), "id").text, "9");
+    EXPECT_EQ(RequiredMember(RequiredMember(back, "inspected"), "back").text, "0");
 }

@@ -24,7 +24,9 @@
 
 namespace fs = std::filesystem;
 using game_run::CaseFolder;
+using game_run::ParseJson;
 using game_run::ReadText;
+using game_run::RequiredMember;
 using game_run::RunProgram;
 using game_run::RunResult;
 using game_run::WriteText;
@@ -35,20 +37,6 @@ using game_run::kTwoBugs;
 
 // A click that hurries the intro on, so the first population comes within a few frames.
 const char* const kSkipIntro = "1 mouse 10 10\n2 button left down\n3 button left up\n";
-
-JsonValue ParseJson(const std::string& text) {
-    JsonValue value;
-    std::string reason;
-    EXPECT_TRUE(JsonReader::Parse(text, value, reason)) << reason;
-    return value;
-}
-
-const JsonValue& Member(const JsonValue& object, const char* key) {
-    static const JsonValue kNull;
-    const JsonValue* value = object.Find(key);
-    EXPECT_NE(value, nullptr) << key;
-    return value != nullptr ? *value : kNull;
-}
 
 // Plays the game in the case folder with the data home inside it; returns the dump.
 JsonValue Play(const CaseFolder& folder, std::vector<std::string> args, const std::string& script,
@@ -89,7 +77,7 @@ std::string BugFields(const JsonValue& bug) {
     for (const char* key : {"id", "name", "code", "x", "y", "life", "stamina", "generation",
                             "walkPhase", "races", "wins", "podiums", "bestTime", "lastPlace",
                             "parents", "birthFrame", "cut", "mutatedBit", "hatched"}) {
-        text += std::string(key) + "=" + Text(Member(bug, key)) + " ";
+        text += std::string(key) + "=" + Text(RequiredMember(bug, key)) + " ";
     }
     return text;
 }
@@ -99,14 +87,14 @@ std::string LineageFields(const JsonValue& bug) {
     std::string text;
     for (const char* key :
          {"id", "name", "generation", "parents", "birthFrame", "cut", "mutatedBit", "hatched"}) {
-        text += std::string(key) + "=" + Text(Member(bug, key)) + " ";
+        text += std::string(key) + "=" + Text(RequiredMember(bug, key)) + " ";
     }
     return text;
 }
 
 std::vector<std::string> Bugs(const JsonValue& dump) {
     std::vector<std::string> bugs;
-    for (const JsonValue& bug : Member(dump, "bugs").items) {
+    for (const JsonValue& bug : RequiredMember(dump, "bugs").items) {
         bugs.push_back(BugFields(bug));
     }
     return bugs;
@@ -123,7 +111,7 @@ TEST(PersistRun, ABredPopulationComesBackFieldForFieldInANewRun) {
                                      "50 key R down\n51 key R up\n";
     const JsonValue first =
         Play(folder, {"--load", "two.json", "--save", "a.json", "--frames", "600"}, breedAndRace);
-    ASSERT_TRUE(Member(Member(first, "lastLoad"), "ok").boolean);
+    ASSERT_TRUE(RequiredMember(RequiredMember(first, "lastLoad"), "ok").boolean);
     const std::vector<std::string> saved = Bugs(first);
     ASSERT_EQ(saved.size(), 3u);
     const std::string a = ReadText(folder.Work() / "a.json");
@@ -149,10 +137,10 @@ TEST(PersistRun, ABredPopulationComesBackFieldForFieldInANewRun) {
         const JsonValue second = Play(
             folder, {"--load", "a.json", "--save", "b.json", "--frames", std::to_string(frames)},
             skip);
-        if (Member(second, "lastLoad").IsNull()) {
+        if (RequiredMember(second, "lastLoad").IsNull()) {
             continue;
         }
-        EXPECT_TRUE(Member(Member(second, "lastLoad"), "ok").boolean);
+        EXPECT_TRUE(RequiredMember(RequiredMember(second, "lastLoad"), "ok").boolean);
         EXPECT_EQ(Bugs(second), saved);
         EXPECT_EQ(ReadText(folder.Work() / "b.json"), a) << "saved again, the file is the same";
         return;
@@ -186,7 +174,7 @@ std::string Family(const std::string& cut, const std::string& mutation) {
 
 std::vector<std::string> Lineages(const JsonValue& dump) {
     std::vector<std::string> bugs;
-    for (const JsonValue& bug : Member(dump, "bugs").items) {
+    for (const JsonValue& bug : RequiredMember(dump, "bugs").items) {
         bugs.push_back(LineageFields(bug));
     }
     return bugs;
@@ -194,11 +182,11 @@ std::vector<std::string> Lineages(const JsonValue& dump) {
 
 // The inspector as the dump shows it: the bug shown, then its family tree by place.
 std::string Inspector(const JsonValue& dump) {
-    const JsonValue& inspector = Member(dump, "inspector");
+    const JsonValue& inspector = RequiredMember(dump, "inspector");
     if (!inspector.IsObject()) {
         return "closed";
     }
-    return Text(Member(inspector, "id")) + " " + Text(Member(inspector, "tree"));
+    return Text(RequiredMember(inspector, "id")) + " " + Text(RequiredMember(inspector, "tree"));
 }
 
 // A family whose parents and grandparents have died is saved with its child and loaded in a new
@@ -232,7 +220,7 @@ TEST(PersistRun, LineageAndTheFamilyTreeComeBackInANewRun) {
         const JsonValue first =
             Play(folder, {"--load", "family.json", "--save", "a.json", "--frames", "45"},
                  breedAndInspect);
-        ASSERT_TRUE(Member(Member(first, "lastLoad"), "ok").boolean) << c.what;
+        ASSERT_TRUE(RequiredMember(RequiredMember(first, "lastLoad"), "ok").boolean) << c.what;
         const std::vector<std::string> lineages = Lineages(first);
         ASSERT_EQ(lineages.size(), 3u) << c.what;
         EXPECT_NE(std::find(lineages.begin(), lineages.end(), c.mirek), lineages.end()) << c.what;
@@ -259,8 +247,8 @@ TEST(PersistRun, LineageAndTheFamilyTreeComeBackInANewRun) {
         for (int frames = 4; frames < 40 && !loaded; ++frames) {
             const JsonValue second =
                 Play(folder, {"--load", "a.json", "--frames", std::to_string(frames)}, point);
-            if (Member(second, "lastLoad").IsNull() || Inspector(second) == "closed" ||
-                Text(Member(Member(second, "inspector"), "id")) == "null") {
+            if (RequiredMember(second, "lastLoad").IsNull() || Inspector(second) == "closed" ||
+                Text(RequiredMember(RequiredMember(second, "inspector"), "id")) == "null") {
                 continue;
             }
             loaded = true;
@@ -361,8 +349,8 @@ TEST(PersistRun, NothingIsSavedBeforeTheFirstBugsHatch) {
          {std::vector<std::string>{"--load", "two.json", "--save", "two.json", "--frames", "10"},
           std::vector<std::string>{"--autosave", "--load", "two.json", "--frames", "100"}}) {
         const JsonValue dump = Play(folder, args, "5 close\n");
-        EXPECT_TRUE(Member(dump, "lastSave").IsNull()) << args.front();
-        EXPECT_TRUE(Member(dump, "lastLoad").IsNull()) << args.front();
+        EXPECT_TRUE(RequiredMember(dump, "lastSave").IsNull()) << args.front();
+        EXPECT_TRUE(RequiredMember(dump, "lastLoad").IsNull()) << args.front();
         EXPECT_EQ(ReadText(folder.Work() / "two.json"), kTwoBugs) << args.front();
     }
     EXPECT_FALSE(fs::exists(folder.Home() / "data" / "zemabugs" / "population.json"));
@@ -378,29 +366,31 @@ TEST(PersistRun, ABadSlotIsSetAsideAndF9KeepsThePopulation) {
     fs::create_directories(saves);
     WriteText(saves / "population.json", "{\"format\":");
     const JsonValue start = Play(folder, {"--frames", "5"}, kSkipIntro);
-    EXPECT_EQ(
-        Member(start, "notice").text.rfind("Set aside population.json: not a population file", 0),
-        0u)
-        << Text(Member(start, "notice"));
+    EXPECT_EQ(RequiredMember(start, "notice")
+                  .text.rfind("Set aside population.json: not a population file", 0),
+              0u)
+        << Text(RequiredMember(start, "notice"));
     EXPECT_FALSE(fs::exists(saves / "population.json"));
     EXPECT_EQ(ReadText(saves / "population.json.damaged"), "{\"format\":");
-    EXPECT_TRUE(Member(start, "saves").items.empty());
+    EXPECT_TRUE(RequiredMember(start, "saves").items.empty());
 
     const JsonValue dump = Play(folder, {"--frames", "40"},
                                 std::string(kSkipIntro) + "30 key F9 down\n31 key F9 up\n");
     EXPECT_EQ(Bugs(dump), design);
-    EXPECT_EQ(Member(dump, "notice").text, "Not loaded: there is no saved population");
-    EXPECT_EQ(Member(dump, "saveSlot").text, (saves / "population.json").string());
+    EXPECT_EQ(RequiredMember(dump, "notice").text, "Not loaded: there is no saved population");
+    EXPECT_EQ(RequiredMember(dump, "saveSlot").text, (saves / "population.json").string());
     EXPECT_EQ(ReadText(saves / "population.json.damaged"), "{\"format\":");
 }
 
 // The history's entries as the dump lists them: "file line bugs readable thisLine".
 std::vector<std::string> Saves(const JsonValue& dump) {
     std::vector<std::string> saves;
-    for (const JsonValue& entry : Member(dump, "saves").items) {
-        saves.push_back(fs::path(Member(entry, "path").text).filename().string() + " " +
-                        Member(entry, "line").text + " " + Text(Member(entry, "bugs")) + " " +
-                        Text(Member(entry, "readable")) + " " + Text(Member(entry, "thisLine")));
+    for (const JsonValue& entry : RequiredMember(dump, "saves").items) {
+        saves.push_back(fs::path(RequiredMember(entry, "path").text).filename().string() + " " +
+                        RequiredMember(entry, "line").text + " " +
+                        Text(RequiredMember(entry, "bugs")) + " " +
+                        Text(RequiredMember(entry, "readable")) + " " +
+                        Text(RequiredMember(entry, "thisLine")));
     }
     std::sort(saves.begin(), saves.end());
     return saves;
@@ -445,8 +435,8 @@ TEST(PersistRun, EachGameSavesItsOwnLineAndF9ListsThem) {
     const fs::path slot = saves / "population.json";
     const JsonValue first = Play(folder, {"--load", "two.json", "--frames", "40"},
                                  std::string(kSkipIntro) + "30 key F5 down\n31 key F5 up\n");
-    EXPECT_EQ(Member(first, "notice").text, "Saved 2 bugs");
-    EXPECT_EQ(Member(first, "line").text, "population");
+    EXPECT_EQ(RequiredMember(first, "notice").text, "Saved 2 bugs");
+    EXPECT_EQ(RequiredMember(first, "line").text, "population");
     const std::string saved = ReadText(slot);
 
     // Another game: the hint tells of the save and stays past a notice's 3 seconds, F5 saves a
@@ -456,9 +446,9 @@ TEST(PersistRun, EachGameSavesItsOwnLineAndF9ListsThem) {
                                       "35 key F5 down\n36 key F5 up\n"
                                       "280 key F9 down\n281 key F9 up\n");
     EXPECT_EQ(ReadText(slot), saved);
-    EXPECT_EQ(Member(second, "line").text, "population-2");
-    EXPECT_EQ(Text(Member(second, "overlay")), "saves");
-    EXPECT_EQ(Member(second, "notice").text, "F9 continues with your 2 bugs");
+    EXPECT_EQ(RequiredMember(second, "line").text, "population-2");
+    EXPECT_EQ(Text(RequiredMember(second, "overlay")), "saves");
+    EXPECT_EQ(RequiredMember(second, "notice").text, "F9 continues with your 2 bugs");
     EXPECT_EQ(Saves(second), (std::vector<std::string>{"population-2.json population-2 5 true true",
                                                        "population.json population 2 true false"}));
     EXPECT_EQ(History(saves), (std::vector<std::string>{"population 2", "population-2 5"}));
@@ -473,14 +463,14 @@ TEST(PersistRun, EachGameSavesItsOwnLineAndF9ListsThem) {
                                      "32 key DOWN down\n33 key DOWN up\n"
                                      "34 key ENTER down\n35 key ENTER up\n"
                                      "40 key F5 down\n41 key F5 up\n");
-    EXPECT_TRUE(Member(third, "overlay").IsNull());
-    EXPECT_EQ(Member(Member(third, "lastLoad"), "path").text, slot.string());
+    EXPECT_TRUE(RequiredMember(third, "overlay").IsNull());
+    EXPECT_EQ(RequiredMember(RequiredMember(third, "lastLoad"), "path").text, slot.string());
     EXPECT_EQ(Bugs(third).size(), 2u);
-    EXPECT_EQ(Member(third, "line").text, "population");
+    EXPECT_EQ(RequiredMember(third, "line").text, "population");
     const std::vector<std::string> history = History(saves);
     EXPECT_EQ(history,
               (std::vector<std::string>{"population 2", "population 2", "population-2 5"}));
-    EXPECT_EQ(Member(third, "saves").items.size(), 3u);
+    EXPECT_EQ(RequiredMember(third, "saves").items.size(), 3u);
 }
 
 TEST(PersistRun, CodesGoThroughTheClipboard) {
@@ -491,30 +481,30 @@ TEST(PersistRun, CodesGoThroughTheClipboard) {
                                   std::string(kSkipIntro) +
                                       "30 mouse 300 500\n32 key LCTRL down\n33 key C down\n"
                                       "34 key C up\n35 key LCTRL up\n");
-    EXPECT_EQ(Member(copied, "clipboard").text, "BQ3AXK9D");
-    EXPECT_EQ(Member(copied, "notice").text, "Copied Tavo's code");
+    EXPECT_EQ(RequiredMember(copied, "clipboard").text, "BQ3AXK9D");
+    EXPECT_EQ(RequiredMember(copied, "notice").text, "Copied Tavo's code");
 
     const JsonValue refused = Play(folder, {"--load", "two.json", "--frames", "40"},
                                    std::string(kSkipIntro) +
                                        "30 mouse 450 200\n31 clipboard BQ3AXK9E\n"
                                        "32 key RCTRL down\n33 key V down\n34 key V up\n");
     EXPECT_EQ(Bugs(refused).size(), 2u);
-    EXPECT_EQ(Member(refused, "notice").text,
+    EXPECT_EQ(RequiredMember(refused, "notice").text,
               "Not a code: the text fails its check: a character is wrong or two are swapped");
 
     const JsonValue hatched = Play(folder, {"--load", "two.json", "--frames", "40"},
                                    std::string(kSkipIntro) +
                                        "30 mouse 450 200\n31 clipboard  bq3axj96\n"
                                        "32 key LCTRL down\n33 key V down\n34 key V up\n");
-    ASSERT_EQ(Member(hatched, "bugs").items.size(), 3u);
+    ASSERT_EQ(RequiredMember(hatched, "bugs").items.size(), 3u);
     bool found = false;
-    for (const JsonValue& bug : Member(hatched, "bugs").items) {
-        if (Member(bug, "id").text == "9") {
+    for (const JsonValue& bug : RequiredMember(hatched, "bugs").items) {
+        if (RequiredMember(bug, "id").text == "9") {
             found = true;
-            EXPECT_EQ(Member(bug, "code").text, "BQ3AXJ96");
-            EXPECT_EQ(Member(bug, "generation").text, "1");
-            EXPECT_EQ(Member(bug, "x").text, "450");
-            EXPECT_EQ(Member(bug, "parentA").IsNull(), true);
+            EXPECT_EQ(RequiredMember(bug, "code").text, "BQ3AXJ96");
+            EXPECT_EQ(RequiredMember(bug, "generation").text, "1");
+            EXPECT_EQ(RequiredMember(bug, "x").text, "450");
+            EXPECT_EQ(RequiredMember(bug, "parentA").IsNull(), true);
         }
     }
     EXPECT_TRUE(found);
@@ -541,8 +531,8 @@ TEST(PersistRun, ACodeGivenAtTheStartHatchesWhenPlayBegins) {
     for (const Case& c : cases) {
         const JsonValue dump =
             Play(folder, {"--load", "two.json", "--frames", "40", "--hatch", c.code}, kSkipIntro);
-        ASSERT_EQ(Member(dump, "bugs").items.size(), c.bugs) << c.code;
-        const std::string notice = Member(dump, "notice").text;
+        ASSERT_EQ(RequiredMember(dump, "bugs").items.size(), c.bugs) << c.code;
+        const std::string notice = RequiredMember(dump, "notice").text;
         if (c.notice != nullptr) {
             EXPECT_EQ(notice, c.notice);
         } else if (c.bugs == 2) {
@@ -553,13 +543,13 @@ TEST(PersistRun, ACodeGivenAtTheStartHatchesWhenPlayBegins) {
             EXPECT_EQ(notice.rfind("Hatched ", 0), 0u) << notice;
             // The loaded bugs keep ids 4 and 7; the newcomer takes the next, 9.
             bool found = false;
-            for (const JsonValue& bug : Member(dump, "bugs").items) {
-                if (Member(bug, "id").text == "9") {
+            for (const JsonValue& bug : RequiredMember(dump, "bugs").items) {
+                if (RequiredMember(bug, "id").text == "9") {
                     found = true;
-                    EXPECT_EQ(Member(bug, "code").text, "BQ3AXJ96");
-                    EXPECT_EQ(Member(bug, "x").text, "480");
-                    EXPECT_EQ(Member(bug, "y").text, "480");
-                    EXPECT_TRUE(Member(bug, "parentA").IsNull());
+                    EXPECT_EQ(RequiredMember(bug, "code").text, "BQ3AXJ96");
+                    EXPECT_EQ(RequiredMember(bug, "x").text, "480");
+                    EXPECT_EQ(RequiredMember(bug, "y").text, "480");
+                    EXPECT_TRUE(RequiredMember(bug, "parentA").IsNull());
                 }
             }
             EXPECT_TRUE(found);
@@ -568,7 +558,7 @@ TEST(PersistRun, ACodeGivenAtTheStartHatchesWhenPlayBegins) {
     // Still in the intro at the last frame: nothing hatched yet.
     const JsonValue early =
         Play(folder, {"--load", "two.json", "--frames", "5", "--hatch", "BQ3AXJ96"}, "");
-    EXPECT_EQ(Member(early, "bugs").items.size(), 0u);
+    EXPECT_EQ(RequiredMember(early, "bugs").items.size(), 0u);
 }
 
 // The intro hurried on, then the game sped up to 8x: more than 5 minutes of play (15,000 game
@@ -610,9 +600,10 @@ TEST(PersistRun, AutosaveAfterFiveMinutesOfPlayAndOnClose) {
     const JsonValue timed = Play(
         folder, {"--autosave", "--load", "two.json", "--save", "end.json", "--frames", "100000"},
         FiveMinutesAt8x(1950));
-    EXPECT_EQ(Text(Member(timed, "frame")), "1949") << "the close ends the run before its frame";
-    EXPECT_EQ(Text(Member(timed, "speed")), "8");
-    EXPECT_EQ(Member(Member(timed, "lastSave"), "path").text, "end.json");
+    EXPECT_EQ(Text(RequiredMember(timed, "frame")), "1949")
+        << "the close ends the run before its frame";
+    EXPECT_EQ(Text(RequiredMember(timed, "speed")), "8");
+    EXPECT_EQ(RequiredMember(RequiredMember(timed, "lastSave"), "path").text, "end.json");
     ASSERT_TRUE(fs::exists(slot)) << "no autosave";
     EXPECT_EQ(History(saves), std::vector<std::string>{"population 2"})
         << "the line was written more than once";
@@ -631,10 +622,10 @@ TEST(PersistRun, AutosaveAfterFiveMinutesOfPlayAndOnClose) {
     const JsonValue closed =
         Play(folder, {"--autosave", "--load", "two.json", "--frames", "100000"},
              std::string(kSkipIntro) + "60 close\n");
-    EXPECT_EQ(Text(Member(closed, "frame")), "59");
-    const JsonValue& save = Member(closed, "lastSave");
-    EXPECT_TRUE(Member(save, "ok").boolean) << Text(Member(save, "reason"));
-    EXPECT_EQ(Member(save, "path").text, (saves / "population-2.json").string());
+    EXPECT_EQ(Text(RequiredMember(closed, "frame")), "59");
+    const JsonValue& save = RequiredMember(closed, "lastSave");
+    EXPECT_TRUE(RequiredMember(save, "ok").boolean) << Text(RequiredMember(save, "reason"));
+    EXPECT_EQ(RequiredMember(save, "path").text, (saves / "population-2.json").string());
     EXPECT_EQ(Names(ReadPopulation(saves / "population-2.json")), two);
     EXPECT_EQ(ReadPopulation(slot), autosaved);
 
@@ -642,7 +633,7 @@ TEST(PersistRun, AutosaveAfterFiveMinutesOfPlayAndOnClose) {
     fs::remove_all(folder.Home() / "data");
     const JsonValue plain = Play(folder, {"--load", "two.json", "--frames", "100000"},
                                  std::string(kSkipIntro) + "60 close\n");
-    EXPECT_TRUE(Member(plain, "lastSave").IsNull());
+    EXPECT_TRUE(RequiredMember(plain, "lastSave").IsNull());
     EXPECT_FALSE(fs::exists(slot));
 }
 
@@ -658,11 +649,11 @@ TEST(PersistRun, AFolderThatCannotBeMadeGivesANoticeAndAMessage) {
     RunResult run;
     const JsonValue dump = Play(folder, {"--autosave", "--load", "two.json", "--frames", "100000"},
                                 FiveMinutesAt8x(1950), &run);
-    EXPECT_EQ(Member(dump, "notice").text.rfind("Autosave failed: ", 0), 0u)
-        << Text(Member(dump, "notice"));
-    const JsonValue& save = Member(dump, "lastSave");
+    EXPECT_EQ(RequiredMember(dump, "notice").text.rfind("Autosave failed: ", 0), 0u)
+        << Text(RequiredMember(dump, "notice"));
+    const JsonValue& save = RequiredMember(dump, "lastSave");
     ASSERT_TRUE(save.IsObject());
-    EXPECT_FALSE(Member(save, "ok").boolean);
+    EXPECT_FALSE(RequiredMember(save, "ok").boolean);
     EXPECT_NE(run.err.find("Your bugs could not be saved: "), std::string::npos) << run.err;
     EXPECT_EQ(ReadText(data / "zemabugs"), "not a folder");
 }
@@ -716,9 +707,10 @@ TEST(PersistRun, NothingInTheFolderBlocksASave) {
         const JsonValue dump =
             Play(folder, args, std::string(kSkipIntro) + "30 key F5 down\n31 key F5 up\n60 close\n",
                  &run);
-        const JsonValue& save = Member(dump, "lastSave");
-        EXPECT_TRUE(Member(save, "ok").boolean) << c.what << ": " << Text(Member(save, "reason"));
-        EXPECT_EQ(fs::path(Member(save, "path").text).filename(), c.savedAs) << c.what;
+        const JsonValue& save = RequiredMember(dump, "lastSave");
+        EXPECT_TRUE(RequiredMember(save, "ok").boolean)
+            << c.what << ": " << Text(RequiredMember(save, "reason"));
+        EXPECT_EQ(fs::path(RequiredMember(save, "path").text).filename(), c.savedAs) << c.what;
         EXPECT_EQ(Names(ReadPopulation(saves / c.savedAs)),
                   (std::vector<std::string>{"4 Tavo", "7 Mirek"}))
             << c.what;
@@ -735,8 +727,8 @@ TEST(PersistRun, NothingInTheFolderBlocksASave) {
     WriteText(folder.Work() / "mine.json.bak" / "keep.txt", "mine");
     const JsonValue saved =
         Play(folder, {"--load", "two.json", "--save", "mine.json", "--frames", "60"}, kSkipIntro);
-    EXPECT_TRUE(Member(Member(saved, "lastSave"), "ok").boolean)
-        << Text(Member(Member(saved, "lastSave"), "reason"));
+    EXPECT_TRUE(RequiredMember(RequiredMember(saved, "lastSave"), "ok").boolean)
+        << Text(RequiredMember(RequiredMember(saved, "lastSave"), "reason"));
     int kept = 0;
     for (const std::string& name : Names(folder.Work())) {
         if (name.starts_with("mine.json.") && name.ends_with(".bak") && name != "mine.json.bak") {
@@ -787,7 +779,7 @@ TEST(PersistRun, UnreadableSavesAreSetAsideNeverOverwritten) {
         for (int run = 0; run < 2; ++run) {
             const JsonValue dump = Play(folder, {"--autosave", "--frames", "100000"},
                                         std::string(kSkipIntro) + "600 close\n");
-            EXPECT_TRUE(Member(Member(dump, "lastSave"), "ok").boolean) << c.what;
+            EXPECT_TRUE(RequiredMember(RequiredMember(dump, "lastSave"), "ok").boolean) << c.what;
         }
         const std::string log = ReadText(folder.Log());
         EXPECT_NE(
@@ -817,8 +809,8 @@ TEST(PersistRun, CarelessRestartsKeepTheStable) {
     for (int restart = 0; restart < 2; ++restart) {
         const JsonValue dump = Play(folder, {"--autosave", "--frames", "100000"},
                                     std::string(kSkipIntro) + "600 close\n");
-        EXPECT_EQ(Member(dump, "notice").text.rfind("F9 continues with your ", 0), 0u)
-            << Text(Member(dump, "notice"));
+        EXPECT_EQ(RequiredMember(dump, "notice").text.rfind("F9 continues with your ", 0), 0u)
+            << Text(RequiredMember(dump, "notice"));
     }
     EXPECT_EQ(ReadText(saves / "population.json"), stable);
     EXPECT_EQ(History(saves),
@@ -826,7 +818,8 @@ TEST(PersistRun, CarelessRestartsKeepTheStable) {
     // N takes the hint away.
     const JsonValue renewed =
         Play(folder, {"--frames", "300"}, std::string(kSkipIntro) + "40 key N down\n41 key N up\n");
-    EXPECT_TRUE(Member(renewed, "notice").IsNull()) << Text(Member(renewed, "notice"));
+    EXPECT_TRUE(RequiredMember(renewed, "notice").IsNull())
+        << Text(RequiredMember(renewed, "notice"));
 }
 
 // Old temporary files of ours are removed at the start; a fresh one (a save going on right now
@@ -906,7 +899,7 @@ TEST(PersistRun, TwoGamesAtOnceNeverWriteOneFile) {
         ASSERT_EQ(results[i].exitCode, 0) << results[i].err;
         const JsonValue dump =
             ParseJson(ReadText(folder.Work() / ("dump" + std::to_string(i) + ".json")));
-        lines.push_back(Member(dump, "line").text);
+        lines.push_back(RequiredMember(dump, "line").text);
     }
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{"population", "population-2"}));
@@ -926,8 +919,8 @@ TEST(PersistRun, TwoGamesAtOnceNeverWriteOneFile) {
         Play(folder, {"--load", (saves / "population.json").string(), "--frames", "40"},
              std::string(kSkipIntro) + "30 key F5 down\n31 key F5 up\n");
     ::close(held);
-    EXPECT_EQ(Member(dump, "line").text, "population-3");
-    EXPECT_EQ(Member(Member(dump, "lastSave"), "path").text,
+    EXPECT_EQ(RequiredMember(dump, "line").text, "population-3");
+    EXPECT_EQ(RequiredMember(RequiredMember(dump, "lastSave"), "path").text,
               (saves / "population-3.json").string());
 }
 
@@ -1061,7 +1054,7 @@ TEST(PersistRun, TheGameNeverSavesWhatItCannotRead) {
         const JsonValue dump =
             Play(folder, {"--load", "limit.json", "--save", "saved.json", "--frames", c.frames},
                  c.script);
-        EXPECT_TRUE(Member(Member(dump, "lastLoad"), "ok").boolean) << c.what;
+        EXPECT_TRUE(RequiredMember(RequiredMember(dump, "lastLoad"), "ok").boolean) << c.what;
         const std::string saved = ReadText(folder.Work() / "saved.json");
         PopulationSnapshot back;
         std::string reason;
@@ -1071,7 +1064,7 @@ TEST(PersistRun, TheGameNeverSavesWhatItCannotRead) {
             EXPECT_NE(saved.find(c.savedPiece), std::string::npos) << c.what;
         }
         if (!c.notice.empty()) {
-            EXPECT_EQ(Member(dump, "notice").text, c.notice) << c.what;
+            EXPECT_EQ(RequiredMember(dump, "notice").text, c.notice) << c.what;
         }
     }
 }
@@ -1098,14 +1091,14 @@ TEST(PersistRun, AClickInTheFrameOfALoadActsOnlyOnTheRowsThatWereSeen) {
     };
     for (const Case& c : cases) {
         const JsonValue dump = Play(folder, {"--frames", "60"}, c.script);
-        const JsonValue& selected = Member(dump, "selected");
-        const JsonValue& rows = Member(Member(dump, "stable"), "rows");
+        const JsonValue& selected = RequiredMember(dump, "selected");
+        const JsonValue& rows = RequiredMember(RequiredMember(dump, "stable"), "rows");
         if (c.selects) {
             ASSERT_FALSE(rows.items.empty()) << c.what;
             EXPECT_EQ(Text(selected), Text(rows.items[0])) << c.what;
         } else {
             EXPECT_TRUE(selected.IsNull()) << c.what << ": " << Text(selected);
-            EXPECT_TRUE(Member(Member(dump, "lastLoad"), "ok").boolean) << c.what;
+            EXPECT_TRUE(RequiredMember(RequiredMember(dump, "lastLoad"), "ok").boolean) << c.what;
         }
     }
 }

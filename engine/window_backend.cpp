@@ -494,6 +494,9 @@ float WindowBackend::BeginFrame() {
         wait_.Until(pacer_->NextDeadline(FrameWait::Now()), !lastUnchanged_);
     }
     const std::int64_t now = FrameWait::Now();
+    if (pacer_) {
+        pacer_->Started(static_cast<std::uint64_t>(now));
+    }
     float delta = 0.0f;
     if (!firstFrame_) {
         delta = static_cast<float>(static_cast<double>(now - lastFrameStart_) / 1e9);

@@ -24,8 +24,9 @@ class EngineBackend {
     // Shows the finished frame.
     virtual void Present() = 0;
     // The frame repeated the last one and was not drawn: the painter's picture is the one
-    // shown last, and it stays on show.
-    virtual void PresentUnchanged() {}
+    // shown last, and it stays on show. `timeStill` says that no game time ran in it (the
+    // game is paused), so only the player's input can change the next frame.
+    virtual void PresentUnchanged(bool /*timeStill*/) {}
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetCursorHidden(bool hidden) = 0;
     // Whether the game fills the screen now (F11, the desktop's own action, or so opened).

@@ -307,6 +307,7 @@ bool EngineCore::RunFrame() {
     bool stop = settings_.shownFrameFunc != nullptr && settings_.shownFrameFunc();
     // The speed is read once: a change made by a run takes effect from the next shown frame.
     const int runs = settings_.gameSpeed;
+    gameRunsThisFrame_ = runs;
     for (int run = 0; run < runs && !stop && settings_.frameFunc != nullptr; ++run) {
         ++gameFrameCount_;
         stop = settings_.frameFunc();
@@ -575,7 +576,7 @@ void EngineCore::EndScene() {
     }
     ::Painter* painter = Painter();
     if (gate_ && painter != nullptr && !gate_->EndFrame(*painter)) {
-        backend_->PresentUnchanged();
+        backend_->PresentUnchanged(gameRunsThisFrame_ == 0);
         return;
     }
     ++drawnFrameCount_;

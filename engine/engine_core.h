@@ -108,6 +108,7 @@ class EngineCore {
     std::string error_;
     long long frameCount_ = 0;
     long long gameFrameCount_ = 0;
+    int gameRunsThisFrame_ = 0;  // frame-function runs the current shown frame asked for
     long long drawnFrameCount_ = 0;
     // Set while the painter keeps its picture: a frame that repeats the last is not drawn.
     std::unique_ptr<RepeatGate> gate_;

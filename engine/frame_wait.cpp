@@ -38,6 +38,16 @@ std::int64_t FrameWait::SpinStretch() const {
     return std::clamp(lateness_ + kSpinReserve, kShortestSpin, kLongestSpin);
 }
 
+std::int64_t FrameWait::Asleep(std::int64_t deadline) {
+    if (Now() < deadline) {
+        const timespec at = ToTimespec(deadline);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+        }
+        ObserveLateness(Now() - deadline);
+    }
+    return Now() - deadline;
+}
+
 std::int64_t FrameWait::Until(std::int64_t deadline, bool precise) {
     const std::int64_t wake = deadline - (precise ? SpinStretch() : kShortestSpin);
     if (Now() < wake) {

@@ -20,6 +20,9 @@ class FrameWait {
     // sleeps have been waking: for a frame after one that showed nothing new, whose start may
     // come a little late on a busy machine, so that a still game costs next to nothing.
     std::int64_t Until(std::int64_t deadline, bool precise = true);
+    // Sleeps to `deadline` without watching the clock at all, and tells how late it woke: for a
+    // frame of a paused game after one that showed nothing new, whose start nobody can see.
+    std::int64_t Asleep(std::int64_t deadline);
 
     // How late a sleep woke up: a late wake-up lengthens the stretch at once, and it shortens
     // again slowly while the sleeps keep their time.

@@ -488,10 +488,17 @@ bool WindowBackend::Open(const EngineSettings& settings, std::string& error) {
 
 float WindowBackend::BeginFrame() {
     if (pacer_) {
-        // After a frame that showed nothing new (paused, nothing moving) the next start need
-        // not be watched for on the clock: a still game costs next to nothing. The deadlines
-        // stay the same, so the pace is kept.
-        wait_.Until(pacer_->NextDeadline(FrameWait::Now()), !lastUnchanged_);
+        // After a frame that showed nothing new (nothing moving) the next start is watched for
+        // on the clock only for the shortest stretch: a still game costs next to nothing. When
+        // the game is paused as well, only the player can change the next frame, and it is not
+        // watched for at all. The deadlines stay the same, so the pace is kept.
+        const std::int64_t deadline =
+            static_cast<std::int64_t>(pacer_->NextDeadline(FrameWait::Now()));
+        if (lastUnchanged_ && lastStill_) {
+            wait_.Asleep(deadline);
+        } else {
+            wait_.Until(deadline, !lastUnchanged_);
+        }
     }
     const std::int64_t now = FrameWait::Now();
     if (pacer_) {
@@ -658,8 +665,9 @@ void WindowBackend::Present() {
     }
 }
 
-void WindowBackend::PresentUnchanged() {
+void WindowBackend::PresentUnchanged(bool timeStill) {
     lastUnchanged_ = true;
+    lastStill_ = timeStill;
     // The picture on show is the last one; the window only needs it again when it lost it.
     if (pixmanPainter_ && (surfaceStale_ || reshow_)) {
         PresentPixmanFrame();

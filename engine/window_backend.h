@@ -30,7 +30,7 @@ class WindowBackend : public EngineBackend {
     float BeginFrame() override;
     bool PollInput(InputState& input, long long frame) override;
     void Present() override;
-    void PresentUnchanged() override;
+    void PresentUnchanged(bool timeStill) override;
     void SetTitle(const std::string& title) override;
     void SetCursorHidden(bool hidden) override;
     bool FullScreen() const override;
@@ -85,6 +85,7 @@ class WindowBackend : public EngineBackend {
     bool surfaceStale_ = true;    // the window changed size: the surface must be asked again
     bool reshow_ = false;         // the desktop lost the window's picture (it was uncovered)
     bool lastUnchanged_ = false;  // the last frame showed nothing new
+    bool lastStill_ = false;      // ... and no game time ran in it
     bool barsDrawn_ = false;      // the bars beside a playfield drawn in place are up
     std::uint32_t barsColour_ = 0;
     ::Painter* painter_ = nullptr;

@@ -56,3 +56,16 @@ TEST(FrameWait, NeverReturnsBeforeTheDeadline) {
         EXPECT_GE(FrameWait::Now(), sleepy) << ahead;
     }
 }
+
+TEST(FrameWait, AsleepNeverReturnsBeforeTheDeadlineAndLearnsHowLateItWoke) {
+    FrameWait wait;
+    const std::int64_t past = FrameWait::Now() - 1'000'000'000;
+    EXPECT_GE(wait.Asleep(past), 1'000'000'000);
+    // A deadline already passed teaches nothing about waking up.
+    EXPECT_EQ(wait.SpinStretch(), FrameWait::kShortestSpin);
+    for (const std::int64_t ahead : std::vector<std::int64_t>{0, 50'000, 300'000, 3'000'000}) {
+        const std::int64_t deadline = FrameWait::Now() + ahead;
+        EXPECT_GE(wait.Asleep(deadline), 0) << ahead;
+        EXPECT_GE(FrameWait::Now(), deadline) << ahead;
+    }
+}

@@ -116,14 +116,20 @@ async function replay([url, seed, frames, scriptFile, outDir, home, extra]) {
 }
 
 // A mouse drag from one playfield point to another, in small steps as a hand would move.
+// Each step waits for the game to run a frame: when the browser's animation frames stall, the
+// page runs the frames it owes in one go, and a press, the moves and the release queued in that
+// time would all reach the game in the same frame, which is no drag at all.
 async function drag(page, from, to) {
   await page.mouse.move(from[0], from[1]);
+  await waitFrames(page, 2, []);
   await page.mouse.down();
+  await waitFrames(page, 2, []);
   for (let i = 1; i <= 8; ++i) {
     await page.mouse.move(from[0] + ((to[0] - from[0]) * i) / 8,
                           from[1] + ((to[1] - from[1]) * i) / 8);
-    await sleep(20);
+    await waitFrames(page, 1, []);
   }
+  await waitFrames(page, 2, []);
   await page.mouse.up();
 }
 
@@ -353,14 +359,22 @@ async function closing([url, positionsFile]) {
   const address = url + "?seed=" + positions.seed;
   const cases = [
     // The player turns to another tab, which hides the game's page, and closes the game's tab
-    // later. (A tab closed while shown saves too, but the browser may take the page down
-    // before the storage has the files.)
+    // later.
     { how: "a tab hidden, then closed", leave: async (page, browser) => {
       const other = await browser.newPage();
       await other.bringToFront();
       await waitFor(page, "document.visibilityState === 'hidden'", "the game's tab to be hidden", 10, []);
       await sleep(1500);
       await page.close({ runBeforeUnload: true });
+    } },
+    // The tab closed while the game is on show: the browser may take the page down before
+    // IndexedDB has the files, so the page keeps them aside in localStorage too.
+    { how: "a tab closed while shown", leave: async (page) => {
+      await page.close({ runBeforeUnload: true });
+    } },
+    // The player types another address into the game's tab.
+    { how: "the page left for another address", leave: async (page) => {
+      await page.goto("about:blank");
     } },
   ];
   for (const c of cases) {

@@ -417,6 +417,46 @@ async function closing([url, positionsFile]) {
   }
 }
 
+// Saves kept aside in localStorage that this page did not write as it went (junk, another
+// version, paths outside the player's folder) are dropped, and the game starts as usual.
+async function keptAside([url]) {
+  const cases = [
+    { what: "junk", record: "{not json" },
+    { what: "another version", record: JSON.stringify({ version: 9, files: [] }) },
+    { what: "paths outside the player's folder", record: JSON.stringify({ version: 1, files: [
+      { path: "/zb-outside", mtime: 1, data: "x" },
+      { path: "/home/web_user/../zb-up", mtime: 1, data: "x" },
+      { path: "/home/web_user/./zb-dot", mtime: 1, data: "x" },
+      { path: 7, mtime: 1, data: "x" },
+    ] }) },
+  ];
+  for (const c of cases) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
+    const browser = await open(profile);
+    const lines = [];
+    try {
+      const page = await browser.newPage();
+      listen(page, lines);
+      await page.evaluateOnNewDocument((record) => {
+        if (!sessionStorage.getItem("zb-test-set")) {
+          sessionStorage.setItem("zb-test-set", "1");
+          localStorage.setItem("zemabugs.pending", record);
+        }
+      }, c.record);
+      await startGame(page, url + "?seed=11", lines);
+      await waitFor(page, "localStorage.getItem('zemabugs.pending') === null",
+                    "the record kept aside to be dropped", 10, lines);
+      const strays = await page.evaluate(() => ["/zb-outside", "/zb-up", "/home/zb-up",
+        "/home/web_user/zb-dot"].filter((p) => { try { FS.stat(p); return true; } catch (e) { return false; } }));
+      if (strays.length !== 0) fail("a record of " + c.what + " wrote " + strays.join(", "));
+      console.log("kept aside: a record of " + c.what + " was dropped; the game runs");
+    } finally {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  }
+}
+
 async function bench([url, bugs, seconds]) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
   const browser = await open(profile);
@@ -451,6 +491,6 @@ async function bench([url, bugs, seconds]) {
 }
 
 const [command, ...rest] = process.argv.slice(2);
-const commands = { replay, play, code, clipboard, links, closing, bench };
+const commands = { replay, play, code, clipboard, links, closing, keptAside, bench };
 if (!commands[command]) fail("unknown command " + command);
 commands[command](rest).catch((error) => fail(error.stack || String(error)));

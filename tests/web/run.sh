@@ -6,7 +6,8 @@
 #      with R, F5, F12 and Ctrl+S offered as downloads, a reload, F9 finds the bugs
 #   3. a #code= link hatches its bug; one that fails its check hatches nothing
 #   4. Ctrl+C and Ctrl+V through the browser's clipboard, the footer's links in new tabs, and
-#      bugs kept when the tab is hidden and closed without F5
+#      bugs kept without F5 when the tab is hidden and closed, closed while shown, or left for
+#      another address; saves kept aside that the page did not write are dropped
 # Usage: tests/web/run.sh [--bench]   (--bench adds the frame figures at 300 bugs:
 # bench/web_frame_ratio.sh)
 set -euo pipefail
@@ -77,6 +78,7 @@ node tests/web/browser.js clipboard "$url" "$out/positions.json" || failed=1
 node tests/web/browser.js links "$url" "$(sed -n 's/^ZEMA_MAKER_LINK:STRING=//p' "${ZEMA_WEB_BUILD_DIR:-build-web}/game/CMakeCache.txt")" \
   "$(sed -n 's/^ZEMA_ENGINE_LINK:STRING=//p' "${ZEMA_WEB_BUILD_DIR:-build-web}/game/CMakeCache.txt")" || failed=1
 node tests/web/browser.js closing "$url" "$out/positions.json" || failed=1
+node tests/web/browser.js keptAside "$url" || failed=1
 
 if [ "${1:-}" = --bench ]; then
   # The page playing at 300 bugs with labels: does it hold 50 frames a second? And the cost of

@@ -89,7 +89,7 @@ link_flags=(
   --preload-file "$(cd "$(dirname "$pack")" && pwd)/Graphics.paq@/Graphics.paq"
 )
 emcmake cmake -S . -B "$out/game" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG $ZB_GAME_SIMD" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG $ZB_GAME_SIMD" \
   -DZEMA_BUILD_TESTS=OFF -DZEMA_BUILD_BENCHMARKS=OFF -DZEMA_BUILD_TOOLS=OFF \
   -DCMAKE_EXE_LINKER_FLAGS="${link_flags[*]}" >"$out/configure.log" 2>&1 || {
   tail -30 "$out/configure.log" >&2

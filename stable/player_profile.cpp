@@ -1,5 +1,6 @@
 #include "stable/player_profile.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -67,7 +68,8 @@ bool ReadColours(const JsonValue& list, PlayerProfile& read, std::string& reason
             reason = "a colour's number must be 0 to 63";
             return false;
         }
-        if (read.colours[at].found) {
+        const auto colour = static_cast<std::size_t>(at);
+        if (read.colours[colour].found) {
             reason = "colour " + std::to_string(at) + " is listed twice";
             return false;
         }
@@ -78,7 +80,7 @@ bool ReadColours(const JsonValue& list, PlayerProfile& read, std::string& reason
                      " needs a bug's name, a time in seconds (or null) and a generation";
             return false;
         }
-        ColourEntry& entry = read.colours[at];
+        ColourEntry& entry = read.colours[colour];
         entry.found = true;
         entry.bug = bug->text;
         entry.time = seconds;

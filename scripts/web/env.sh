@@ -15,6 +15,9 @@ export ZB_SDL2_VERSION=2.26.5+dfsg
 export ZB_WASM_CFLAGS="-O2"
 # pixman's SSE2 path runs on WebAssembly's 128-bit SIMD, which the rest of it is built for too.
 export ZB_PIXMAN_SIMD="-msimd128"
+# The game's own SSE2 paths (its sprite blitter, clears and lines) run on the same SIMD:
+# emscripten turns SSE2's intrinsics into WebAssembly's.
+export ZB_GAME_SIMD="-msimd128 -msse2"
 
 ZB_WEB_CACHE=${ZEMA_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zemabugs-web}
 export ZB_WEB_CACHE

@@ -88,15 +88,118 @@
     passPasteKey();
   });
 
+  // A page that goes away while it is shown may be taken down before IndexedDB has what the
+  // game saved in its last moment. Those files also go into localStorage, whose writes the
+  // browser keeps however soon the page goes; the next start puts them back into the folder
+  // (unless the folder holds a newer copy) and on into IndexedDB, and then drops them.
+  const pendingKey = "zemabugs.pending";
+  // Characters; browsers keep about five million for a site. A larger set of files (a field of
+  // thousands of bugs) is left to IndexedDB alone.
+  const pendingLimit = 4 << 20;
+  let stored = {};         // each file's modification time (ms) when IndexedDB last took it
+  let pendingWrites = 0;   // records written to localStorage by this page
+
+  // Every file and folder of the player's folder with its modification time, in ms.
+  function folderTimes() {
+    const times = {};
+    IDBFS.getLocalSet(FS.lookupPath(home).node.mount, function (error, local) {
+      if (error) throw error;
+      for (const path of Object.keys(local.entries)) times[path] = +local.entries[path].timestamp;
+    });
+    return times;
+  }
+
+  function bytesToText(bytes) {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return text;
+  }
+
+  function textToBytes(text) {
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+    return bytes;
+  }
+
+  // Writes the files changed since IndexedDB last took them into localStorage, at once.
+  function keepPending() {
+    try {
+      const files = [];
+      let size = 0;
+      const now = folderTimes();
+      for (const path of Object.keys(now)) {
+        if (stored[path] === now[path] || !FS.isFile(FS.stat(path).mode)) continue;
+        const bytes = FS.readFile(path);
+        size += bytes.length;
+        if (size > pendingLimit) {
+          console.log("zemabugs: the last saves are too large to keep aside; IndexedDB alone has them");
+          return;
+        }
+        files.push({ path: path, mtime: now[path], data: bytesToText(bytes) });
+      }
+      if (files.length === 0) return;
+      localStorage.setItem(pendingKey, JSON.stringify({ version: 1, files: files }));
+      pendingWrites += 1;
+    } catch (e) {
+      console.log("zemabugs: could not keep the last saves aside: " + e);
+    }
+  }
+
+  // Puts the files a page kept aside back into the folder; true when there was a record.
+  function restorePending() {
+    let record = null;
+    try {
+      record = JSON.parse(localStorage.getItem(pendingKey) || "null");
+    } catch (e) {
+      console.log("zemabugs: the saves kept aside are unreadable and were dropped: " + e);
+      record = undefined;
+    }
+    if (record === null) return false;
+    if (!record || record.version !== 1 || !Array.isArray(record.files)) return true;
+    for (const file of record.files) {
+      // Only files of the player's own folder, as this page wrote them.
+      if (!file || typeof file.path !== "string" || typeof file.data !== "string" ||
+          typeof file.mtime !== "number" || !file.path.startsWith(home + "/") ||
+          file.path.split("/").some((part) => part === ".." || part === ".")) {
+        continue;
+      }
+      try {
+        let current = null;
+        try { current = FS.stat(file.path); } catch (e) { current = null; }
+        if (current && +current.mtime >= file.mtime) continue;
+        FS.mkdirTree(file.path.slice(0, file.path.lastIndexOf("/")));
+        FS.writeFile(file.path, textToBytes(file.data));
+        FS.utime(file.path, file.mtime, file.mtime);
+        console.log("zemabugs: brought back " + file.path + " from the last moment of the page before");
+      } catch (e) {
+        console.log("zemabugs: could not bring back " + file.path + ": " + e);
+      }
+    }
+    return true;
+  }
+
   let syncing = false;
   let syncAgain = false;
   function saveToStorage() {
     if (replay || typeof FS === "undefined") return;
     if (syncing) { syncAgain = true; return; }
     syncing = true;
+    let taking = null;
+    try { taking = folderTimes(); } catch (e) { taking = null; }
+    const covers = pendingWrites;
     FS.syncfs(false, function (error) {
       syncing = false;
-      if (error) console.log("zemabugs: the browser's storage refused the saves: " + error);
+      if (error) {
+        console.log("zemabugs: the browser's storage refused the saves: " + error);
+      } else {
+        if (taking) stored = taking;
+        // IndexedDB now has every file kept aside, unless another record came meanwhile.
+        if (covers === pendingWrites) {
+          try { localStorage.removeItem(pendingKey); } catch (e) { /* none to drop */ }
+        }
+      }
       Module.zbStored = (Module.zbStored || 0) + 1;
       if (syncAgain) { syncAgain = false; saveToStorage(); }
     });
@@ -178,6 +281,8 @@
       addRunDependency("zb-storage");
       FS.syncfs(true, function (error) {
         if (error) console.log("zemabugs: the browser's storage could not be read: " + error);
+        try { stored = folderTimes(); } catch (e) { stored = {}; }
+        if (restorePending()) saveToStorage();
         removeRunDependency("zb-storage");
       });
     }],
@@ -197,6 +302,7 @@
             savedAtFrame = Module.zbStats.frames;
             try { Module._zb_page_hidden(); } catch (e) { console.log("zemabugs: " + e); }
           }
+          keepPending();
           storeNow();
         }
         document.addEventListener("visibilitychange", function () {

@@ -116,14 +116,20 @@ async function replay([url, seed, frames, scriptFile, outDir, home, extra]) {
 }
 
 // A mouse drag from one playfield point to another, in small steps as a hand would move.
+// Each step waits for the game to run a frame: when the browser's animation frames stall, the
+// page runs the frames it owes in one go, and a press, the moves and the release queued in that
+// time would all reach the game in the same frame, which is no drag at all.
 async function drag(page, from, to) {
   await page.mouse.move(from[0], from[1]);
+  await waitFrames(page, 2, []);
   await page.mouse.down();
+  await waitFrames(page, 2, []);
   for (let i = 1; i <= 8; ++i) {
     await page.mouse.move(from[0] + ((to[0] - from[0]) * i) / 8,
                           from[1] + ((to[1] - from[1]) * i) / 8);
-    await sleep(20);
+    await waitFrames(page, 1, []);
   }
+  await waitFrames(page, 2, []);
   await page.mouse.up();
 }
 
@@ -353,14 +359,22 @@ async function closing([url, positionsFile]) {
   const address = url + "?seed=" + positions.seed;
   const cases = [
     // The player turns to another tab, which hides the game's page, and closes the game's tab
-    // later. (A tab closed while shown saves too, but the browser may take the page down
-    // before the storage has the files.)
+    // later.
     { how: "a tab hidden, then closed", leave: async (page, browser) => {
       const other = await browser.newPage();
       await other.bringToFront();
       await waitFor(page, "document.visibilityState === 'hidden'", "the game's tab to be hidden", 10, []);
       await sleep(1500);
       await page.close({ runBeforeUnload: true });
+    } },
+    // The tab closed while the game is on show: the browser may take the page down before
+    // IndexedDB has the files, so the page keeps them aside in localStorage too.
+    { how: "a tab closed while shown", leave: async (page) => {
+      await page.close({ runBeforeUnload: true });
+    } },
+    // The player types another address into the game's tab.
+    { how: "the page left for another address", leave: async (page) => {
+      await page.goto("about:blank");
     } },
   ];
   for (const c of cases) {
@@ -403,6 +417,46 @@ async function closing([url, positionsFile]) {
   }
 }
 
+// Saves kept aside in localStorage that this page did not write as it went (junk, another
+// version, paths outside the player's folder) are dropped, and the game starts as usual.
+async function keptAside([url]) {
+  const cases = [
+    { what: "junk", record: "{not json" },
+    { what: "another version", record: JSON.stringify({ version: 9, files: [] }) },
+    { what: "paths outside the player's folder", record: JSON.stringify({ version: 1, files: [
+      { path: "/zb-outside", mtime: 1, data: "x" },
+      { path: "/home/web_user/../zb-up", mtime: 1, data: "x" },
+      { path: "/home/web_user/./zb-dot", mtime: 1, data: "x" },
+      { path: 7, mtime: 1, data: "x" },
+    ] }) },
+  ];
+  for (const c of cases) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
+    const browser = await open(profile);
+    const lines = [];
+    try {
+      const page = await browser.newPage();
+      listen(page, lines);
+      await page.evaluateOnNewDocument((record) => {
+        if (!sessionStorage.getItem("zb-test-set")) {
+          sessionStorage.setItem("zb-test-set", "1");
+          localStorage.setItem("zemabugs.pending", record);
+        }
+      }, c.record);
+      await startGame(page, url + "?seed=11", lines);
+      await waitFor(page, "localStorage.getItem('zemabugs.pending') === null",
+                    "the record kept aside to be dropped", 10, lines);
+      const strays = await page.evaluate(() => ["/zb-outside", "/zb-up", "/home/zb-up",
+        "/home/web_user/zb-dot"].filter((p) => { try { FS.stat(p); return true; } catch (e) { return false; } }));
+      if (strays.length !== 0) fail("a record of " + c.what + " wrote " + strays.join(", "));
+      console.log("kept aside: a record of " + c.what + " was dropped; the game runs");
+    } finally {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    }
+  }
+}
+
 async function bench([url, bugs, seconds]) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
   const browser = await open(profile);
@@ -437,6 +491,6 @@ async function bench([url, bugs, seconds]) {
 }
 
 const [command, ...rest] = process.argv.slice(2);
-const commands = { replay, play, code, clipboard, links, closing, bench };
+const commands = { replay, play, code, clipboard, links, closing, keptAside, bench };
 if (!commands[command]) fail("unknown command " + command);
 commands[command](rest).catch((error) => fail(error.stack || String(error)));

@@ -6,8 +6,10 @@
 #      with R, F5, F12 and Ctrl+S offered as downloads, a reload, F9 finds the bugs
 #   3. a #code= link hatches its bug; one that fails its check hatches nothing
 #   4. Ctrl+C and Ctrl+V through the browser's clipboard, the footer's links in new tabs, and
-#      bugs kept when the tab is hidden and closed without F5
-# Usage: tests/web/run.sh [--bench]   (--bench adds the frame figures at 300 bugs)
+#      bugs kept without F5 when the tab is hidden and closed, closed while shown, or left for
+#      another address; saves kept aside that the page did not write are dropped
+# Usage: tests/web/run.sh [--bench]   (--bench adds the frame figures at 300 bugs:
+# bench/web_frame_ratio.sh)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 . scripts/web/env.sh
@@ -76,26 +78,12 @@ node tests/web/browser.js clipboard "$url" "$out/positions.json" || failed=1
 node tests/web/browser.js links "$url" "$(sed -n 's/^ZEMA_MAKER_LINK:STRING=//p' "${ZEMA_WEB_BUILD_DIR:-build-web}/game/CMakeCache.txt")" \
   "$(sed -n 's/^ZEMA_ENGINE_LINK:STRING=//p' "${ZEMA_WEB_BUILD_DIR:-build-web}/game/CMakeCache.txt")" || failed=1
 node tests/web/browser.js closing "$url" "$out/positions.json" || failed=1
+node tests/web/browser.js keptAside "$url" || failed=1
 
 if [ "${1:-}" = --bench ]; then
-  # The cost of a frame at 300 bugs with labels on: the same seeded headless run on the desktop
-  # and in the page, stopped before the first race and after eight, so start-up drops out of
-  # the difference. Races keep the bugs moving: a field that stands still is drawn once.
-  {
-    printf '1 key ENTER down\n2 key ENTER up\n20 key L down\n21 key L up\n'
-    for f in 200 400 600 800 1000 1200 1400 1600; do printf '%d key R down\n%d key R up\n' $f $((f + 1)); done
-  } >"$out/bench.txt"
-  for frames in 200 1800; do
-    dir="$out/bench-$frames"
-    mkdir -p "$dir/native" "$dir/browser"
-    start=$(date +%s%N)
-    (cd "$dir/native" && env -i HOME="$dir" PATH=/usr/bin:/bin "$native" --headless --seed 3 \
-      --bugs 300 --frames "$frames" --input "$out/bench.txt" --dump dump.json >/dev/null 2>&1)
-    echo "bench native $frames frames $((($(date +%s%N) - start) / 1000000)) ms"
-    node tests/web/browser.js replay "$url" 3 "$frames" "$out/bench.txt" "$dir/browser" "$dir" bugs=300 |
-      sed "s/^replay ms/bench browser $frames frames/"
-  done
-  # And the page playing at 300 bugs with labels: does it hold 50 frames a second?
+  # The page playing at 300 bugs with labels: does it hold 50 frames a second? And the cost of
+  # its frame against the desktop's.
   node tests/web/browser.js bench "$url" 300 10
+  ZEMA_BUILD_DIR="$native_build" bash bench/web_frame_ratio.sh 3
 fi
 exit "$failed"

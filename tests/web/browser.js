@@ -178,9 +178,16 @@ async function play([url, positionsFile]) {
     await waitFor(page, "Module.zbStats && Module.zbStats.frames > 5", "the game after the reload", 120, lines);
     await page.keyboard.press("Enter");
     await waitFrames(page, 10, lines);
+    // The page saved again as it went for the reload, as a closing window does: with F5's save
+    // kept as the earlier one, F9 lists both, newest first, and Enter loads the newest. (With one
+    // save, F9 loads it at once.) The next F5 writes this game's population again.
+    const offered = await savedPopulations(page);
     await page.keyboard.press("F9");
     await waitFrames(page, 10, lines);
-    // One save: F9 loads it at once. The next F5 writes this game's population again.
+    if (offered.length > 1) {
+      await page.keyboard.press("Enter");
+      await waitFrames(page, 10, lines);
+    }
     await page.keyboard.press("F5");
     await waitFrames(page, 10, lines);
     await sleep(1500);

@@ -22,16 +22,10 @@ export NODE_PATH="$ZB_WEB_CACHE/node/node_modules"
 [ -d "$NODE_PATH/puppeteer-core" ] || { echo "web_frame_ratio: run tests/web/run.sh once first" >&2; exit 2; }
 
 out=$(mktemp -d)
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server --bind 127.0.0.1 "$port" --directory "$site" >"$out/server.log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; rm -rf "$out"' EXIT
-url="http://127.0.0.1:$port/index.html"
-for _ in $(seq 50); do
-  python3 -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=1)' "$url" \
-    2>/dev/null && break
-  sleep 0.1
-done
+. scripts/web/serve.sh
+zb_serve "$site" "$out/server.log"
+trap 'kill "$zb_server" 2>/dev/null || true; rm -rf "$out"' EXIT
+url=$zb_url
 
 {
   printf '1 key ENTER down\n2 key ENTER up\n20 key L down\n21 key L up\n'

@@ -32,16 +32,10 @@ if [ ! -d "$node_dir/node_modules/puppeteer-core" ]; then
 fi
 export NODE_PATH="$node_dir/node_modules"
 
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server --bind 127.0.0.1 "$port" --directory "$site" >"$out/server.log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
-url="http://127.0.0.1:$port/index.html"
-for _ in $(seq 50); do
-  python3 -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=1)' "$url" \
-    2>/dev/null && break
-  sleep 0.1
-done
+. scripts/web/serve.sh
+zb_serve "$site" "$out/server.log"
+trap 'kill "$zb_server" 2>/dev/null || true' EXIT
+url=$zb_url
 
 failed=0
 # name seed frames

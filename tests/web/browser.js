@@ -38,6 +38,19 @@ async function open(profile) {
   });
 }
 
+// Runs `steps` in a browser of its own, with a profile of its own (so its storage starts
+// empty) and a list for the page's console lines; closes it either way.
+async function withBrowser(steps) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
+  const browser = await open(profile);
+  try {
+    await steps(browser, []);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 function listen(page, lines) {
   page.on("console", (message) => lines.push(message.text()));
   page.on("pageerror", (error) => lines.push("page error: " + error.message));
@@ -90,10 +103,7 @@ async function savedPopulations(page) {
 
 async function replay([url, seed, frames, scriptFile, outDir, home, extra]) {
   const script = fs.readFileSync(scriptFile, "utf8");
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
-  const browser = await open(profile);
-  const lines = [];
-  try {
+  await withBrowser(async (browser, lines) => {
     const page = await browser.newPage();
     listen(page, lines);
     const address = url + "?seed=" + seed + "&frames=" + frames + "&home=" +
@@ -109,10 +119,7 @@ async function replay([url, seed, frames, scriptFile, outDir, home, extra]) {
     const timing = await page.evaluate(() => Module.zbReplayMs || 0);
     fs.writeFileSync(path.join(outDir, "console.txt"), lines.join("\n") + "\n");
     if (timing) console.log("replay ms " + timing);
-  } finally {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 // A mouse drag from one playfield point to another, in small steps as a hand would move.
@@ -136,10 +143,7 @@ async function drag(page, from, to) {
 async function play([url, positionsFile]) {
   // Where the seeded first bugs hatch, as the desktop build puts them.
   const positions = JSON.parse(fs.readFileSync(positionsFile, "utf8"));
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
-  const browser = await open(profile);
-  const lines = [];
-  try {
+  await withBrowser(async (browser, lines) => {
     const page = await browser.newPage();
     listen(page, lines);
     await page.goto(url + "?seed=" + positions.seed);
@@ -197,10 +201,7 @@ async function play([url, positionsFile]) {
       fail("F9 after the reload did not bring the bugs back: " + JSON.stringify(after) + "\n" + lines.join("\n"));
     }
     console.log("after the reload F9 found " + last.names.join(" "));
-  } finally {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 // A #code= link: a good code hatches its bug beside the five; one that fails its check (one
@@ -211,10 +212,7 @@ async function code([url]) {
     { code: "BQ3AXJ9E", bugs: 5, hatched: false },
   ];
   for (const c of cases) {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
-    const browser = await open(profile);
-    const lines = [];
-    try {
+    await withBrowser(async (browser, lines) => {
       const page = await browser.newPage();
       listen(page, lines);
       await page.goto(url + "#code=" + c.code);
@@ -236,10 +234,7 @@ async function code([url]) {
       }
       console.log("#code=" + c.code + ": " + (c.hatched ? "hatched beside " : "not hatched; ") +
                   (codes.length - (c.hatched ? 1 : 0)) + " bugs");
-    } finally {
-      await browser.close();
-      fs.rmSync(profile, { recursive: true, force: true });
-    }
+    });
   }
 }
 
@@ -274,10 +269,7 @@ async function withControl(page, key, options) {
 // what the browser's clipboard holds: that code again, then a code put there from outside.
 async function clipboard([url, positionsFile]) {
   const positions = JSON.parse(fs.readFileSync(positionsFile, "utf8"));
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
-  const browser = await open(profile);
-  const lines = [];
-  try {
+  await withBrowser(async (browser, lines) => {
     await browser.defaultBrowserContext().overridePermissions(new URL(url).origin,
       ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
     const page = await browser.newPage();
@@ -315,19 +307,13 @@ async function clipboard([url, positionsFile]) {
            "\n" + lines.join("\n"));
     }
     console.log("clipboard: Ctrl+C copied " + copied + ", Ctrl+V hatched it and then " + friend);
-  } finally {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 // A click on a footer link opens its page in a new tab; the game's tab stays where it was and
 // goes on when it is shown again.
 async function links([url, maker, engineMaker]) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
-  const browser = await open(profile);
-  const lines = [];
-  try {
+  await withBrowser(async (browser, lines) => {
     const page = await browser.newPage();
     listen(page, lines);
     await startGame(page, url + "?seed=3", lines);
@@ -353,10 +339,7 @@ async function links([url, maker, engineMaker]) {
       if (tab) await tab.close();
       console.log("links: the " + c.name + "'s link opened " + c.url + "; the game ran on past frame " + frames);
     }
-  } finally {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 // Bugs bred and never saved with F5 are kept when the page is left: the page saves when it is
@@ -386,10 +369,7 @@ async function closing([url, positionsFile]) {
   ];
   for (const c of cases) {
     // A browser of its own, so each case starts with an empty storage.
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
-    const browser = await open(profile);
-    const lines = [];
-    try {
+    await withBrowser(async (browser, lines) => {
       const left = await browser.newPage();
       listen(left, lines);
       await startGame(left, address, lines);
@@ -417,10 +397,7 @@ async function closing([url, positionsFile]) {
              "\n" + lines.join("\n"));
       }
       console.log("closing: after " + c.how + " F9 found " + now.names.join(" "));
-    } finally {
-      await browser.close();
-      fs.rmSync(profile, { recursive: true, force: true });
-    }
+    });
   }
 }
 
@@ -438,10 +415,7 @@ async function keptAside([url]) {
     ] }) },
   ];
   for (const c of cases) {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
-    const browser = await open(profile);
-    const lines = [];
-    try {
+    await withBrowser(async (browser, lines) => {
       const page = await browser.newPage();
       listen(page, lines);
       await page.evaluateOnNewDocument((record) => {
@@ -457,18 +431,12 @@ async function keptAside([url]) {
         "/home/web_user/zb-dot"].filter((p) => { try { FS.stat(p); return true; } catch (e) { return false; } }));
       if (strays.length !== 0) fail("a record of " + c.what + " wrote " + strays.join(", "));
       console.log("kept aside: a record of " + c.what + " was dropped; the game runs");
-    } finally {
-      await browser.close();
-      fs.rmSync(profile, { recursive: true, force: true });
-    }
+    });
   }
 }
 
 async function bench([url, bugs, seconds]) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zb-web-"));
-  const browser = await open(profile);
-  const lines = [];
-  try {
+  await withBrowser(async (browser, lines) => {
     const page = await browser.newPage();
     listen(page, lines);
     await page.goto(url + "?seed=3&bugs=" + bugs);
@@ -491,10 +459,7 @@ async function bench([url, bugs, seconds]) {
       animationFramesPerSecond: (after.rafs - before.rafs) / wall,
       msPerGameFrame: (after.busyMs - before.busyMs) / frames,
     }));
-  } finally {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
 const [command, ...rest] = process.argv.slice(2);
